@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+class Node;
+
+// The base of every engine action. An action takes its start values in startWithTarget, when it is run
+// (for a step of a sequence or a repetition: when its turn comes), and advances from the next step on.
+class Action : public std::enable_shared_from_this<Action> {
+public:
+    static constexpr int invalidTag = -1;
+
+    virtual ~Action() = default;
+
+    virtual std::shared_ptr<Action> clone() const = 0;
+    // The action that undoes this one; empty for an action that has no reverse.
+    virtual std::shared_ptr<Action> reverse() const { return nullptr; }
+
+    virtual void startWithTarget(Node* target);
+    virtual void stop();
+    virtual bool isDone() const { return true; }
+    // Called once per frame by the action manager with the scaled frame time.
+    virtual void step(float delta);
+    // t runs from 0 to 1 (eases may overshoot).
+    virtual void update(float t);
+
+    Node* getTarget() const { return target_; }
+    void setTarget(Node* target) { target_ = target; }
+    Node* getOriginalTarget() const { return originalTarget_; }
+
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    unsigned getFlags() const { return flags_; }
+    void setFlags(unsigned flags) { flags_ = flags; }
+
+protected:
+    Node* target_ = nullptr;
+    Node* originalTarget_ = nullptr;
+    int tag_ = invalidTag;
+    unsigned flags_ = 0;
+};
+
+// An action with a duration in seconds.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration_; }
+    void setDuration(float duration) { duration_ = duration; }
+
+protected:
+    float duration_ = 0.0f;
+};
+
+} // namespace engine

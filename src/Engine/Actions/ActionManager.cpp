@@ -1,0 +1,156 @@
+#include "Engine/Actions/ActionManager.h"
+
+#include "Engine/Actions/Action.h"
+#include "Engine/Scene/Node.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ActionManager::ActionManager() = default;
+ActionManager::~ActionManager() = default;
+
+ActionManager::Element* ActionManager::find(const Node* target) const {
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(std::shared_ptr<Action> action, Node* target, bool paused) {
+    if (!action || !target) return;
+    Element* element = find(target);
+    if (!element) {
+        elements_.push_back(std::make_unique<Element>());
+        element = elements_.back().get();
+        element->target = target;
+        element->paused = paused;
+        index_[target] = element;
+    }
+    element->entries.push_back({action, false, updating_});
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAllActions() {
+    for (auto& element : elements_) removeAllActionsFromTarget(element->target);
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Element* element = find(target);
+    if (!element) return;
+    for (auto& entry : element->entries) entry.removed = true;
+    if (!updating_) sweep();
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    Element* element = find(action->getOriginalTarget());
+    if (!element) return;
+    for (auto& entry : element->entries) {
+        if (entry.action.get() == action && !entry.removed) {
+            entry.removed = true;
+            break;
+        }
+    }
+    if (!updating_) sweep();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    Element* element = find(target);
+    if (!element) return;
+    for (auto& entry : element->entries) {
+        if (!entry.removed && entry.action->getTag() == tag) {
+            entry.removed = true;
+            break;
+        }
+    }
+    if (!updating_) sweep();
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    Element* element = find(target);
+    if (!element) return;
+    for (auto& entry : element->entries) {
+        if (entry.action->getTag() == tag) entry.removed = true;
+    }
+    if (!updating_) sweep();
+}
+
+void ActionManager::removeActionsByFlags(unsigned flags, Node* target) {
+    Element* element = find(target);
+    if (!element || flags == 0) return;
+    for (auto& entry : element->entries) {
+        if (entry.action->getFlags() & flags) entry.removed = true;
+    }
+    if (!updating_) sweep();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    if (const Element* element = find(target)) {
+        for (const auto& entry : element->entries) {
+            if (!entry.removed && entry.action->getTag() == tag) return entry.action.get();
+        }
+    }
+    return nullptr;
+}
+
+std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    const Element* element = find(target);
+    if (!element) return 0;
+    return static_cast<std::size_t>(
+        std::count_if(element->entries.begin(), element->entries.end(), [](const Entry& e) { return !e.removed; }));
+}
+
+void ActionManager::forgetTarget(const Node* target) {
+    Element* element = find(target);
+    if (!element) return;
+    for (auto& entry : element->entries) entry.removed = true;
+    element->target = nullptr;
+    index_.erase(target);
+    if (!updating_) sweep();
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Element* element = find(target)) element->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Element* element = find(target)) element->paused = false;
+}
+
+void ActionManager::update(float delta) {
+    updating_ = true;
+    // Elements may be appended during the pass (a new target); indices stay valid, iterators would not.
+    for (std::size_t e = 0; e < elements_.size(); ++e) {
+        Element* element = elements_[e].get();
+        if (!element->target || element->paused) continue;
+        // An action may remove its own node and so delete it; hold it until its actions are done.
+        auto keep = element->target->weak_from_this().lock();
+        for (std::size_t i = 0; i < element->entries.size(); ++i) {
+            if (element->entries[i].removed || element->entries[i].fresh) continue;
+            std::shared_ptr<Action> action = element->entries[i].action;
+            action->step(delta);
+            // The step may have added entries (the vector may have moved) or removed this one.
+            Entry& entry = element->entries[i];
+            if (!entry.removed && action->isDone()) {
+                action->stop();
+                entry.removed = true;
+            }
+            if (element->paused || !element->target) break;
+        }
+    }
+    updating_ = false;
+    sweep();
+}
+
+void ActionManager::sweep() {
+    for (auto& element : elements_) {
+        std::erase_if(element->entries, [](const Entry& e) { return e.removed; });
+        for (auto& entry : element->entries) entry.fresh = false;
+    }
+    std::erase_if(elements_, [this](const std::unique_ptr<Element>& element) {
+        if (!element->entries.empty() && element->target) return false;
+        if (element->target) index_.erase(element->target);
+        return true;
+    });
+}
+
+} // namespace engine

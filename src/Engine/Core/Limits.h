@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Every limit on what a book may ask for, in one place. Each is far above any real book; passing one
+// logs a plain line and drops that item, and the page goes on.
+namespace engine::limits {
+
+// Nesting of lists and maps in a property list, and of expressions in a book value.
+inline constexpr int maxNestingDepth = 256;
+// Pixels of one picture (either side), checked from the header before pixels are allocated.
+inline constexpr int maxPictureSide = 8192;
+inline constexpr std::int64_t maxPicturePixels = 8192LL * 8192LL;
+// Font size in points.
+inline constexpr float maxFontSize = 512.0f;
+// Bytes that one package may unpack to, and entries it may hold.
+inline constexpr std::uint64_t maxUnpackedBytes = 2ULL * 1024 * 1024 * 1024;
+inline constexpr std::size_t maxPackageEntries = 100000;
+// Size of a property list file read into memory.
+inline constexpr std::size_t maxPropertyListBytes = 256ULL * 1024 * 1024;
+// Work that one event may cause: nested dispatches, and firings handled for one event.
+inline constexpr int maxEventDepth = 32;
+inline constexpr int maxWorkPerEvent = 10000;
+// Instances of one object, particles of one emitter, tiles of one map.
+inline constexpr int maxInstances = 10000;
+inline constexpr int maxParticles = 10000;
+inline constexpr int maxTiles = 1000000;
+
+} // namespace engine::limits

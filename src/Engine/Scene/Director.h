@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Engine/Core/Geometry.h"
+
+#include <memory>
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class Node;
+class Renderer;
+class Scene;
+class Scheduler;
+class Surface;
+
+// Runs the frames. One frame: results from other threads; actions; per-frame updates and timers;
+// the pending change of scene; drawing. While paused it draws and delivers input, and nothing else
+// advances. The host drives it: it calls mainLoop with the frame time of its own clock.
+class Director {
+public:
+    static Director& getInstance();
+    static bool exists();
+    // Drops every scene, action, timer and listener and restores the defaults, so tests run in any order.
+    static void reset();
+
+    Scheduler& getScheduler() { return *scheduler_; }
+    ActionManager& getActionManager() { return *actionManager_; }
+    EventDispatcher& getEventDispatcher() { return *eventDispatcher_; }
+
+    // The drawing surface; without one, frames advance and nothing is drawn.
+    void setSurface(std::shared_ptr<Surface> surface);
+    Surface* getSurface() const { return surface_.get(); }
+    Renderer* getRenderer() const { return renderer_.get(); }
+
+    // Fixed width: the whole width shows the design width and the height follows the surface's aspect.
+    void setDesignResolutionSize(float width, float height);
+    Size getDesignResolutionSize() const { return designSize_; }
+    // The window in points.
+    Size getWinSize() const { return winSize_; }
+    Size getVisibleSize() const { return winSize_; }
+    Vec2 getVisibleOrigin() const { return {}; }
+    // Surface pixels per point.
+    float getPixelsPerPoint() const;
+    float getContentScaleFactor() const { return contentScaleFactor_; }
+    void setContentScaleFactor(float factor) { contentScaleFactor_ = factor; }
+    void setDisplayStats(bool display) { displayStats_ = display; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    double getAnimationInterval() const { return animationInterval_; }
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    void startAnimation() { animating_ = true; }
+    void stopAnimation() { animating_ = false; }
+    bool isAnimating() const { return animating_; }
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+
+    void runWithScene(std::shared_ptr<Scene> scene);
+    // Takes effect in the frame's scene step; a transition scene takes the old scene with it.
+    void replaceScene(std::shared_ptr<Scene> scene);
+    Scene* getRunningScene() const { return runningScene_.get(); }
+    std::shared_ptr<Scene> getRunningSceneShared() const { return runningScene_; }
+    bool isSceneChangePending() const { return nextScene_ != nullptr; }
+
+    // One frame. Does nothing while the animation is stopped.
+    void mainLoop(float delta);
+    void drawScene();
+    unsigned getTotalFrames() const { return totalFrames_; }
+    // The time of the frame being run, unscaled.
+    float getDeltaTime() const { return deltaTime_; }
+
+    ~Director();
+
+private:
+    Director();
+    void setNextScene();
+    void updateWinSize();
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    std::shared_ptr<Surface> surface_;
+    std::unique_ptr<Renderer> renderer_;
+
+    std::shared_ptr<Scene> runningScene_;
+    std::shared_ptr<Scene> nextScene_;
+
+    Size designSize_{1136.0f, 640.0f};
+    Size winSize_{1136.0f, 640.0f};
+    float contentScaleFactor_ = 1.0f;
+    bool displayStats_ = false;
+    double animationInterval_ = 1.0 / 60.0;
+    bool animating_ = true;
+    bool paused_ = false;
+    unsigned totalFrames_ = 0;
+    float deltaTime_ = 0.0f;
+};
+
+} // namespace engine

@@ -1,0 +1,392 @@
+#include "Engine/Scene/Node.h"
+
+#include "Engine/Actions/Action.h"
+#include "Engine/Actions/ActionManager.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Scene/Scheduler.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+std::uint64_t nextArrival() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+Scheduler& scheduler() { return Director::getInstance().getScheduler(); }
+ActionManager& actions() { return Director::getInstance().getActionManager(); }
+} // namespace
+
+std::shared_ptr<Node> Node::create() { return std::make_shared<Node>(); }
+
+Node::Node() = default;
+
+Node::~Node() {
+    // The director may be going away itself at exit; it clears its scenes before its managers.
+    if (Director::exists()) {
+        actions().forgetTarget(this);
+        scheduler().unscheduleAllForTarget(this);
+    }
+    for (auto& child : children_) child->parent_ = nullptr;
+}
+
+void Node::setTag(int tag) {
+    if (tag == tag_) return;
+    if (parent_) parent_->unindexTag(this);
+    tag_ = tag;
+    if (parent_) parent_->indexTag(this);
+}
+
+void Node::setLocalZOrder(int z) {
+    if (parent_) {
+        parent_->reorderChild(this, z);
+    } else {
+        localZOrder_ = z;
+    }
+}
+
+void Node::setPosition(Vec2 position) {
+    position_ = position;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(Vec2 anchor) {
+    anchorPoint_ = anchor;
+    updateAnchorInPoints();
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorForPosition_ = ignore;
+    markTransformDirty();
+}
+
+void Node::setContentSize(Size size) {
+    contentSize_ = size;
+    updateAnchorInPoints();
+}
+
+void Node::updateAnchorInPoints() {
+    anchorInPoints_ = {contentSize_.width * anchorPoint_.x, contentSize_.height * anchorPoint_.y};
+    markTransformDirty();
+}
+
+void Node::setScale(float x, float y) {
+    scaleX_ = x;
+    scaleY_ = y;
+    markTransformDirty();
+}
+
+void Node::setSkewX(float degrees) {
+    skewX_ = degrees;
+    markTransformDirty();
+}
+
+void Node::setSkewY(float degrees) {
+    skewY_ = degrees;
+    markTransformDirty();
+}
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    markTransformDirty();
+}
+
+void Node::setOpacity(std::uint8_t opacity) {
+    opacity_ = opacity;
+    updateDisplayedOpacity(parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255);
+}
+
+void Node::setColor(Color3B color) {
+    color_ = color;
+    updateDisplayedColor(parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::white());
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    cascadeOpacity_ = enabled;
+    updateDisplayedOpacity(parent_ && parent_->cascadeOpacity_ ? parent_->displayedOpacity_ : 255);
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    cascadeColor_ = enabled;
+    updateDisplayedColor(parent_ && parent_->cascadeColor_ ? parent_->displayedColor_ : Color3B::white());
+}
+
+void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
+    displayedOpacity_ = static_cast<std::uint8_t>(opacity_ * parentOpacity / 255);
+    const std::uint8_t passed = cascadeOpacity_ ? displayedOpacity_ : 255;
+    for (auto& child : children_) child->updateDisplayedOpacity(passed);
+}
+
+void Node::updateDisplayedColor(Color3B parentColor) {
+    displayedColor_ = {static_cast<std::uint8_t>(color_.r * parentColor.r / 255),
+                       static_cast<std::uint8_t>(color_.g * parentColor.g / 255),
+                       static_cast<std::uint8_t>(color_.b * parentColor.b / 255)};
+    const Color3B passed = cascadeColor_ ? displayedColor_ : Color3B::white();
+    for (auto& child : children_) child->updateDisplayedColor(passed);
+}
+
+void Node::addChild(const std::shared_ptr<Node>& child) { addChild(child, child ? child->localZOrder_ : 0); }
+
+void Node::addChild(const std::shared_ptr<Node>& child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->tag_ : invalidTag);
+}
+
+void Node::addChild(const std::shared_ptr<Node>& child, int localZOrder, int tag) {
+    if (!child || child.get() == this || child->parent_) return;
+    child->tag_ = tag;
+    insertChild(child, localZOrder);
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+    child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
+    child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::white());
+}
+
+void Node::insertChild(const std::shared_ptr<Node>& child, int z) {
+    child->parent_ = this;
+    child->localZOrder_ = z;
+    child->orderOfArrival_ = nextArrival();
+    child->markTransformDirty();
+    children_.push_back(child);
+    indexTag(child.get());
+    childrenSorted_ = false;
+}
+
+void Node::indexTag(Node* child) {
+    if (child->tag_ != invalidTag) childrenByTag_.emplace(child->tag_, child);
+}
+
+void Node::unindexTag(Node* child) {
+    auto [first, last] = childrenByTag_.equal_range(child->tag_);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == child) {
+            childrenByTag_.erase(it);
+            return;
+        }
+    }
+}
+
+Node* Node::getChildByTag(int tag) const {
+    if (tag == invalidTag) return nullptr;
+    auto [first, last] = childrenByTag_.equal_range(tag);
+    // Several children may share a tag: the one that arrived first wins, as a walk would find it.
+    Node* found = nullptr;
+    for (auto it = first; it != last; ++it) {
+        if (!found || it->second->orderOfArrival_ < found->orderOfArrival_) found = it->second;
+    }
+    return found;
+}
+
+std::shared_ptr<Node> Node::getChildByTagShared(int tag) const {
+    Node* child = getChildByTag(tag);
+    return child ? child->shared_from_this() : nullptr;
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+    if (it != children_.end()) detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::detachChild(std::size_t index, bool cleanup) {
+    // Keep the child alive through its exit call-backs, which may remove other nodes.
+    std::shared_ptr<Node> child = children_[index];
+    if (child->running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    // The call-backs may have changed the list.
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    unindexTag(child.get());
+    child->parent_ = nullptr;
+    children_.erase(it);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->parent_ != this) return;
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = nextArrival();
+    childrenSorted_ = false;
+}
+
+void Node::sortAllChildren() {
+    if (childrenSorted_) return;
+    std::stable_sort(children_.begin(), children_.end(), [](const auto& a, const auto& b) {
+        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+        return a->orderOfArrival_ < b->orderOfArrival_;
+    });
+    childrenSorted_ = true;
+}
+
+void Node::onEnter() {
+    running_ = true;
+    // Copies: a child's call-back may change the list.
+    auto children = children_;
+    for (auto& child : children) {
+        if (child->parent_ == this) child->onEnter();
+    }
+    resume();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    auto children = children_;
+    for (auto& child : children) {
+        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::onExitTransitionDidStart() {
+    auto children = children_;
+    for (auto& child : children) {
+        if (child->parent_ == this) child->onExitTransitionDidStart();
+    }
+}
+
+void Node::onExit() {
+    pause();
+    running_ = false;
+    auto children = children_;
+    for (auto& child : children) {
+        if (child->parent_ == this) child->onExit();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    auto children = children_;
+    for (auto& child : children) child->cleanup();
+}
+
+Mat4 Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return transform_;
+    Vec2 translation = position_;
+    if (ignoreAnchorForPosition_) translation += anchorInPoints_;
+    // Rotation is clockwise in degrees; y is up.
+    const float radians = -degreesToRadians(rotation_);
+    Mat4 m(1.0f);
+    m = glm::translate(m, {translation.x, translation.y, 0.0f});
+    m = glm::rotate(m, radians, {0.0f, 0.0f, 1.0f});
+    if (skewX_ != 0.0f || skewY_ != 0.0f) {
+        Mat4 skew(1.0f);
+        skew[1][0] = std::tan(degreesToRadians(skewX_));
+        skew[0][1] = std::tan(degreesToRadians(skewY_));
+        m = m * skew;
+    }
+    m = glm::scale(m, {scaleX_, scaleY_, 1.0f});
+    m = glm::translate(m, {-anchorInPoints_.x, -anchorInPoints_.y, 0.0f});
+    transform_ = m;
+    transformDirty_ = false;
+    return transform_;
+}
+
+Mat4 Node::getParentToNodeTransform() const { return glm::inverse(getNodeToParentTransform()); }
+
+Mat4 Node::getNodeToWorldTransform() const {
+    Mat4 m = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) m = p->getNodeToParentTransform() * m;
+    return m;
+}
+
+Mat4 Node::getWorldToNodeTransform() const { return glm::inverse(getNodeToWorldTransform()); }
+
+namespace {
+Vec2 apply(const Mat4& m, Vec2 p) {
+    const glm::vec4 r = m * glm::vec4(p.x, p.y, 0.0f, 1.0f);
+    return {r.x, r.y};
+}
+} // namespace
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return apply(getWorldToNodeTransform(), worldPoint); }
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return apply(getNodeToWorldTransform(), nodePoint); }
+Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const { return convertToNodeSpace(worldPoint) - anchorInPoints_; }
+Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const { return convertToWorldSpace(nodePoint + anchorInPoints_); }
+
+Rect Node::getBoundingBox() const {
+    const Mat4 m = getNodeToParentTransform();
+    const Vec2 corners[] = {apply(m, {0, 0}), apply(m, {contentSize_.width, 0}), apply(m, {0, contentSize_.height}),
+                            apply(m, {contentSize_.width, contentSize_.height})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+void Node::visit(Renderer& renderer, const Mat4& parentTransform) {
+    if (!visible_) return;
+    const Mat4 transform = parentTransform * getNodeToParentTransform();
+    sortAllChildren();
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, transform);
+    draw(renderer, transform);
+    for (; i < children_.size(); ++i) children_[i]->visit(renderer, transform);
+}
+
+void Node::draw(Renderer&, const Mat4&) {}
+
+Action* Node::runAction(std::shared_ptr<Action> action) {
+    Action* raw = action.get();
+    actions().addAction(std::move(action), this, !running_);
+    return raw;
+}
+
+void Node::stopAllActions() { actions().removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { actions().removeAction(action); }
+void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) { actions().removeAllActionsByTag(tag, this); }
+void Node::stopActionsByFlags(unsigned flags) { actions().removeActionsByFlags(flags, this); }
+Action* Node::getActionByTag(int tag) const { return actions().getActionByTag(tag, this); }
+std::size_t Node::getNumberOfRunningActions() const { return actions().getNumberOfRunningActionsInTarget(this); }
+
+void Node::scheduleUpdate(int priority) { scheduler().scheduleUpdate(this, priority, !running_); }
+void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+void Node::update(float) {}
+
+void Node::schedule(TimerCallback callback, float interval, unsigned repeat, float delay, const std::string& key) {
+    scheduler().schedule(std::move(callback), this, interval, repeat, delay, !running_, key);
+}
+
+void Node::schedule(TimerCallback callback, float interval, const std::string& key) {
+    schedule(std::move(callback), interval, repeatForever, 0.0f, key);
+}
+
+void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& key) {
+    schedule(std::move(callback), 0.0f, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) { scheduler().unschedule(key, this); }
+bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(key, this); }
+void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
+
+void Node::pause() {
+    scheduler().pauseTarget(this);
+    actions().pauseTarget(this);
+}
+
+void Node::resume() {
+    scheduler().resumeTarget(this);
+    actions().resumeTarget(this);
+}
+
+} // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+// Per-frame updates and timers. Every change made during an update (a timer that unschedules
+// itself or another, a node deleted from inside a call-back, a scene replaced) is safe: removed
+// entries are skipped at once and swept after the pass, new ones run from the next frame on.
+class Scheduler {
+public:
+    using Callback = std::function<void(float)>;
+    static constexpr unsigned repeatForever = 0xfffffffe;
+
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // The global time scale: every update, action and timer receives the frame time times this.
+    float getTimeScale() const { return timeScale_; }
+    void setTimeScale(float scale) { timeScale_ = scale; }
+
+    // Calls target->update(delta) every frame; lower priorities run first.
+    void scheduleUpdate(Node* target, int priority, bool paused);
+    void unscheduleUpdate(Node* target);
+
+    // interval 0 runs every frame; repeat counts runs after the first; the first run comes after delay.
+    // Scheduling a key that the target already has replaces its interval, repeat and delay.
+    void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
+                  bool paused, const std::string& key);
+    void unschedule(const std::string& key, const void* target);
+    bool isScheduled(const std::string& key, const void* target) const;
+    void unscheduleAllForTarget(const void* target);
+    void unscheduleAll();
+
+    void pauseTarget(const void* target);
+    void resumeTarget(const void* target);
+    bool isTargetPaused(const void* target) const;
+
+    // One frame with the unscaled frame time.
+    void update(float delta);
+
+    // Thread-safe: queues work that runs on the main thread at the start of the next frame.
+    void performFunctionInMainThread(std::function<void()> function);
+    // Runs what other threads queued; the director calls this first in every frame.
+    void runFunctionsFromOtherThreads();
+
+private:
+    struct UpdateEntry;
+    struct Timer;
+    void sweep();
+
+    float timeScale_ = 1.0f;
+    std::vector<std::shared_ptr<UpdateEntry>> updates_;
+    std::vector<std::shared_ptr<Timer>> timers_;
+    std::vector<std::shared_ptr<UpdateEntry>> pendingUpdates_;
+    std::vector<std::shared_ptr<Timer>> pendingTimers_;
+    std::unordered_set<const void*> pausedTargets_;
+    bool updating_ = false;
+
+    mutable std::mutex queueMutex_;
+    std::deque<std::function<void()>> mainThreadQueue_;
+};
+
+} // namespace engine
