@@ -22,6 +22,8 @@ inline constexpr std::size_t maxPropertyListBytes = 256ULL * 1024 * 1024;
 // Work that one event may cause: nested dispatches, and firings handled for one event.
 inline constexpr int maxEventDepth = 32;
 inline constexpr int maxWorkPerEvent = 10000;
+// Runs of one timer within one frame, when a long frame makes it catch up.
+inline constexpr int maxTimerRunsPerFrame = 1000;
 // Instances of one object, particles of one emitter, tiles of one map.
 inline constexpr int maxInstances = 10000;
 inline constexpr int maxParticles = 10000;
