@@ -74,6 +74,8 @@ void HttpClient::send(std::shared_ptr<HttpRequest> request) {
         log("HttpClient: no request to send");
         return;
     }
+    // The worker hands its results to the director's scheduler; made here, on the main thread.
+    Director::getInstance();
     std::lock_guard lock(mutex_);
     queue_.push_back(Job{request, request->getUrl(), settings_, {}});
     if (!worker_.joinable()) worker_ = std::thread([this] { run(); });

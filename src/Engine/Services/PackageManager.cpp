@@ -460,6 +460,8 @@ void PackageManager::update() {
         return;
     }
     if (worker_.joinable()) worker_.join();
+    // The thread hands its results to the director's scheduler; made here, on the main thread.
+    Director::getInstance();
     state_->running = true;
     TransferSettings transfer;
     transfer.connectTimeoutSeconds = settings_.connectionTimeout;

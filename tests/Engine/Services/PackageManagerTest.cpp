@@ -300,3 +300,19 @@ TEST_F(PackageManagerTest, AnUpdateCutOffByTheProcessIsPutRightNextTime) {
     EXPECT_EQ(test::readFile(storage + "bookassets/bookmap.plist"), "<plist>first</plist>");
     expectNothingBesideTheStorage();
 }
+
+// A host that plays a book from its own disk gives file addresses.
+TEST_F(PackageManagerTest, APackageOnTheLocalDiskTakesTheSameRoad) {
+    test::writeFile(root.file("local/version.txt"), "local 1\n");
+    test::writeFile(root.file("local/book.zip"), services_test::makeZip(firstEdition));
+    PackageManager packages("file://" + root.file("local/book.zip"),
+                            "file://" + root.file("local/version.txt"), storage);
+    packages.setDelegate(&recorder);
+    EXPECT_EQ(update(packages), "success");
+    EXPECT_EQ(test::readFile(storage + "bookassets/bookmap.plist"), "<plist>first</plist>");
+    EXPECT_EQ(update(packages), "error 2");
+    PackageManager missing("file://" + root.file("local/none.zip"),
+                           "file://" + root.file("local/version.txt"), root.file("books/two"));
+    missing.setDelegate(&recorder);
+    EXPECT_EQ(update(missing), "error 1");
+}
