@@ -1,6 +1,7 @@
 #include "Engine/Services/FileUtils.h"
 
 #include "Engine/Core/Log.h"
+#include "Engine/Services/FileWriting.h"
 
 #if __has_include("Engine/Core/PropertyList.h")
 #include "Engine/Core/PropertyList.h"
@@ -26,27 +27,6 @@ namespace {
 std::string withTrailingSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
     return path;
-}
-
-bool writeAll(int fd, const unsigned char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Makes a rename durable: the folder's entry is on disk, not only the file's bytes.
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 } // namespace
@@ -165,7 +145,7 @@ bool FileUtils::writeDataToFile(const std::string& path, const void* data, std::
     }
     ::fchmod(fd, 0644);
     int error = 0;
-    if (!writeAll(fd, static_cast<const unsigned char*>(data), size) || ::fsync(fd) != 0) error = errno;
+    if (!writeAll(fd, data, size) || ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(error));
@@ -177,7 +157,7 @@ bool FileUtils::writeDataToFile(const std::string& path, const void* data, std::
         ::unlink(temporary.c_str());
         return false;
     }
-    syncFolder(fs::path(path).parent_path());
+    syncFolder(fs::path(path).parent_path().string());
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "Engine/Scene/Scheduler.h"
 #include "Engine/Services/BackgroundWork.h"
 #include "Engine/Services/FileUtils.h"
+#include "Engine/Services/FileWriting.h"
 #include "Engine/Services/Transfer.h"
 #include "Engine/Services/UserDefaults.h"
 
@@ -42,19 +43,6 @@ std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(blanks);
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 // Closes the zip whatever way the unpack ends.
@@ -124,9 +112,8 @@ private:
 
     bool fetchVersion() {
         std::string body;
-        TransferSettings settings = transfer_;
         const auto result = fetchUrl(
-            state_->versionFileUrl, settings,
+            state_->versionFileUrl, transfer_,
             [&](const char* data, std::size_t size) {
                 body.append(data, size);
                 return true;
@@ -405,6 +392,7 @@ private:
             if (hadStorage) fs::rename(previous_, storage_, ignored);
             return fail(PackageManager::CreateFile);
         }
+        syncFolder(storage_.parent_path().string());
         fs::remove_all(previous_, ec);
         return true;
     }
