@@ -176,3 +176,21 @@ TEST_F(PathGateTest, InsideComparesWhereThePathReallyLeads) {
     // ".." applies to where a link leads, not to the link's own folder.
     EXPECT_FALSE(PathGate::isInside(book + "out/../x", book));
 }
+
+TEST_F(FileUtilsTest, AnUnreadablePropertyListGivesAnEmptyMapAndALogLine) {
+    LogCapture logs;
+    EXPECT_TRUE(files.getValueMapFromFile(root.file("missing.plist")).empty());
+    EXPECT_TRUE(logs.contains("missing.plist"));
+}
+
+#if __has_include("Engine/Core/PropertyList.h")
+TEST_F(FileUtilsTest, APropertyListIsReadIntoAMap) {
+    test::writeFile(root.file("bookmap.plist"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>start_page</key><integer>2</integer><key>title</key><string>Moon</string></dict></plist>
+)");
+    const ValueMap map = files.getValueMapFromFile(root.file("bookmap.plist"));
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map.at("start_page").asInt(), 2);
+    EXPECT_EQ(map.at("title").asString(), "Moon");
+}
+#endif
