@@ -17,6 +17,8 @@ inline constexpr float maxFontSize = 512.0f;
 // Bytes that one package may unpack to, and entries it may hold.
 inline constexpr std::uint64_t maxUnpackedBytes = 2ULL * 1024 * 1024 * 1024;
 inline constexpr std::size_t maxPackageEntries = 100000;
+// Body of one HTTP response kept in memory (a splash picture, a version file).
+inline constexpr std::size_t maxHttpBodyBytes = 64ULL * 1024 * 1024;
 // Size of a property list file read into memory.
 inline constexpr std::size_t maxPropertyListBytes = 256ULL * 1024 * 1024;
 // Work that one event may cause: nested dispatches, and firings handled for one event.
