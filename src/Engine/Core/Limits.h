@@ -21,6 +21,8 @@ inline constexpr std::size_t maxPackageEntries = 100000;
 inline constexpr std::size_t maxHttpBodyBytes = 64ULL * 1024 * 1024;
 // Size of a property list file read into memory.
 inline constexpr std::size_t maxPropertyListBytes = 256ULL * 1024 * 1024;
+// Bytes of 16-bit samples that one sound effect may decode to (about 50 minutes of one channel).
+inline constexpr std::size_t maxDecodedSoundBytes = 256ULL * 1024 * 1024;
 // Work that one event may cause: nested dispatches, and firings handled for one event.
 inline constexpr int maxEventDepth = 32;
 inline constexpr int maxWorkPerEvent = 10000;
