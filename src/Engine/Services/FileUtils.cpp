@@ -3,10 +3,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Services/FileWriting.h"
 
-#if __has_include("Engine/Core/PropertyList.h")
 #include "Engine/Core/PropertyList.h"
-#define QUILLON_HAS_PROPERTY_LIST 1
-#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -166,12 +163,8 @@ bool FileUtils::writeStringToFile(const std::string& path, const std::string& te
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& path) const {
-#ifdef QUILLON_HAS_PROPERTY_LIST
     if (auto map = PropertyList::readFile(path)) return std::move(*map);
     log("FileUtils: cannot read the property list %s", path.c_str());
-#else
-    log("FileUtils: cannot read the property list %s: this build has no property-list reader", path.c_str());
-#endif
     return {};
 }
 

@@ -183,7 +183,6 @@ TEST_F(FileUtilsTest, AnUnreadablePropertyListGivesAnEmptyMapAndALogLine) {
     EXPECT_TRUE(logs.contains("missing.plist"));
 }
 
-#if __has_include("Engine/Core/PropertyList.h")
 TEST_F(FileUtilsTest, APropertyListIsReadIntoAMap) {
     test::writeFile(root.file("bookmap.plist"), R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict><key>start_page</key><integer>2</integer><key>title</key><string>Moon</string></dict></plist>
@@ -193,4 +192,3 @@ TEST_F(FileUtilsTest, APropertyListIsReadIntoAMap) {
     EXPECT_EQ(map.at("start_page").asInt(), 2);
     EXPECT_EQ(map.at("title").asString(), "Moon");
 }
-#endif
