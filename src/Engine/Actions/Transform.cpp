@@ -302,7 +302,7 @@ Vec2 cardinalSplineAt(const std::vector<Vec2>& points, float tension, float t) {
     if (points.size() == 1) return points.front();
     // Which segment, and where in it; beyond either end the end segments carry on.
     const std::size_t last = points.size() - 1;
-    const float along = t * static_cast<float>(last);
+    const float along = std::isnan(t) ? 0.0f : t * static_cast<float>(last);
     const std::size_t segment =
         static_cast<std::size_t>(std::clamp(std::floor(along), 0.0f, static_cast<float>(last - 1)));
     const float u = along - static_cast<float>(segment);

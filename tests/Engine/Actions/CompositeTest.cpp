@@ -1,5 +1,7 @@
 #include "Stage.h"
 
+#include "Engine/Core/Log.h"
+
 #include <string>
 #include <vector>
 
@@ -87,6 +89,17 @@ TEST_F(Composition, RepeatForeverOfAnInstantRunsOnceAFrame) {
     frame(1.0f);
     frame(1.0f);
     EXPECT_EQ(calls, 3);
+}
+
+TEST_F(Composition, TinyRepetitionInALongFrameStopsAtTheLimitAndLogs) {
+    std::vector<std::string> lines;
+    auto previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    node->runAction(RepeatForever::create(MoveBy::create(1e-6f, {1.0f, 0.0f})));
+    frame(1.0f);
+    setLogSink(previous);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_GE(node->getPositionX(), 1000.0f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
 
 TEST_F(Composition, SpawnFinishesShorterPartsOnTheirOwnTime) {
