@@ -113,6 +113,7 @@ void Director::mainLoop(float delta) {
         scheduler_->update(delta);
     }
     if (nextScene_) setNextScene();
+    if (renderer_ && !paused_) renderer_->advanceTime(delta);
     drawScene();
     ++totalFrames_;
 }
