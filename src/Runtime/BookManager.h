@@ -278,7 +278,8 @@ private:
     Layers layers_;
 
     void runTimedBookAction(const std::shared_ptr<QLNodeAction>& action);
-    void removeVariableOwner(const std::string& name, int ownerId);
+    // Takes the name by value: it may be a key of the store that this removes.
+    void removeVariableOwner(std::string name, int ownerId);
 
     // The engine listener that each owner registered, so that an owner who leaves takes its own listener
     // with it even while other owners of the variable stay.

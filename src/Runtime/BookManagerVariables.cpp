@@ -70,7 +70,7 @@ void BookManager::removeGlobalVariableListener(const std::string& name, int owne
         removeVariableOwner(listened, ownerId);
 }
 
-void BookManager::removeVariableOwner(const std::string& name, int ownerId) {
+void BookManager::removeVariableOwner(std::string name, int ownerId) {
     const auto found = play_.variableListeners.find(name);
     if (found == play_.variableListeners.end()) return;
     std::vector<int>& owners = found->second;

@@ -77,9 +77,9 @@ int clampToInt(double v) {
     return static_cast<int>(v);
 }
 
-// The integer that the text of a number would read as. Their texts never hold a second digit run that
-// would matter: a float's decimals cannot round it up to the next whole number, and "inf" and "nan"
-// read as 0.
+// The integer that the number's text reads as. A float's 7 decimals and a double's 16 are too few to
+// round a value up to the next whole number, and "inf" and "nan" read as 0, so the number cut toward
+// zero is the same.
 std::optional<int> integerOfNumber(const Value& value) {
     switch (value.getType()) {
     case Value::Type::Integer: {
@@ -94,7 +94,8 @@ std::optional<int> integerOfNumber(const Value& value) {
     }
 }
 
-// A whole number has a text that reads back exactly.
+// The float that the number's text reads as, where that is plain: the text of a whole number reads
+// back exactly.
 std::optional<float> floatOfNumber(const Value& value) {
     if (value.getType() == Value::Type::Integer) return static_cast<float>(value.asDouble());
     if (value.getType() == Value::Type::Float || value.getType() == Value::Type::Double) {

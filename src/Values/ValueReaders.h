@@ -8,8 +8,9 @@
 
 // The value language of book files. Every value that any part of the book engine reads from a book map
 // goes through these readers. A value is a literal or a reference: "{name}" a global variable, "$name$"
-// a named expression, "<name>" a property; a number may be a random range "a::b". None of them raises
-// or logs: what cannot be read gives 0, false, empty text or an empty map or list.
+// a named expression, "<name>" a property; a number may be a random range "a::b". None of them raises:
+// what cannot be read gives 0, false, empty text or an empty map or list. References that lead too deep
+// (a cycle) read as empty text, and that is logged.
 namespace quillon {
 
 // Resolves the value: its text, with a reference replaced by what it refers to, goes into `resolved`.
