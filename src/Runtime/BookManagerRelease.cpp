@@ -40,6 +40,7 @@ void BookManager::cleanBook() {
     for (const auto& [variable, owners] : play_.variableListeners)
         dispatcher.removeCustomEventListeners(variable);
     play_.variableListeners.clear();
+    variableListenerOf_.clear();
 
     if (book_.book) book_.book->loadStateVariables();
 
