@@ -95,16 +95,25 @@ void QLPage::readObjects(const engine::ValueVector& entries, bool adding) {
                         engine::limits::maxInstances);
             instances = engine::limits::maxInstances;
         }
-        // Later instances count on from the first one's tag and z-order.
-        std::shared_ptr<QLObject> first;
+        // Later instances count on from the first one's tag and z-order. Each of them reads a map of its
+        // own with that tag and z-order, as if the book had given it an entry: an object reads its
+        // z-order from its map when its node is built, and its tag again when it is reset.
+        int baseTag = 0;
+        int baseZorder = 0;
+        readInt(map, "tag", baseTag);
+        const bool hasZorder = readInt(map, "zorder", baseZorder);
         for (int k = 0; k < instances; ++k) {
-            auto object = QLObjectFactory::createWithValueMap(map);
+            engine::ValueMap instanceMap = map;
+            if (k > 0) {
+                instanceMap["tag"] = baseTag + k;
+                if (hasZorder) instanceMap["zorder"] = baseZorder + k;
+            }
+            auto object = QLObjectFactory::createWithValueMap(instanceMap);
             if (!object) continue;
             if (k == 0) {
-                first = object;
+                baseTag = object->getTag();
+                if (!hasZorder) baseZorder = object->getZorder();
             } else {
-                const int baseTag = first ? first->getTag() : object->getTag();
-                const int baseZorder = first ? first->getZorder() : object->getZorder();
                 object->setTag(baseTag + k);
                 object->setZorder(baseZorder + k);
             }
