@@ -17,11 +17,17 @@ inline constexpr float maxFontSize = 512.0f;
 // Bytes that one package may unpack to, and entries it may hold.
 inline constexpr std::uint64_t maxUnpackedBytes = 2ULL * 1024 * 1024 * 1024;
 inline constexpr std::size_t maxPackageEntries = 100000;
+// Body of one HTTP response kept in memory (a splash picture, a version file).
+inline constexpr std::size_t maxHttpBodyBytes = 64ULL * 1024 * 1024;
 // Size of a property list file read into memory.
 inline constexpr std::size_t maxPropertyListBytes = 256ULL * 1024 * 1024;
+// Bytes of 16-bit samples that one sound effect may decode to (about 50 minutes of one channel).
+inline constexpr std::size_t maxDecodedSoundBytes = 256ULL * 1024 * 1024;
 // Work that one event may cause: nested dispatches, and firings handled for one event.
 inline constexpr int maxEventDepth = 32;
 inline constexpr int maxWorkPerEvent = 10000;
+// Runs of one timer within one frame, when a long frame makes it catch up.
+inline constexpr int maxTimerRunsPerFrame = 1000;
 // Instances of one object, particles of one emitter, tiles of one map.
 inline constexpr int maxInstances = 10000;
 inline constexpr int maxParticles = 10000;

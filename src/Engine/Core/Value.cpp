@@ -39,11 +39,24 @@ namespace {
 // Reads a leading number the way the C library does ("12abc" is 12, "abc" is 0).
 double textToDouble(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
+// Truncates towards zero; out of range clamps, NaN gives 0. Every double in [-2^63, 2^63) converts exactly.
 std::int64_t clampToInt64(double v) {
+    constexpr double twoTo63 = 9223372036854775808.0;
     if (std::isnan(v)) return 0;
-    if (v >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
-    if (v <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
+    if (v >= twoTo63) return std::numeric_limits<std::int64_t>::max();
+    if (v < -twoTo63) return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(v);
+}
+
+// Whole numbers in text are read exactly (a double would lose digits beyond 2^53); "2.5", "1e3" or
+// "0x10" are read as reals, as asDouble reads them.
+std::int64_t textToInt64(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const long long whole = std::strtoll(begin, &end, 10); // clamps beyond 64 bits
+    const char next = *end;
+    if (end != begin && next != '.' && next != 'e' && next != 'E' && next != 'x' && next != 'X') return whole;
+    return clampToInt64(textToDouble(text));
 }
 
 std::string fixed(double v, int decimals) {
@@ -80,7 +93,7 @@ std::int64_t Value::asInt64() const {
     case Type::Integer:
         return std::get<std::int64_t>(data_);
     case Type::String:
-        return clampToInt64(std::strtod(std::get<std::string>(data_).c_str(), nullptr));
+        return textToInt64(std::get<std::string>(data_));
     default:
         return clampToInt64(asDouble());
     }

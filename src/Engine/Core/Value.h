@@ -29,7 +29,8 @@ public:
     Value(float v) : data_(v) {}
     Value(double v) : data_(v) {}
     Value(bool v) : data_(v) {}
-    Value(const char* v) : data_(std::string(v)) {}
+    // A null pointer is empty text.
+    Value(const char* v) : data_(v ? std::string(v) : std::string()) {}
     Value(std::string v) : data_(std::move(v)) {}
     Value(ValueVector v);
     Value(ValueMap v);
@@ -41,7 +42,8 @@ public:
     bool isVector() const { return getType() == Type::Vector; }
     bool isMap() const { return getType() == Type::Map; }
 
-    // Conversions never fail: unreadable text gives 0, false or empty text, a scalar gives an empty list or map.
+    // Conversions never fail: unreadable text gives 0, false or empty text, a scalar gives an empty list or
+    // map.
     int asInt() const;
     std::int64_t asInt64() const;
     float asFloat() const;

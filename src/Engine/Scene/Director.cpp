@@ -1,11 +1,15 @@
 #include "Engine/Scene/Director.h"
 
 #include "Engine/Actions/ActionManager.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Render/Surface.h"
 #include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Scheduler.h"
+#include "Engine/Scene/TransitionScene.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -13,6 +17,16 @@ namespace {
 std::unique_ptr<Director>& instance() {
     static std::unique_ptr<Director> director;
     return director;
+}
+
+// The end of a scene's life on the stage.
+void leave(const std::shared_ptr<Scene>& scene) {
+    if (!scene) return;
+    if (scene->isRunning()) {
+        scene->onExitTransitionDidStart();
+        scene->onExit();
+    }
+    scene->cleanup();
 }
 } // namespace
 
@@ -23,23 +37,24 @@ Director& Director::getInstance() {
 
 bool Director::exists() { return instance() != nullptr; }
 
-void Director::reset() { instance().reset(); }
+void Director::reset() {
+    // The scenes' exit call-backs reach the director through getInstance: it must still be the
+    // instance while they run, or they would make a new one.
+    if (instance()) instance()->shutdown();
+    instance().reset();
+}
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()), actionManager_(std::make_unique<ActionManager>()),
       eventDispatcher_(std::make_unique<EventDispatcher>()) {}
 
-Director::~Director() {
+Director::~Director() { shutdown(); }
+
+void Director::shutdown() {
     // Scenes go first, while the managers that their nodes unregister from still exist.
     nextScene_.reset();
-    if (runningScene_) {
-        auto scene = std::move(runningScene_);
-        if (scene->isRunning()) {
-            scene->onExitTransitionDidStart();
-            scene->onExit();
-        }
-        scene->cleanup();
-    }
+    std::shared_ptr<Scene> scene = std::move(runningScene_);
+    leave(scene);
     eventDispatcher_->removeAllEventListeners();
     renderer_.reset();
     surface_.reset();
@@ -56,6 +71,11 @@ void Director::setSurface(std::shared_ptr<Surface> surface) {
 }
 
 void Director::setDesignResolutionSize(float width, float height) {
+    if (!(width > 0.0f) || !(height > 0.0f)) {
+        log("design size %gx%g is not a size; it stays %gx%g", width, height, designSize_.width,
+            designSize_.height);
+        return;
+    }
     designSize_ = {width, height};
     updateWinSize();
 }
@@ -71,8 +91,21 @@ void Director::updateWinSize() {
 }
 
 float Director::getPixelsPerPoint() const {
-    if (!surface_ || designSize_.width <= 0.0f) return 1.0f;
+    if (!surface_ || surface_->getWidth() <= 0) return 1.0f;
     return static_cast<float>(surface_->getWidth()) / designSize_.width;
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (!(seconds > 0.0)) {
+        log("animation interval %g is not a time; it stays %g", seconds, animationInterval_);
+        return;
+    }
+    animationInterval_ = seconds;
+}
+
+void Director::startAnimation() {
+    if (!animating_) nextDeltaZero_ = true;
+    animating_ = true;
 }
 
 void Director::runWithScene(std::shared_ptr<Scene> scene) {
@@ -80,39 +113,66 @@ void Director::runWithScene(std::shared_ptr<Scene> scene) {
         replaceScene(std::move(scene));
         return;
     }
+    if (!scene) return;
     nextScene_ = std::move(scene);
     setNextScene();
 }
 
 void Director::replaceScene(std::shared_ptr<Scene> scene) {
-    if (!scene) return;
+    if (!scene) {
+        log("no scene to replace the running scene with");
+        return;
+    }
     nextScene_ = std::move(scene);
 }
 
+void Director::completeTransition(const std::shared_ptr<TransitionScene>& transition) {
+    std::shared_ptr<Scene> in = transition->takeInScene();
+    // The transition exits, and with it the outgoing scene; the incoming one has entered already.
+    runningScene_.reset();
+    leave(transition);
+    runningScene_ = in;
+    if (in) in->onEnterTransitionDidFinish();
+}
+
 void Director::setNextScene() {
+    // A transition ends here once it has finished, or when another change of scene overtakes it.
+    if (auto transition = std::dynamic_pointer_cast<TransitionScene>(runningScene_)) {
+        if (transition->isFinished() || nextScene_) completeTransition(transition);
+    }
+    if (!nextScene_) return;
     std::shared_ptr<Scene> next = std::move(nextScene_);
-    std::shared_ptr<Scene> previous = std::move(runningScene_);
-    if (previous && previous->isRunning()) {
-        previous->onExitTransitionDidStart();
-        previous->onExit();
+    if (next == runningScene_) return;
+    auto* transition = dynamic_cast<TransitionScene*>(next.get());
+    Scene* entering = transition ? transition->getInScene() : next.get();
+    if (next->isRunning() || next->getParent() || !entering || entering->isRunning() ||
+        entering->getParent()) {
+        log("a scene that is already on the stage cannot be shown again; the change of scene is dropped");
+        return;
     }
-    if (previous) previous->cleanup();
+    if (transition) {
+        // The transition takes the old scene with it and ends its life on the stage.
+        transition->setOutScene(std::move(runningScene_));
+    } else {
+        std::shared_ptr<Scene> previous = std::move(runningScene_);
+        leave(previous);
+    }
     runningScene_ = next;
-    if (runningScene_) {
-        runningScene_->onEnter();
-        runningScene_->onEnterTransitionDidFinish();
-    }
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
 }
 
 void Director::mainLoop(float delta) {
     if (!animating_) return;
+    if (nextDeltaZero_ || !std::isfinite(delta) || delta < 0.0f) delta = 0.0f;
+    nextDeltaZero_ = false;
     deltaTime_ = paused_ ? 0.0f : delta;
     scheduler_->runFunctionsFromOtherThreads();
     if (!paused_) {
         actionManager_->update(delta * scheduler_->getTimeScale());
         scheduler_->update(delta);
     }
-    if (nextScene_) setNextScene();
+    setNextScene();
     drawScene();
     ++totalFrames_;
 }

@@ -13,10 +13,12 @@ class Renderer;
 class Scene;
 class Scheduler;
 class Surface;
+class TransitionScene;
 
 // Runs the frames. One frame: results from other threads; actions; per-frame updates and timers;
 // the pending change of scene; drawing. While paused it draws and delivers input, and nothing else
-// advances. The host drives it: it calls mainLoop with the frame time of its own clock.
+// advances (a change of scene asked for meanwhile still happens). The host drives it: it calls
+// mainLoop with the frame time of its own clock, one frame every animation interval.
 class Director {
 public:
     static Director& getInstance();
@@ -30,6 +32,8 @@ public:
 
     // The drawing surface; without one, frames advance and nothing is drawn.
     void setSurface(std::shared_ptr<Surface> surface);
+    // The host tells when the surface has changed its size.
+    void surfaceSizeChanged() { updateWinSize(); }
     Surface* getSurface() const { return surface_.get(); }
     Renderer* getRenderer() const { return renderer_.get(); }
 
@@ -47,18 +51,27 @@ public:
     void setDisplayStats(bool display) { displayStats_ = display; }
     bool isDisplayStats() const { return displayStats_; }
 
+    // Seconds between frames that the host should keep: 1/60 unless set.
     double getAnimationInterval() const { return animationInterval_; }
-    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
-    void startAnimation() { animating_ = true; }
+    void setAnimationInterval(double seconds);
+    // A stopped director runs no frames. The first frame after a start counts no time, so that the
+    // time spent stopped does not reach actions and timers.
+    void startAnimation();
     void stopAnimation() { animating_ = false; }
     bool isAnimating() const { return animating_; }
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
 
+    // The first scene, entered at once; with a scene already running, the same as replaceScene.
     void runWithScene(std::shared_ptr<Scene> scene);
-    // Takes effect in the frame's scene step; a transition scene takes the old scene with it.
+    // Takes effect in the frame's scene step: the old scene is told that it is leaving and exits, then
+    // the new one enters and is told that its transition has finished. A transition scene takes the old
+    // scene with it instead. When a change arrives while a transition runs, that transition is completed
+    // first (its outgoing scene exits, its incoming scene becomes the running scene), and the change
+    // then replaces the incoming scene. The latest request of a frame wins.
     void replaceScene(std::shared_ptr<Scene> scene);
+    // During a transition, the transition scene.
     Scene* getRunningScene() const { return runningScene_.get(); }
     std::shared_ptr<Scene> getRunningSceneShared() const { return runningScene_; }
     bool isSceneChangePending() const { return nextScene_ != nullptr; }
@@ -74,7 +87,9 @@ public:
 
 private:
     Director();
+    void shutdown();
     void setNextScene();
+    void completeTransition(const std::shared_ptr<TransitionScene>& transition);
     void updateWinSize();
 
     std::unique_ptr<Scheduler> scheduler_;
@@ -92,6 +107,7 @@ private:
     bool displayStats_ = false;
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
+    bool nextDeltaZero_ = false;
     bool paused_ = false;
     unsigned totalFrames_ = 0;
     float deltaTime_ = 0.0f;

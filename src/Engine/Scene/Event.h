@@ -82,7 +82,8 @@ struct Acceleration {
 
 class EventAcceleration : public Event {
 public:
-    explicit EventAcceleration(Acceleration acceleration) : Event(Type::Acceleration), acceleration_(acceleration) {}
+    explicit EventAcceleration(Acceleration acceleration)
+        : Event(Type::Acceleration), acceleration_(acceleration) {}
     const Acceleration& getAcceleration() const { return acceleration_; }
 
 private:
@@ -91,7 +92,8 @@ private:
 
 class EventCustom : public Event {
 public:
-    EventCustom(std::string name, void* userData) : Event(Type::Custom), name_(std::move(name)), userData_(userData) {}
+    EventCustom(std::string name, void* userData)
+        : Event(Type::Custom), name_(std::move(name)), userData_(userData) {}
     const std::string& getEventName() const { return name_; }
     void* getUserData() const { return userData_; }
 

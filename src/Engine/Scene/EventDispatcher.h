@@ -2,6 +2,7 @@
 
 #include "Engine/Scene/EventListener.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,9 +12,10 @@ namespace engine {
 class Node;
 
 // Delivers events to listeners. Listeners tied to nodes hear an event front to back (the reverse of
-// drawing order), whatever the node's visibility, and only while the node is on the stage; fixed-priority
-// listeners below 0 come before them and those above 0 after them, lowest first. A listener added during
-// a dispatch hears the next event; one removed during it hears nothing more.
+// drawing order; among listeners of one node, the one added last first), whatever the node's
+// visibility, and only while the node is on the stage and not paused; fixed-priority listeners below 0
+// come before them and those above 0 after them, lowest first. A listener added during a dispatch
+// hears the next event, nested ones included; one removed during it hears nothing more.
 class EventDispatcher {
 public:
     EventDispatcher();
@@ -35,6 +37,7 @@ public:
     void removeAllEventListeners();
     bool hasCustomEventListener(const std::string& name) const;
 
+    // An event dispatched from inside more than limits::maxEventDepth dispatches is dropped (logged).
     void dispatchEvent(Event& event);
     void dispatchCustomEvent(const std::string& name, void* userData = nullptr);
     void dispatchTouches(EventTouch::Code code, const std::vector<Touch*>& touches);
@@ -46,15 +49,22 @@ public:
 
 private:
     using ListenerPtr = std::shared_ptr<EventListener>;
-    std::vector<ListenerPtr> orderedListeners(Event::Type type, const std::string* customName) const;
-    bool canHear(const EventListener& listener) const;
+    // A listener as it was registered when a dispatch began.
+    struct Hearing {
+        ListenerPtr listener;
+        std::uint64_t registration;
+    };
+    std::vector<Hearing> orderedListeners(Event::Type type, const std::string* customName) const;
+    static bool canHear(const Hearing& hearing, std::shared_ptr<Node>& node);
     void dispatchTouchEvent(EventTouch& event);
     void add(const ListenerPtr& listener);
-    void sweep();
+    void unregister(EventListener& listener);
+    template <typename Predicate> void removeWhere(Predicate predicate);
 
+    // Dispatches iterate over copies, so this may change at any time.
     std::vector<ListenerPtr> listeners_;
-    std::vector<ListenerPtr> pending_;
-    int dispatching_ = 0;
+    std::uint64_t nextRegistration_ = 1;
+    int depth_ = 0;
     bool inputEnabled_ = true;
 };
 

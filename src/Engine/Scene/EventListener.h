@@ -2,6 +2,7 @@
 
 #include "Engine/Scene/Event.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -11,22 +12,35 @@ namespace engine {
 
 class Node;
 
+// What hears events of one type. A listener is registered with one dispatcher at a time, either tied
+// to a node (it hears while the node is on the stage and not paused) or with a fixed priority.
 class EventListener {
 public:
     explicit EventListener(Event::Type type) : type_(type) {}
     virtual ~EventListener() = default;
+    EventListener(const EventListener&) = delete;
+    EventListener& operator=(const EventListener&) = delete;
 
     Event::Type getType() const { return type_; }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isRegistered() const { return registration_ != 0; }
+    // The node it is tied to, or null.
+    Node* getNode() const { return nodeKey_; }
+    int getFixedPriority() const { return fixedPriority_; }
 
 private:
     friend class EventDispatcher;
     Event::Type type_;
     bool enabled_ = true;
-    bool registered_ = false;
-    bool tiedToNode_ = false;
+    // 0 while not registered; otherwise the number of the registration, so that a listener removed
+    // and added again during one dispatch does not hear that dispatch's event a second time.
+    std::uint64_t registration_ = 0;
+    // nodeKey_ stays valid while the listener is registered: a node unregisters its listeners as it
+    // goes. node_ is filled on first use when the node was not yet shared at registration (in its
+    // constructor).
     std::weak_ptr<Node> node_;
+    bool nodeShared_ = false;
     Node* nodeKey_ = nullptr;
     int fixedPriority_ = 0;
 };
@@ -57,7 +71,9 @@ private:
 
 class EventListenerKeyboard : public EventListener {
 public:
-    static std::shared_ptr<EventListenerKeyboard> create() { return std::make_shared<EventListenerKeyboard>(); }
+    static std::shared_ptr<EventListenerKeyboard> create() {
+        return std::make_shared<EventListenerKeyboard>();
+    }
     EventListenerKeyboard() : EventListener(Event::Type::Keyboard) {}
 
     std::function<void(KeyCode, Event*)> onKeyPressed;

@@ -2,7 +2,9 @@
 
 #include "Engine/Actions/Action.h"
 #include "Engine/Actions/ActionManager.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Scene/Director.h"
+#include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/Scheduler.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -29,8 +31,10 @@ Node::~Node() {
     if (Director::exists()) {
         actions().forgetTarget(this);
         scheduler().unscheduleAllForTarget(this);
+        Director::getInstance().getEventDispatcher().removeEventListenersForTarget(this);
     }
-    for (auto& child : children_) child->parent_ = nullptr;
+    for (auto& child : children_)
+        child->parent_ = nullptr;
 }
 
 void Node::setTag(int tag) {
@@ -117,7 +121,8 @@ void Node::setCascadeColorEnabled(bool enabled) {
 void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
     displayedOpacity_ = static_cast<std::uint8_t>(opacity_ * parentOpacity / 255);
     const std::uint8_t passed = cascadeOpacity_ ? displayedOpacity_ : 255;
-    for (auto& child : children_) child->updateDisplayedOpacity(passed);
+    for (auto& child : children_)
+        child->updateDisplayedOpacity(passed);
 }
 
 void Node::updateDisplayedColor(Color3B parentColor) {
@@ -125,7 +130,8 @@ void Node::updateDisplayedColor(Color3B parentColor) {
                        static_cast<std::uint8_t>(color_.g * parentColor.g / 255),
                        static_cast<std::uint8_t>(color_.b * parentColor.b / 255)};
     const Color3B passed = cascadeColor_ ? displayedColor_ : Color3B::white();
-    for (auto& child : children_) child->updateDisplayedColor(passed);
+    for (auto& child : children_)
+        child->updateDisplayedColor(passed);
 }
 
 void Node::addChild(const std::shared_ptr<Node>& child) { addChild(child, child ? child->localZOrder_ : 0); }
@@ -135,7 +141,11 @@ void Node::addChild(const std::shared_ptr<Node>& child, int localZOrder) {
 }
 
 void Node::addChild(const std::shared_ptr<Node>& child, int localZOrder, int tag) {
-    if (!child || child.get() == this || child->parent_) return;
+    if (!child || child.get() == this) return;
+    if (child->parent_) {
+        log("a node that already has a parent cannot be added again (tag %d)", child->tag_);
+        return;
+    }
     child->tag_ = tag;
     insertChild(child, localZOrder);
     if (running_) {
@@ -187,7 +197,8 @@ std::shared_ptr<Node> Node::getChildByTagShared(int tag) const {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
     if (it != children_.end()) detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
 }
 
@@ -216,7 +227,11 @@ void Node::detachChild(std::size_t index, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+    // The children present now; what their exit call-backs add stays.
+    auto children = children_;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if ((*it)->parent_ == this) removeChild(it->get(), cleanup);
+    }
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
@@ -272,7 +287,8 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     auto children = children_;
-    for (auto& child : children) child->cleanup();
+    for (auto& child : children)
+        child->cleanup();
 }
 
 Mat4 Node::getNodeToParentTransform() const {
@@ -301,7 +317,8 @@ Mat4 Node::getParentToNodeTransform() const { return glm::inverse(getNodeToParen
 
 Mat4 Node::getNodeToWorldTransform() const {
     Mat4 m = getNodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) m = p->getNodeToParentTransform() * m;
+    for (const Node* p = parent_; p; p = p->parent_)
+        m = p->getNodeToParentTransform() * m;
     return m;
 }
 
@@ -316,12 +333,17 @@ Vec2 apply(const Mat4& m, Vec2 p) {
 
 Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return apply(getWorldToNodeTransform(), worldPoint); }
 Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return apply(getNodeToWorldTransform(), nodePoint); }
-Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const { return convertToNodeSpace(worldPoint) - anchorInPoints_; }
-Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const { return convertToWorldSpace(nodePoint + anchorInPoints_); }
+Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const {
+    return convertToNodeSpace(worldPoint) - anchorInPoints_;
+}
+Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const {
+    return convertToWorldSpace(nodePoint + anchorInPoints_);
+}
 
 Rect Node::getBoundingBox() const {
     const Mat4 m = getNodeToParentTransform();
-    const Vec2 corners[] = {apply(m, {0, 0}), apply(m, {contentSize_.width, 0}), apply(m, {0, contentSize_.height}),
+    const Vec2 corners[] = {apply(m, {0, 0}), apply(m, {contentSize_.width, 0}),
+                            apply(m, {0, contentSize_.height}),
                             apply(m, {contentSize_.width, contentSize_.height})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& c : corners) {
@@ -338,9 +360,11 @@ void Node::visit(Renderer& renderer, const Mat4& parentTransform) {
     const Mat4 transform = parentTransform * getNodeToParentTransform();
     sortAllChildren();
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, transform);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
+        children_[i]->visit(renderer, transform);
     draw(renderer, transform);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, transform);
+    for (; i < children_.size(); ++i)
+        children_[i]->visit(renderer, transform);
 }
 
 void Node::draw(Renderer&, const Mat4&) {}
@@ -357,14 +381,18 @@ void Node::stopActionByTag(int tag) { actions().removeActionByTag(tag, this); }
 void Node::stopAllActionsByTag(int tag) { actions().removeAllActionsByTag(tag, this); }
 void Node::stopActionsByFlags(unsigned flags) { actions().removeActionsByFlags(flags, this); }
 Action* Node::getActionByTag(int tag) const { return actions().getActionByTag(tag, this); }
-std::size_t Node::getNumberOfRunningActions() const { return actions().getNumberOfRunningActionsInTarget(this); }
+std::size_t Node::getNumberOfRunningActions() const {
+    return actions().getNumberOfRunningActionsInTarget(this);
+}
 
 void Node::scheduleUpdate(int priority) { scheduler().scheduleUpdate(this, priority, !running_); }
 void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
 void Node::update(float) {}
 
-void Node::schedule(TimerCallback callback, float interval, unsigned repeat, float delay, const std::string& key) {
-    scheduler().schedule(std::move(callback), this, interval, repeat, delay, !running_, key);
+void Node::schedule(TimerCallback callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+    scheduler().schedule(std::move(callback), this, interval, repeat, delay, !running_, key,
+                         weak_from_this());
 }
 
 void Node::schedule(TimerCallback callback, float interval, const std::string& key) {

@@ -165,7 +165,8 @@ public:
     virtual void update(float delta);
     using TimerCallback = std::function<void(float)>;
     // interval 0 runs every frame; repeat counts runs after the first (repeatForever for no end).
-    void schedule(TimerCallback callback, float interval, unsigned repeat, float delay, const std::string& key);
+    void schedule(TimerCallback callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
     void schedule(TimerCallback callback, float interval, const std::string& key);
     void scheduleOnce(TimerCallback callback, float delay, const std::string& key);
     void unschedule(const std::string& key);

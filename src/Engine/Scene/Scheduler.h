@@ -17,6 +17,8 @@ class Node;
 // entries are skipped at once and swept after the pass, new ones run from the next frame on.
 class Scheduler {
 public:
+    // Receives the time that the run stands for: the delay for the first run after one, the interval
+    // for a timer with one, the frame time for a timer that runs every frame.
     using Callback = std::function<void(float)>;
     static constexpr unsigned repeatForever = 0xfffffffe;
 
@@ -34,14 +36,17 @@ public:
     void unscheduleUpdate(Node* target);
 
     // interval 0 runs every frame; repeat counts runs after the first; the first run comes after delay.
-    // Scheduling a key that the target already has replaces its interval, repeat and delay.
+    // A frame longer than the interval runs the timer as often as the time covers; left-over time
+    // carries on. Scheduling a key that the target already has replaces its call-back, interval, repeat
+    // and delay, and starts it afresh. The owner, when given, is kept alive through each call-back.
     void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
-                  bool paused, const std::string& key);
+                  bool paused, const std::string& key, std::weak_ptr<const void> owner = {});
     void unschedule(const std::string& key, const void* target);
     bool isScheduled(const std::string& key, const void* target) const;
     void unscheduleAllForTarget(const void* target);
     void unscheduleAll();
 
+    // A paused target's updates and timers wait, and its time does not count.
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;
@@ -57,6 +62,7 @@ public:
 private:
     struct UpdateEntry;
     struct Timer;
+    void runTimer(Timer& timer, float dt);
     void sweep();
 
     float timeScale_ = 1.0f;

@@ -59,6 +59,8 @@ public:
     static std::string resolve(const std::string& name, bool local, Access access = Access::Read);
     // Whether a full path lies inside the folder, after resolving "..", "." and symbolic links.
     static bool isInside(const std::string& path, const std::string& folder);
+    // A relative name with "." dropped and ".." applied; nothing when it is absolute or climbs out.
+    static std::optional<std::string> normalizedName(const std::string& name);
 };
 
 } // namespace engine

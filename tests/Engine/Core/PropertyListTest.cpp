@@ -1,0 +1,295 @@
+#include "Engine/Core/PropertyList.h"
+#include "Engine/Core/Limits.h"
+#include "Engine/Core/Log.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+
+using namespace engine;
+
+namespace {
+
+std::string plist(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body + "\n</plist>\n";
+}
+
+std::string nested(int depth, const std::string& open = "<array>", const std::string& close = "</array>") {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+int depthOf(const Value& value) {
+    int depth = 0;
+    for (const Value* v = &value; v->isVector(); ++depth) {
+        if (v->asValueVector().empty()) return depth + 1;
+        v = &v->asValueVector().front();
+    }
+    return depth;
+}
+
+} // namespace
+
+class PropertyListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = setLogSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    void TearDown() override { setLogSink(previous_); }
+
+    std::vector<std::string> lines;
+
+private:
+    LogSink previous_;
+};
+
+TEST_F(PropertyListTest, ReadsEveryKindOfValue) {
+    const auto map = PropertyList::readString(plist(R"(
+<dict>
+    <key>title</key><string>The Fox &amp; the Crow</string>
+    <key>pages</key><integer>-12</integer>
+    <key>scale</key><real>0.25</real>
+    <key>shown</key><true/>
+    <key>hidden</key><false/>
+    <key>created</key><date>2015-03-01T10:00:00Z</date>
+    <key>blob</key><data>
+        SGVs
+        bG8=
+    </data>
+    <key>objects</key>
+    <array>
+        <dict><key>type</key><string>sprite</string></dict>
+        <integer>7</integer>
+        <array/>
+    </array>
+    <key>empty</key><dict/>
+</dict>)"));
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->at("title"), Value("The Fox & the Crow"));
+    EXPECT_EQ(map->at("pages"), Value(std::int64_t{-12}));
+    EXPECT_EQ(map->at("scale"), Value(0.25));
+    EXPECT_EQ(map->at("shown"), Value(true));
+    EXPECT_EQ(map->at("hidden"), Value(false));
+    EXPECT_EQ(map->at("created"), Value("2015-03-01T10:00:00Z"));
+    EXPECT_EQ(map->at("blob"), Value("Hello"));
+    const ValueVector& objects = map->at("objects").asValueVector();
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0].asValueMap().at("type"), Value("sprite"));
+    EXPECT_EQ(objects[1], Value(7));
+    EXPECT_TRUE(objects[2].isVector());
+    EXPECT_TRUE(map->at("empty").isMap());
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(PropertyListTest, TextIsKeptAsWritten) {
+    const auto map = PropertyList::readString(plist(R"(<dict>
+    <key>spaces</key><string>  two  </string>
+    <key>lines</key><string>a
+b</string>
+    <key>none</key><string/>
+    <key>cdata</key><string><![CDATA[<b>bold</b>]]></string>
+    <key>split</key><string>one<!-- a note -->two</string>
+    <key>letters</key><string>Größe ✓ &#x263A;</string>
+</dict>)"));
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->at("spaces").asString(), "  two  ");
+    EXPECT_EQ(map->at("lines").asString(), "a\nb");
+    EXPECT_EQ(map->at("none").asString(), "");
+    EXPECT_EQ(map->at("cdata").asString(), "<b>bold</b>");
+    EXPECT_EQ(map->at("split").asString(), "onetwo");
+    EXPECT_EQ(map->at("letters").asString(), "Größe ✓ \u263A");
+}
+
+TEST_F(PropertyListTest, RepeatedKeyKeepsTheLast) {
+    const auto map =
+        PropertyList::readString(plist("<dict><key>b</key><integer>1</integer><key>a</key><string>x</"
+                                       "string><key>b</key><integer>2</integer></dict>"));
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->size(), 2u);
+    EXPECT_EQ(map->at("b"), Value(2));
+}
+
+TEST_F(PropertyListTest, IntegersAreClampedToSixtyFourBits) {
+    constexpr auto max = std::numeric_limits<std::int64_t>::max();
+    constexpr auto min = std::numeric_limits<std::int64_t>::min();
+    const std::pair<const char*, std::int64_t> cases[] = {
+        {"42", 42},
+        {" +7 ", 7},
+        {"-0", 0},
+        {"9223372036854775807", max},
+        {"-9223372036854775808", min},
+        {"9223372036854775808", max},
+        {"-123456789012345678901234567890", min},
+        {"12.9", 12},
+        {"-1e3", -1000},
+        {"1e300", max},
+        {"nan", 0},
+        {"", 0},
+        {"twelve", 0},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto value = PropertyList::readValue(plist(std::string("<integer>") + text + "</integer>"));
+        ASSERT_TRUE(value) << text;
+        EXPECT_EQ(value->getType(), Value::Type::Integer) << text;
+        EXPECT_EQ(value->asInt64(), expected) << text;
+    }
+}
+
+TEST_F(PropertyListTest, RealsAreAlwaysFinite) {
+    constexpr double max = std::numeric_limits<double>::max();
+    const std::pair<const char*, double> cases[] = {
+        {"0.5", 0.5},
+        {" -2.25e2 ", -225.0},
+        {"+3", 3.0},
+        {"1e400", max},
+        {"-1e400", -max},
+        {"100000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "00000000000000000000000000000",
+         max},
+        {"1e-400", 0.0},
+        {"0.0000000001e-320", 0.0},
+        {"1e99999999999999999999999", max},
+        {"inf", max},
+        {"-infinity", -max},
+        {"nan", 0.0},
+        {"half", 0.0},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto value = PropertyList::readValue(plist(std::string("<real>") + text + "</real>"));
+        ASSERT_TRUE(value) << text;
+        EXPECT_EQ(value->getType(), Value::Type::Double) << text;
+        EXPECT_EQ(value->asDouble(), expected) << text;
+    }
+}
+
+TEST_F(PropertyListTest, MalformedXmlSaysWhatAndWhere) {
+    EXPECT_FALSE(PropertyList::readString(plist("<dict><key>a</key><string>x</dict>")));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("malformed"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("offset"), std::string::npos) << lines[0];
+    EXPECT_FALSE(PropertyList::readString(""));
+    EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST_F(PropertyListTest, MisshapenDescriptionIsRefusedWholly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<dict><key>a</key></dict>", "no value"},
+        {"<dict><string>a</string><string>b</string></dict>", "where a key belongs"},
+        {"<dict><key>a</key><colour>red</colour></dict>", "unknown element"},
+        {"<dict><key>a</key><array><key>b</key></array></dict>", "outside a dict"},
+        {"<array/>", "does not hold a dict"},
+        {"<dict/><dict/>", "more than one value"},
+    };
+    for (const auto& [body, reason] : cases) {
+        lines.clear();
+        EXPECT_FALSE(PropertyList::readString(plist(body))) << body;
+        ASSERT_EQ(lines.size(), 1u) << body;
+        EXPECT_NE(lines[0].find(reason), std::string::npos) << lines[0];
+    }
+}
+
+TEST_F(PropertyListTest, RootMayBeAnyValue) {
+    const auto list = PropertyList::readValue(plist("<array><integer>1</integer><true/></array>"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(*list, Value(ValueVector{Value(1), Value(true)}));
+    const auto empty = PropertyList::readValue(plist(""));
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->isNull());
+    // A bare dict, without the plist element around it, is read as well.
+    const auto bare = PropertyList::readString("<dict><key>a</key><integer>1</integer></dict>");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->at("a"), Value(1));
+}
+
+TEST_F(PropertyListTest, NestingUpToTheLimitIsRead) {
+    const auto deepest = PropertyList::readValue(plist(nested(limits::maxNestingDepth)));
+    ASSERT_TRUE(deepest);
+    EXPECT_EQ(depthOf(*deepest), limits::maxNestingDepth);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(PropertyListTest, NestingBeyondTheLimitIsRefused) {
+    for (const int depth : {limits::maxNestingDepth + 1, 100000}) {
+        lines.clear();
+        EXPECT_FALSE(PropertyList::readValue(plist(nested(depth)))) << depth;
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("nested deeper than"), std::string::npos) << lines[0];
+    }
+    // Dicts count as levels too, below a perfectly ordinary top.
+    const std::string deepDicts = nested(limits::maxNestingDepth, "<dict><key>k</key>", "</dict>");
+    EXPECT_FALSE(PropertyList::readString(plist("<dict><key>page</key>" + deepDicts + "</dict>")));
+}
+
+TEST_F(PropertyListTest, ReadsFilesAndRefusesWhatItCannot) {
+    test::TempDir dir;
+    test::writeFile(dir.file("book.plist"), plist("<dict><key>title</key><string>Moon</string></dict>"));
+    const auto map = PropertyList::readFile(dir.file("book.plist"));
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->at("title"), Value("Moon"));
+
+    EXPECT_FALSE(PropertyList::readFile(dir.file("missing.plist")));
+    EXPECT_EQ(lines.size(), 1u);
+
+    // A sparse file: the size is refused before anything is read.
+    const std::string huge = dir.file("huge.plist");
+    test::writeFile(huge, "");
+    std::filesystem::resize_file(huge, limits::maxPropertyListBytes + 1);
+    lines.clear();
+    EXPECT_FALSE(PropertyList::readFile(huge));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("bytes"), std::string::npos) << lines[0];
+}
+
+TEST_F(PropertyListTest, WrittenSettingsReadBackTheSame) {
+    test::TempDir dir;
+    ValueMap settings{
+        {"name", Value("Ann & <Bob>\r\n\t")},
+        {"bell", Value(std::string("ring\x07\x01", 6))},
+        {"count", Value(std::int64_t{-9007199254740993})},
+        {"ratio", Value(0.1)},
+        {"tiny", Value(5e-324)},
+        {"on", Value(true)},
+        {"off", Value(false)},
+        {"nested", Value(ValueMap{{"list", Value(ValueVector{Value(1), Value("two"), Value(ValueVector{})})},
+                                  {"none", Value(ValueMap{})}})},
+    };
+    ASSERT_TRUE(PropertyList::writeFile(dir.file("settings.plist"), settings));
+    const auto back = PropertyList::readFile(dir.file("settings.plist"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, settings);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("settings.plist.partial")));
+}
+
+TEST_F(PropertyListTest, WritingChangesOnlyWhatAPropertyListCannotSay) {
+    ValueMap settings{{"volume", Value(0.8f)},
+                      {"letter", Value(static_cast<unsigned char>(65))},
+                      {"nothing", Value()},
+                      {"list", Value(ValueVector{Value(), Value(3)})}};
+    const auto text = PropertyList::writeString(settings);
+    ASSERT_TRUE(text);
+    const auto back = PropertyList::readString(*text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->at("volume"), Value(0.8));
+    EXPECT_EQ(back->at("letter"), Value(65));
+    EXPECT_EQ(back->count("nothing"), 0u);
+    EXPECT_EQ(back->at("list"), Value(ValueVector{Value(3)}));
+}
+
+TEST_F(PropertyListTest, TooDeepSettingsAreNotWritten) {
+    Value deep = Value(ValueMap{});
+    for (int i = 0; i < limits::maxNestingDepth; ++i)
+        deep = Value(ValueMap{{"k", deep}});
+    test::TempDir dir;
+    EXPECT_FALSE(PropertyList::writeFile(dir.file("deep.plist"), deep.asValueMap()));
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("deep.plist")));
+}
