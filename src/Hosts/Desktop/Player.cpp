@@ -24,7 +24,6 @@ namespace quillon::desktop {
 
 namespace {
 constexpr float frameSeconds = 1.0f / 60.0f;
-constexpr int audioFramesPerFrame = 44100 / 60;
 constexpr long long waitPageFrames = 60 * 60;
 // A scripted run waits this long between frames for network work under way.
 constexpr double networkWaitSeconds = 120.0;
@@ -59,7 +58,8 @@ std::optional<Outcome> Player::setUp() {
     if (options_.headless) {
         surface_ = engine::HeadlessSurface::create(options_.width, options_.height);
         if (!surface_) return Outcome{1, "cannot draw off screen: no GLES 2.0 context could be made"};
-        audio.openLoopbackDevice();
+        // The mix is kept only when it is to be written.
+        audio.openLoopbackDevice(44100, !options_.audioOut.empty());
     } else {
         std::string error;
         auto window =
@@ -104,9 +104,7 @@ void Player::launch() {
 void Player::tearDown() {
     if (!bridge_) return;
     auto& audio = engine::AudioEngine::getInstance();
-    if (!options_.audioOut.empty() && !audio.writeRecording(options_.audioOut)) {
-        engine::log("cannot write the sound of the run to %s", options_.audioOut.c_str());
-    }
+    if (!options_.audioOut.empty()) audio.writeRecording(options_.audioOut);
     engine::UserDefaults::getInstance().flush();
     HostBridge::install(nullptr);
     // Scenes go while the surface's context is still there.
@@ -150,7 +148,12 @@ void Player::runFrame(float seconds) {
     }
     ++frames_;
     engine::Director::getInstance().mainLoop(seconds);
-    if (options_.headless) engine::AudioEngine::getInstance().renderLoopback(audioFramesPerFrame);
+    auto& audio = engine::AudioEngine::getInstance();
+    if (options_.headless) {
+        audio.renderLoopbackFor(seconds);
+    } else {
+        audio.update();
+    }
     if (bridge_->isCloseRequested()) close();
 }
 

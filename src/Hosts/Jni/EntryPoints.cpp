@@ -21,7 +21,6 @@ using quillon::jni::toUtf8;
 
 namespace {
 constexpr float frameSeconds = 1.0f / 60.0f;
-constexpr int audioFramesPerFrame = 44100 / 60;
 
 std::unique_ptr<BookApplication>& application() {
     static std::unique_ptr<BookApplication> app;
@@ -104,7 +103,7 @@ JNIEXPORT void JNICALL Java_com_corvane_quillon_QuillonSurface_nativeInit(JNIEnv
     if (auto surface = engine::HeadlessSurface::create(width, height)) {
         engine::Director::getInstance().setSurface(std::move(surface));
     }
-    engine::AudioEngine::getInstance().openLoopbackDevice();
+    engine::AudioEngine::getInstance().openLoopbackDevice(44100, false);
     launched() = true;
     app->applicationDidFinishLaunching();
 }
@@ -118,7 +117,7 @@ JNIEXPORT void JNICALL Java_com_corvane_quillon_QuillonSurface_nativeRender(JNIE
     auto& audio = engine::AudioEngine::getInstance();
     for (jint frame = 0; frame < frames; ++frame) {
         director.mainLoop(frameSeconds);
-        audio.renderLoopback(audioFramesPerFrame);
+        audio.renderLoopbackFor(frameSeconds);
     }
 }
 
