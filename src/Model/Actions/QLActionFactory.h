@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Engine/Core/Value.h"
+
+#include <memory>
+
+namespace quillon {
+
+class QLNodeAction;
+
+// Turns one action map into the action of the kind that its "type" names.
+class QLActionFactory {
+public:
+    // A new action read from the map (also when its reading failed), or none, silently, when the map
+    // has no "type" or names no kind.
+    static std::shared_ptr<QLNodeAction> createWithValueMap(const engine::ValueMap& map);
+};
+
+} // namespace quillon

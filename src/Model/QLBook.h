@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Engine/Core/Value.h"
+#include "Model/QLArchive.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class EventDispatcher;
+class Scene;
+} // namespace engine
+
+namespace quillon {
+
+class QLPage;
+
+// The open book: the root of the book model, read from the root map of the book description. It keeps
+// the book's own data and the map it was read from, owns the pages in book order and knows which page
+// is current. While it is read it hands the book-level settings to the book state, and its set-up starts
+// the book music, loads the variables, expressions and properties and builds the timed book actions.
+class QLBook : public QLArchive {
+public:
+    using Pages = std::vector<std::shared_ptr<QLPage>>;
+    using EventDispatcherProvider = std::function<engine::EventDispatcher*()>;
+
+    // An empty book at its defaults.
+    QLBook();
+    // Reads the book; the resources path (given a final "/" unless empty) becomes the book state's
+    // resources root before anything is read, so that pages, objects and sounds find the book's files.
+    QLBook(const engine::ValueMap& bookMap, const std::string& resourcesPath);
+    ~QLBook() override;
+    QLBook(const QLBook&) = delete;
+    QLBook& operator=(const QLBook&) = delete;
+
+    // The contract's factory on the default constructor; the path is not used, so a book made this way
+    // does not set the resources root.
+    static std::shared_ptr<QLBook> createWithValueMap(const engine::ValueMap& bookMap, const std::string&) {
+        return createFromValueMap<QLBook>(bookMap);
+    }
+
+    // Every page cleaned up, then setup().
+    void cleanup() override;
+    // The fields back to their defaults; the book map and the provider stay.
+    void setup() override;
+    bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
+
+    // The index of the page being shown. The book never bounds it; its readers test it.
+    virtual std::uint32_t getCurrentPageNumber() const { return book_.currentPageNumber; }
+    virtual void setCurrentPageNumber(std::uint32_t number) { book_.currentPageNumber = number; }
+    virtual engine::ValueMap getBookMap() const { return bookMap_; }
+    virtual void setBookMap(engine::ValueMap map) { bookMap_ = std::move(map); }
+    virtual std::string getTitle() const { return book_.title; }
+    virtual void setTitle(std::string title) { book_.title = std::move(title); }
+    virtual std::string getAuthor() const { return book_.author; }
+    virtual void setAuthor(std::string author) { book_.author = std::move(author); }
+    virtual std::string getCreationDate() const { return book_.creationDate; }
+    virtual void setCreationDate(std::string date) { book_.creationDate = std::move(date); }
+    // Whether the host hides its title bar while the book is open.
+    virtual bool getHideHeader() const { return book_.hideHeader; }
+    virtual void setHideHeader(bool hide) { book_.hideHeader = hide; }
+    virtual Pages getPages() const { return book_.pages; }
+    virtual void setPages(Pages pages) { book_.pages = std::move(pages); }
+
+    // Starts the book music, loads the stores and builds the timed book actions.
+    void setupBook();
+    // Loads "variables", "expressions" and "properties" into the book state.
+    void loadStateVariables();
+    // The current page, or none when the number is not below the page count.
+    std::shared_ptr<QLPage> getCurrentPage() const;
+    // The index of the first page with the name (exact bytes), 0 when none has it.
+    std::uint32_t getPageForSceneName(const std::string& name) const;
+    // The scene transition into `scene`: the command's transition map or, when it is empty, that of the
+    // page being entered; a page turn when neither names a kind that the book knows.
+    std::shared_ptr<engine::Scene> getTransitionForScene(std::shared_ptr<engine::Scene> scene,
+                                                         bool forward) const;
+    std::shared_ptr<engine::Scene> getTransitionForScene(std::shared_ptr<engine::Scene> scene, bool forward,
+                                                         const engine::ValueMap& transition) const;
+    // The book has no dispatcher of its own.
+    engine::EventDispatcher* getEventDispatcher() const { return nullptr; }
+
+    // Set by the book layer when it is built; nothing in the book calls it.
+    EventDispatcherProvider eventDispatcherProvider;
+
+private:
+    // Every field that setup() puts back, with its default.
+    struct BookFields {
+        std::uint32_t currentPageNumber = 0;
+        std::string title;
+        std::string author;
+        std::string creationDate;
+        bool hideHeader = true;
+        Pages pages;
+    };
+    BookFields book_;
+    engine::ValueMap bookMap_;
+};
+
+} // namespace quillon
