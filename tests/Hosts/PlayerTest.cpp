@@ -13,7 +13,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct Run {
+struct Result {
     int status = -1;
     std::string out;
     std::string err;
@@ -36,7 +36,7 @@ std::string quoted(const std::string& word) {
 // Runs the player as its users do, with its own storage, and takes its exit status and both outputs.
 class PlayerTest : public ::testing::Test {
 protected:
-    Run quillon(const std::vector<std::string>& args, const std::string& script = {}) {
+    Result quillon(const std::vector<std::string>& args, const std::string& script = {}) {
         std::string command = quoted(QUILLON_BINARY_DIR "/quillon");
         for (const auto& arg : args)
             command += " " + quoted(arg);
@@ -44,13 +44,13 @@ protected:
         test::writeFile(input, script);
         command += " <" + quoted(input) + " >" + quoted(out) + " 2>" + quoted(err);
         const int raw = std::system(command.c_str());
-        Run run;
+        Result run;
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         run.out = test::readFile(out);
         run.err = test::readFile(err);
         return run;
     }
-    Run quillonIn(const std::vector<std::string>& args, const std::string& script = {}) {
+    Result quillonIn(const std::vector<std::string>& args, const std::string& script = {}) {
         std::vector<std::string> all = args;
         all.insert(all.begin() + 1, {"--storage", storage()});
         return quillon(all, script);
@@ -66,7 +66,7 @@ protected:
 };
 
 // The fault goes to standard error as one plain line that names it.
-void expectOneLine(const Run& run, const std::string& naming) {
+void expectOneLine(const Result& run, const std::string& naming) {
     const auto lines = run.errLines();
     ASSERT_EQ(lines.size(), 1u) << run.err;
     EXPECT_NE(lines[0].find(naming), std::string::npos) << lines[0];
@@ -77,7 +77,7 @@ TEST_F(PlayerTest, HasAnswersByExitStatusAndDeleteRemoves) {
     book("alpha");
     book("beta");
     EXPECT_EQ(quillonIn({"has", "alpha"}).status, 0);
-    const Run missing = quillonIn({"has", "gamma"});
+    const Result missing = quillonIn({"has", "gamma"});
     EXPECT_EQ(missing.status, 1);
     expectOneLine(missing, "gamma");
 
@@ -103,7 +103,7 @@ TEST_F(PlayerTest, AStorageFolderThatCannotBeMadeIsAClearLine) {
              {"has", "alpha"}, {"delete", "--all"}, {"play", exampleBook(), "--headless", "--script", "-"}}) {
         std::vector<std::string> args = command;
         args.insert(args.begin() + 1, {"--storage", temp.file("file") + "/sub"});
-        const Run run = quillon(args, "frames 1\n");
+        const Result run = quillon(args, "frames 1\n");
         EXPECT_EQ(run.status, 2) << command[0];
         expectOneLine(run, "storage");
         EXPECT_EQ(run.out, "") << command[0];
@@ -135,7 +135,7 @@ TEST_F(PlayerTest, BadArgumentsEndWithStatusTwoAndOneLine) {
         {{"shelve", "alpha"}, "shelve"},
     };
     for (const auto& [args, naming] : cases) {
-        const Run run = quillon(args);
+        const Result run = quillon(args);
         EXPECT_EQ(run.status, 2) << args[0] << " " << naming;
         expectOneLine(run, naming);
     }
@@ -159,7 +159,7 @@ TEST_F(PlayerTest, ABadScriptLineStopsTheRunBeforeItStarts) {
         {"tilt 0 0 nan\n", "script line 1: tilt"},
     };
     for (const auto& [script, naming] : cases) {
-        const Run run = quillonIn({"play", exampleBook(), "--headless", "--script", "-"}, script);
+        const Result run = quillonIn({"play", exampleBook(), "--headless", "--script", "-"}, script);
         EXPECT_EQ(run.status, 2) << script;
         expectOneLine(run, naming);
         EXPECT_EQ(run.out, "") << "nothing ran: " << script;
@@ -167,7 +167,7 @@ TEST_F(PlayerTest, ABadScriptLineStopsTheRunBeforeItStarts) {
 }
 
 TEST_F(PlayerTest, AFingerThatIsNotDownIsAFaultOfItsLine) {
-    const Run run =
+    const Result run =
         quillonIn({"play", exampleBook(), "--headless", "--script", "-"}, "frames 2\nup 3 0.5 0.5\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("script line 2: finger 3 is not down"), std::string::npos) << run.err;
@@ -175,7 +175,7 @@ TEST_F(PlayerTest, AFingerThatIsNotDownIsAFaultOfItsLine) {
 
 TEST_F(PlayerTest, AHeadlessRunShowsTheLoadingHeaderAndSavesASnapshot) {
     const std::string shot = temp.file("shot.png");
-    const Run run = quillonIn({"play", exampleBook(), "--headless", "--script", "-"},
+    const Result run = quillonIn({"play", exampleBook(), "--headless", "--script", "-"},
                               "wait 0.1\nsnapshot " + shot + "\nprint {score}\nget 2 position_x\n");
     EXPECT_EQ(run.out.rfind("header Loading... | Please Wait\n", 0), 0u) << run.out;
     // Until the value language is in, every answer is the empty text.
@@ -208,4 +208,12 @@ TEST_F(PlayerTest, AudioOutWritesTheRunsSoundAsWav) {
     EXPECT_EQ(sound.substr(8, 4), "WAVE");
     // Half a second of 16-bit stereo at 44.1 kHz: 30 frames of 735 sample frames, 4 bytes each.
     EXPECT_GE(sound.size() - 44, 30u * 735u * 4u);
+}
+
+TEST_F(PlayerTest, AWaitPageThatRunsOutEndsTheRunWithStatusOne) {
+    const Result run = quillonIn({"play", exampleBook(), "--headless", "--window", "64x36", "--script", "-"},
+                              "wait-page\nprint never\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("script line 1: wait-page"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("= "), std::string::npos) << "the rest of the script is not run";
 }

@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
     Arguments args;
     args.storage = defaultStorage();
     CLI::App cli("Plays interactive picture books.", "quillon");
-    cli.require_subcommand(1);
+    cli.require_subcommand(0, 1);
 
     const auto storageOption = [&](CLI::App* command) {
         command->add_option("--storage", args.storage, "the writable path (default: $XDG_DATA_HOME/quillon)");
@@ -228,5 +228,6 @@ int main(int argc, char** argv) {
 
     if (*playCommand) return play(args);
     if (*hasCommand) return has(args);
-    return remove(args);
+    if (*deleteCommand) return remove(args);
+    return fail(badArguments, "a command is needed: play, has or delete (see --help)");
 }

@@ -50,7 +50,8 @@ public final class BridgeTest {
     private static void run(Path storage) throws IOException {
         QuillonSurface.nativeInit(1136, 640, storage.toString());
         Path books = storage.resolve("books");
-        check(Files.isDirectory(books), "the books folder is made at start-up");
+        check(!BookManager.isBookDownloaded("alpha"), "nothing is on a new device");
+        check(Files.isDirectory(books), "the books folder is made at first use");
 
         String plist = "<plist version=\"1.0\"><dict/></plist>";
         book(books, "alpha", plist);
@@ -65,6 +66,7 @@ public final class BridgeTest {
         check(!BookManager.isBookDownloaded("_hidden"), "a hidden book is not on the device");
         check(!BookManager.isBookDownloaded("missing"), "a missing book is not on the device");
         check(!BookManager.isBookDownloaded(null), "no id is no book");
+        check(!BookManager.isBookDownloaded("\uD800alpha"), "half a surrogate pair is no book");
 
         BookManager.deleteBook("alpha");
         check(!Files.exists(books.resolve("alpha")), "deleteBook removes the book's folder");
