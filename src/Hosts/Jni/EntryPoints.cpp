@@ -53,6 +53,7 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
     engine::Director::reset();
     engine::AudioEngine::reset();
     application().reset();
+    launched() = false;
     quillon::jni::gl_env = nullptr;
     quillon::jni::javaVm = nullptr;
 }
