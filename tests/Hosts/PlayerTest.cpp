@@ -176,7 +176,7 @@ TEST_F(PlayerTest, AFingerThatIsNotDownIsAFaultOfItsLine) {
 TEST_F(PlayerTest, AHeadlessRunShowsTheLoadingHeaderAndSavesASnapshot) {
     const std::string shot = temp.file("shot.png");
     const Result run = quillonIn({"play", exampleBook(), "--headless", "--script", "-"},
-                              "wait 0.1\nsnapshot " + shot + "\nprint {score}\nget 2 position_x\n");
+                                 "wait 0.1\nsnapshot " + shot + "\nprint {score}\nget 2 position_x\n");
     EXPECT_EQ(run.out.rfind("header Loading... | Please Wait\n", 0), 0u) << run.out;
     // Until the value language is in, every answer is the empty text.
     EXPECT_NE(run.out.find("\n= \n= \n"), std::string::npos) << run.out;
@@ -212,7 +212,7 @@ TEST_F(PlayerTest, AudioOutWritesTheRunsSoundAsWav) {
 
 TEST_F(PlayerTest, AWaitPageThatRunsOutEndsTheRunWithStatusOne) {
     const Result run = quillonIn({"play", exampleBook(), "--headless", "--window", "64x36", "--script", "-"},
-                              "wait-page\nprint never\n");
+                                 "wait-page\nprint never\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("script line 1: wait-page"), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("= "), std::string::npos) << "the rest of the script is not run";
