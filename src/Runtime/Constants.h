@@ -9,7 +9,8 @@ inline constexpr const char* booksFolderName = "books";
 inline constexpr const char* bookAssetsFolderName = "bookassets";
 inline constexpr const char* bookMapFileName = "bookmap.plist";
 // Fonts that go to the engine by bare file name; any other font comes from the book.
-inline constexpr std::array<const char*, 3> builtInFontFiles = {"Wobbleton Bold.ttf", "Impact.ttf", "Marker Felt.ttf"};
+inline constexpr std::array<const char*, 3> builtInFontFiles = {"Wobbleton Bold.ttf", "Impact.ttf",
+                                                                "Marker Felt.ttf"};
 // The custom event by which triggers are fired by name.
 inline constexpr const char* triggerEventName = "quillon_trigger";
 

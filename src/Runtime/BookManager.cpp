@@ -1,0 +1,51 @@
+#include "Runtime/BookManager.h"
+
+#include "Engine/Scene/Director.h"
+#include "Engine/Scene/Scheduler.h"
+
+namespace quillon {
+
+namespace {
+constexpr double designHeight = 640.0;
+constexpr double stageAspect = 16.0 / 9.0;
+
+std::unique_ptr<BookManager>& instance() {
+    static std::unique_ptr<BookManager> manager;
+    return manager;
+}
+} // namespace
+
+Stage Stage::forWindow(engine::Size window) {
+    Stage stage;
+    stage.originY = static_cast<float>((window.height - designHeight) * 0.5);
+    const float ratio = static_cast<float>(static_cast<double>(window.width / window.height) / stageAspect);
+    stage.size = {window.width, window.height * ratio};
+    return stage;
+}
+
+engine::Vec2 Stage::toWindow(engine::Vec2 fraction, bool fullWindowHeight, float windowHeight) const {
+    const float x = fraction.x * size.width;
+    if (fullWindowHeight) return {x, fraction.y * windowHeight};
+    return {x, originY + fraction.y * size.height};
+}
+
+BookManager& BookManager::getInstance() {
+    if (!instance()) instance().reset(new BookManager());
+    return *instance();
+}
+
+void BookManager::reset() { instance().reset(); }
+
+BookManager::BookManager() : stage_(Stage::forWindow(engine::Director::getInstance().getWinSize())) {
+    setGlobalTimeScale(1.0f);
+}
+
+engine::Vec2 BookManager::getAbsolutePosition(engine::Vec2 point, bool fullWindowHeight) const {
+    return stage_.toWindow(point, fullWindowHeight, engine::Director::getInstance().getWinSize().height);
+}
+
+void BookManager::setGlobalTimeScale(float scale) {
+    engine::Director::getInstance().getScheduler().setTimeScale(scale);
+}
+
+} // namespace quillon

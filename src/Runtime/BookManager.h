@@ -1,0 +1,234 @@
+#pragma once
+
+#include "Engine/Core/Geometry.h"
+#include "Engine/Core/Value.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class b2Body;
+class b2Joint;
+
+namespace quillon {
+
+class BookScene;
+class HudScene;
+class QLBook;
+class QLNodeAction;
+class QLTriggerCounter;
+class RenderScene;
+
+// Where a book is shown: the window's width wide and 9/16 of that high, its bottom edge at
+// (window height - 640) / 2. 640 is the design height, not the stage's (639 at the design width), so
+// the stage sits half a point below exact centring.
+struct Stage {
+    engine::Size size;
+    float originY = 0.0f;
+
+    static Stage forWindow(engine::Size window);
+    // A point in stage fractions in window points. With fullWindowHeight the y fraction spans the
+    // whole window instead of the stage.
+    engine::Vec2 toWindow(engine::Vec2 fraction, bool fullWindowHeight, float windowHeight) const;
+};
+
+// The one record of the open book: what the host handed over at launch, the book model, the stage, the
+// physics settings, the clocks, the global variables, expressions and properties with their listeners,
+// the achievements, the layers of the current page scene, the scene-wide shader and the timed book
+// actions. Getters hand out copies: a caller that changes a list or map stores it back with the setter.
+class BookManager {
+public:
+    using AchievementMap = std::map<std::string, engine::ValueMap>;
+    using VariableMap = std::map<std::string, engine::ValueVector>;
+    using NamedMaps = std::map<std::string, engine::ValueMap>;
+    using ListenerMap = std::map<std::string, std::vector<int>>;
+    using BodyList = std::vector<b2Body*>;
+    using JointList = std::vector<b2Joint*>;
+    using CounterList = std::vector<QLTriggerCounter*>;
+    using ActionList = std::vector<std::shared_ptr<QLNodeAction>>;
+
+    // Made on first use, from the window size the director reports then.
+    static BookManager& getInstance();
+    // Drops the instance, so that the next use starts afresh (tests run in any order).
+    static void reset();
+
+    BookManager(const BookManager&) = delete;
+    BookManager& operator=(const BookManager&) = delete;
+
+    // The stage is computed once, at construction; it does not follow later changes of the window.
+    engine::Size getBookSize() const { return stage_.size; }
+    void setBookSize(engine::Size size) { stage_.size = size; }
+    // A point in stage fractions in window points; with the flag the y fraction spans the whole window
+    // as it is at the time of the call.
+    engine::Vec2 getAbsolutePosition(engine::Vec2 point, bool fullWindowHeight) const;
+    // The scheduler's time scale, which scales every update, action and timer of the engine.
+    void setGlobalTimeScale(float scale);
+
+    // What the host hands over at launch.
+    std::string getBookID() const { return launch_.bookId; }
+    void setBookID(std::string id) { launch_.bookId = std::move(id); }
+    std::string getBookName() const { return launch_.bookName; }
+    void setBookName(std::string name) { launch_.bookName = std::move(name); }
+    std::string getAssetsPath() const { return launch_.assetsPath; }
+    void setAssetsPath(std::string url) { launch_.assetsPath = std::move(url); }
+    std::string getVersionPath() const { return launch_.versionPath; }
+    void setVersionPath(std::string url) { launch_.versionPath = std::move(url); }
+    std::string getSplashPath() const { return launch_.splashPath; }
+    void setSplashPath(std::string url) { launch_.splashPath = std::move(url); }
+    bool getSupportsAccelerometer() const { return launch_.supportsAccelerometer; }
+    void setSupportsAccelerometer(bool supports) { launch_.supportsAccelerometer = supports; }
+    float getGlobalEffectsVolume() const { return launch_.effectsVolume; }
+    void setGlobalEffectsVolume(float volume) { launch_.effectsVolume = volume; }
+    float getGlobalBackgroundMusicVolume() const { return launch_.musicVolume; }
+    void setGlobalBackgroundMusicVolume(float volume) { launch_.musicVolume = volume; }
+    bool getNarrationEnabled() const { return launch_.narrationEnabled; }
+    void setNarrationEnabled(bool enabled) { launch_.narrationEnabled = enabled; }
+
+    // The book and what its description sets.
+    std::string getResourcesRootPath() const { return book_.resourcesRootPath; }
+    void setResourcesRootPath(std::string path) { book_.resourcesRootPath = std::move(path); }
+    std::shared_ptr<QLBook> getBook() const { return book_.book; }
+    void setBook(std::shared_ptr<QLBook> book) { book_.book = std::move(book); }
+    bool getHasBackgroundMusic() const { return book_.hasBackgroundMusic; }
+    void setHasBackgroundMusic(bool has) { book_.hasBackgroundMusic = has; }
+    bool getSkeletonsEnabled() const { return book_.skeletonsEnabled; }
+    void setSkeletonsEnabled(bool enabled) { book_.skeletonsEnabled = enabled; }
+    int getSkeletonsBufferSize() const { return book_.skeletonsBufferSize; }
+    void setSkeletonsBufferSize(int size) { book_.skeletonsBufferSize = size; }
+    ActionList getBookActions() const { return book_.bookActions; }
+    void setBookActions(ActionList actions) { book_.bookActions = std::move(actions); }
+    bool getLocalShader() const { return book_.localShader; }
+    void setLocalShader(bool local) { book_.localShader = local; }
+
+    // Physics settings of the current page.
+    bool getPhysicsEnabled() const { return physics_.enabled; }
+    void setPhysicsEnabled(bool enabled) { physics_.enabled = enabled; }
+    engine::Vec2 getPhysicsGravity() const { return physics_.gravity; }
+    void setPhysicsGravity(engine::Vec2 gravity) { physics_.gravity = gravity; }
+    bool getPhysicsAllowSleeping() const { return physics_.allowSleeping; }
+    void setPhysicsAllowSleeping(bool allow) { physics_.allowSleeping = allow; }
+    bool getPhysicsContinuous() const { return physics_.continuous; }
+    void setPhysicsContinuous(bool continuous) { physics_.continuous = continuous; }
+    bool getPhysicsAutoClearForces() const { return physics_.autoClearForces; }
+    void setPhysicsAutoClearForces(bool autoClear) { physics_.autoClearForces = autoClear; }
+    bool getPhysicsSubStepping() const { return physics_.subStepping; }
+    void setPhysicsSubStepping(bool subStepping) { physics_.subStepping = subStepping; }
+    bool getPhysicsWarmStarting() const { return physics_.warmStarting; }
+    void setPhysicsWarmStarting(bool warmStarting) { physics_.warmStarting = warmStarting; }
+    float getPhysicsTimeStepFactor() const { return physics_.timeStepFactor; }
+    void setPhysicsTimeStepFactor(float factor) { physics_.timeStepFactor = factor; }
+    int getPhysicsPositionIterations() const { return physics_.positionIterations; }
+    void setPhysicsPositionIterations(int iterations) { physics_.positionIterations = iterations; }
+    int getPhysicsVelocityIterations() const { return physics_.velocityIterations; }
+    void setPhysicsVelocityIterations(int iterations) { physics_.velocityIterations = iterations; }
+
+    // The state of play, which clearing the book state puts back.
+    BodyList getPhysicsBodiesToRemove() const { return play_.bodiesToRemove; }
+    void setPhysicsBodiesToRemove(BodyList bodies) { play_.bodiesToRemove = std::move(bodies); }
+    JointList getPhysicsJointsToRemove() const { return play_.jointsToRemove; }
+    void setPhysicsJointsToRemove(JointList joints) { play_.jointsToRemove = std::move(joints); }
+    int getCameraFollowTag() const { return play_.cameraFollowTag; }
+    void setCameraFollowTag(int tag) { play_.cameraFollowTag = tag; }
+    float getBookTime() const { return play_.bookTime; }
+    void setBookTime(float seconds) { play_.bookTime = seconds; }
+    float getBookMaxTime() const { return play_.bookMaxTime; }
+    void setBookMaxTime(float seconds) { play_.bookMaxTime = seconds; }
+    float getCurrentSceneTime() const { return play_.currentSceneTime; }
+    void setCurrentSceneTime(float seconds) { play_.currentSceneTime = seconds; }
+    engine::Vec2 getLastTouch() const { return play_.lastTouch; }
+    void setLastTouch(engine::Vec2 touch) { play_.lastTouch = touch; }
+    AchievementMap getAchievements() const { return play_.achievements; }
+    void setAchievements(AchievementMap achievements) { play_.achievements = std::move(achievements); }
+    engine::ValueVector getOriginalAchievementsVector() const { return play_.originalAchievements; }
+    void setOriginalAchievementsVector(engine::ValueVector definitions) {
+        play_.originalAchievements = std::move(definitions);
+    }
+    CounterList getAchievementCounters() const { return play_.achievementCounters; }
+    void setAchievementCounters(CounterList counters) { play_.achievementCounters = std::move(counters); }
+    VariableMap getGlobalVariables() const { return play_.variables; }
+    void setGlobalVariables(VariableMap variables) { play_.variables = std::move(variables); }
+    NamedMaps getGlobalExpressions() const { return play_.expressions; }
+    void setGlobalExpressions(NamedMaps expressions) { play_.expressions = std::move(expressions); }
+    NamedMaps getGlobalProperties() const { return play_.properties; }
+    void setGlobalProperties(NamedMaps properties) { play_.properties = std::move(properties); }
+    engine::ValueMap getSceneShader() const { return play_.sceneShader; }
+    void setSceneShader(engine::ValueMap shader) { play_.sceneShader = std::move(shader); }
+    ListenerMap getGlobalVariableListeners() const { return play_.variableListeners; }
+    void setGlobalVariableListeners(ListenerMap listeners) { play_.variableListeners = std::move(listeners); }
+
+    // The layers of the latest page scene; set as each is built, never cleared, owned by the scene.
+    BookScene* getBookLayer() const { return layers_.book; }
+    void setBookLayer(BookScene* layer) { layers_.book = layer; }
+    RenderScene* getRenderLayer() const { return layers_.render; }
+    void setRenderLayer(RenderScene* layer) { layers_.render = layer; }
+    HudScene* getHudLayer() const { return layers_.hud; }
+    void setHudLayer(HudScene* layer) { layers_.hud = layer; }
+
+private:
+    BookManager();
+
+    struct Launch {
+        std::string bookId;
+        std::string bookName;
+        std::string assetsPath;
+        std::string versionPath;
+        std::string splashPath;
+        bool supportsAccelerometer = true;
+        float effectsVolume = 1.0f;
+        float musicVolume = 1.0f;
+        bool narrationEnabled = true;
+    };
+    struct Book {
+        std::string resourcesRootPath;
+        std::shared_ptr<QLBook> book;
+        bool hasBackgroundMusic = false;
+        bool skeletonsEnabled = false;
+        int skeletonsBufferSize = 512;
+        ActionList bookActions;
+        bool localShader = false;
+    };
+    struct Physics {
+        bool enabled = false;
+        engine::Vec2 gravity;
+        bool allowSleeping = true;
+        bool continuous = false;
+        bool autoClearForces = true;
+        bool subStepping = false;
+        bool warmStarting = true;
+        float timeStepFactor = 1.0f;
+        int positionIterations = 3;
+        int velocityIterations = 8;
+    };
+    struct Play {
+        BodyList bodiesToRemove;
+        JointList jointsToRemove;
+        int cameraFollowTag = 0;
+        float bookTime = 0.0f;
+        float bookMaxTime = -1.0f;
+        float currentSceneTime = 0.0f;
+        engine::Vec2 lastTouch{0.5f, 0.5f};
+        AchievementMap achievements;
+        engine::ValueVector originalAchievements;
+        CounterList achievementCounters;
+        VariableMap variables;
+        NamedMaps expressions;
+        NamedMaps properties;
+        engine::ValueMap sceneShader;
+        ListenerMap variableListeners;
+    };
+    struct Layers {
+        BookScene* book = nullptr;
+        RenderScene* render = nullptr;
+        HudScene* hud = nullptr;
+    };
+
+    Stage stage_;
+    Launch launch_;
+    Book book_;
+    Physics physics_;
+    Play play_;
+    Layers layers_;
+};
+
+} // namespace quillon
