@@ -36,20 +36,37 @@ public:
     void setFlags(unsigned flags) { flags_ = flags; }
 
 protected:
+    // A clone carries the tag and the flags of its original.
+    template <class T> std::shared_ptr<Action> withSettings(std::shared_ptr<T> copy) const {
+        copy->setTag(tag_);
+        copy->setFlags(flags_);
+        return copy;
+    }
+
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = invalidTag;
     unsigned flags_ = 0;
 };
 
-// An action with a duration in seconds.
+// An action with a duration in seconds. Composites read the durations of their parts when they are made.
 class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
     void setDuration(float duration) { duration_ = duration; }
+    // The time that the last step carried past the end: what a repetition hands to its next pass.
+    virtual float getLeftover() const { return 0.0f; }
 
 protected:
     float duration_ = 0.0f;
 };
+
+// clone() and reverse() keep to the kind of what they copy; these give the copy back as that kind.
+template <class T> std::shared_ptr<T> cloneAs(const T& action) {
+    return std::dynamic_pointer_cast<T>(action.clone());
+}
+inline std::shared_ptr<FiniteTimeAction> reverseOf(const FiniteTimeAction& action) {
+    return std::dynamic_pointer_cast<FiniteTimeAction>(action.reverse());
+}
 
 } // namespace engine

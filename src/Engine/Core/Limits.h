@@ -32,5 +32,7 @@ inline constexpr int maxTimerRunsPerFrame = 1000;
 inline constexpr int maxInstances = 10000;
 inline constexpr int maxParticles = 10000;
 inline constexpr int maxTiles = 1000000;
+// Passes that one repeating action may run in a single frame (a tiny duration and a long frame).
+inline constexpr unsigned maxRepeatPassesPerFrame = 10000;
 
 } // namespace engine::limits
