@@ -215,10 +215,10 @@ QLObjectPtrArray QLObject::handleTargetRequestCallback(std::vector<int> targetTa
 }
 
 void QLObject::bindTrigger(QLTrigger& trigger) {
-    trigger.actionsHandler = [object = std::weak_ptr<QLObject* const>(lifetime_)](
-                                 const QLActionPtrVector& actions) {
-        if (const auto self = object.lock()) (*self)->handleTriggerActions(actions);
-    };
+    trigger.actionsHandler =
+        [object = std::weak_ptr<QLObject* const>(lifetime_)](const QLActionPtrVector& actions) {
+            if (const auto self = object.lock()) (*self)->handleTriggerActions(actions);
+        };
 }
 
 void QLObject::releaseTriggers() {

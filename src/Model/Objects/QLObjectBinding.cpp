@@ -9,9 +9,9 @@ namespace quillon {
 
 void QLObject::addListener(std::string variable, std::string property) {
     if (variable.empty()) return;
-    auto listener = engine::EventListenerCustom::create(
-        variable, [object = std::weak_ptr<QLObject* const>(lifetime_), variable,
-                   property](engine::EventCustom* event) {
+    auto listener =
+        engine::EventListenerCustom::create(variable, [object = std::weak_ptr<QLObject* const>(lifetime_),
+                                                       variable, property](engine::EventCustom* event) {
             if (const auto self = object.lock()) (*self)->onBoundVariableChanged(event, variable, property);
         });
     setHasEventListener(true);

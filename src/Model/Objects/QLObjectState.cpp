@@ -63,18 +63,22 @@ void QLObject::updateObjectState() {
     auto& book = BookManager::getInstance();
 
     object_.track = {};
-    if (const Value* value = find(map, "track")) addListener(parseBindableValueVector(*value, object_.track), "track");
+    if (const Value* value = find(map, "track"))
+        addListener(parseBindableValueVector(*value, object_.track), "track");
     object_.dynamic = false;
-    if (const Value* value = find(map, "dynamic")) addListener(parseBindableBool(*value, object_.dynamic), "dynamic");
+    if (const Value* value = find(map, "dynamic"))
+        addListener(parseBindableBool(*value, object_.dynamic), "dynamic");
     if (const Value* value = find(map, "target_tag")) {
         addListener(parseBindableInt(*value, object_.targetTag), "target_tag");
         // A target needs its radius; without one the radius stays as it was.
         float radius = object_.targetRadius;
-        if (guardedRead(__PRETTY_FUNCTION__,
-                        [&] { addListener(parseBindableFloat(requireKey(map, "target_radius"), radius), "target_radius"); }))
+        if (guardedRead(__PRETTY_FUNCTION__, [&] {
+                addListener(parseBindableFloat(requireKey(map, "target_radius"), radius), "target_radius");
+            }))
             object_.targetRadius = radius;
     }
-    if (const Value* value = find(map, "zorder")) addListener(parseBindableInt(*value, object_.zorder), "zorder");
+    if (const Value* value = find(map, "zorder"))
+        addListener(parseBindableInt(*value, object_.zorder), "zorder");
 
     object_.positionBounds = {};
     object_.scaleBounds = {};
@@ -85,8 +89,10 @@ void QLObject::updateObjectState() {
             addListener(parseBindableValueMap(*position, limits), "position_bounds");
             QLBounds fractions;
             if (readBounds(limits, fractions)) {
-                const Vec2 low = book.getAbsolutePosition({fractions.minX, fractions.minY}, object_.forceEdge);
-                const Vec2 high = book.getAbsolutePosition({fractions.maxX, fractions.maxY}, object_.forceEdge);
+                const Vec2 low =
+                    book.getAbsolutePosition({fractions.minX, fractions.minY}, object_.forceEdge);
+                const Vec2 high =
+                    book.getAbsolutePosition({fractions.maxX, fractions.maxY}, object_.forceEdge);
                 object_.positionBounds = {low.x, high.x, low.y, high.y};
             }
         }
@@ -102,7 +108,8 @@ void QLObject::updateObjectState() {
         addListener(parseBindableFloat(*value, opacity), "opacity");
         object_.opacity = opacity * 255.0f;
     }
-    if (const Value* value = find(map, "rotation")) addListener(parseBindableFloat(*value, object_.rotation), "rotation");
+    if (const Value* value = find(map, "rotation"))
+        addListener(parseBindableFloat(*value, object_.rotation), "rotation");
 
     object_.anchorPoint = {0.5f, 0.5f};
     if (const Value* value = find(map, "anchor")) {
@@ -119,7 +126,8 @@ void QLObject::updateObjectState() {
     }
 
     object_.solid = false;
-    if (const Value* value = find(map, "solid")) addListener(parseBindableBool(*value, object_.solid), "solid");
+    if (const Value* value = find(map, "solid"))
+        addListener(parseBindableBool(*value, object_.solid), "solid");
     object_.collisionMargin = 2.0f;
     if (const Value* value = find(map, "collision_margin"))
         addListener(parseBindableFloat(*value, object_.collisionMargin), "collision_margin");
@@ -136,14 +144,16 @@ void QLObject::updateObjectState() {
     const engine::Size stage = book.getBookSize();
 
     object_.relativePosition = {};
-    if (!object_.positionMap.empty()) readPoint(evaluate(object_.positionMap, "position"), object_.relativePosition);
+    if (!object_.positionMap.empty())
+        readPoint(evaluate(object_.positionMap, "position"), object_.relativePosition);
     object_.velocity = {};
     if (!object_.velocityMap.empty())
         readMotion(evaluate(object_.velocityMap, "velocity"), {stage.width, stage.height}, object_.velocity);
     object_.spin = 0.0f;
     if (const Value* value = find(map, "spin")) addListener(parseBindableFloat(*value, object_.spin), "spin");
     object_.growth = {};
-    if (!object_.growthMap.empty()) readMotion(evaluate(object_.growthMap, "growth"), {1.0f, 1.0f}, object_.growth);
+    if (!object_.growthMap.empty())
+        readMotion(evaluate(object_.growthMap, "growth"), {1.0f, 1.0f}, object_.growth);
     object_.scale = {1.0f, 1.0f};
     if (!object_.scaleMap.empty()) readPoint(evaluate(object_.scaleMap, "scale"), object_.scale);
 }

@@ -20,7 +20,9 @@ namespace {
 
 class ObjectOnStage : public objecttest::ObjectStage {
 protected:
-    quillon::QLTriggerPtrVector running() const { return QLTriggerManager::getInstance().getRunningTriggers(); }
+    quillon::QLTriggerPtrVector running() const {
+        return QLTriggerManager::getInstance().getRunningTriggers();
+    }
 };
 
 TEST_F(ObjectOnStage, TheNodeGoesOnTheLayerWithTheObjectsZorderAndTag) {
@@ -55,7 +57,8 @@ TEST_F(ObjectOnStage, AnUntaggedObjectsNodeCarriesTagZero) {
 
 TEST_F(ObjectOnStage, AHeadUpObjectIsPlacedAgainstTheWholeWindow) {
     // The page puts it on the head-up layer; its y is a fraction of the window, not of the stage.
-    const auto hud = piece({{"type", "image"}, {"hud", true}, {"position", ValueMap{{"x", 0.5}, {"y", 0.5}}}});
+    const auto hud =
+        piece({{"type", "image"}, {"hud", true}, {"position", ValueMap{{"x", 0.5}, {"y", 0.5}}}});
     const auto onPage = piece({{"type", "image"}, {"position", ValueMap{{"x", 0.5}, {"y", 0.5}}}});
 
     const auto hudNode = hud->createDisplayingNode(hudLayer.get());
@@ -236,7 +239,8 @@ TEST_F(ObjectOnStage, HandlersPassWhatIsFiredToTheOwner) {
         seen.push_back(from.getTag() * 10 + static_cast<int>(handed.size()));
     };
     object->targetRequestHandler = [&](std::vector<int> tags) {
-        return tags == std::vector<int>{4, 5} ? quillon::QLObjectPtrArray{object} : quillon::QLObjectPtrArray{};
+        return tags == std::vector<int>{4, 5} ? quillon::QLObjectPtrArray{object}
+                                              : quillon::QLObjectPtrArray{};
     };
 
     object->handleTriggerActions(actions);

@@ -165,7 +165,8 @@ TEST_F(ObjectState, MotionMapsInStageUnitsOrScaleUnits) {
 }
 
 TEST_F(ObjectState, BoundsCountOnlyWithAllFourLimits) {
-    const auto partial = placed({{"bounds", ValueMap{{"position", ValueMap{{"min_x", 0}, {"max_x", 1}, {"min_y", 0}}}}}}});
+    const ValueMap threeLimits{{"min_x", 0}, {"max_x", 1}, {"min_y", 0}};
+    const auto partial = placed({{"bounds", ValueMap{{"position", threeLimits}}}});
     EXPECT_EQ(partial->getPositionBounds(), QLBounds{});
 
     const ValueMap limits{{"min_x", 0.1}, {"max_x", 0.9}, {"min_y", 0.2}, {"max_y", 0.8}};
