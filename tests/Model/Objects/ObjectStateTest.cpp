@@ -209,6 +209,26 @@ TEST_F(ObjectState, AMapBoundToAVariableIsReplacedByTheVariablesMap) {
     EXPECT_TRUE(book().checkGlobalVariableListenerExists("spot", 2));
 }
 
+TEST_F(ObjectState, AVariableOfSeveralValuesGivesOneOfThemAtEachPlacement) {
+    const ValueMap low{{"x", 0.1}, {"y", 0.1}};
+    const ValueMap high{{"x", 0.9}, {"y", 0.9}};
+    book().setGlobalVariable("spot", ValueVector{low, high});
+    const auto object = piece({{"type", "image"}, {"position", ValueMap{{"p", "{spot}"}}}});
+    int lows = 0, highs = 0;
+    for (int placement = 0; placement < 40; ++placement) {
+        // Each placement evaluates the original map again: the object reads its map anew.
+        object->reset();
+        object->updateObjectState();
+        const Vec2 position = object->getRelativePosition();
+        const ValueMap& kept = object->getPositionMap() == low ? low : high;
+        EXPECT_EQ(object->getPositionMap(), kept);
+        EXPECT_EQ(position, Vec2(kept.at("x").asFloat(), kept.at("y").asFloat()));
+        (position.x < 0.5f ? lows : highs) += 1;
+    }
+    EXPECT_GT(lows, 0);
+    EXPECT_GT(highs, 0);
+}
+
 TEST_F(ObjectState, AVariableIsBoundOnceForItsFirstProperty) {
     book().setGlobalVariable("v", 0.5f);
     const auto object = placed({{"tag", 9}, {"opacity", "{v}"}, {"rotation", "{v}"}});
