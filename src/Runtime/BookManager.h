@@ -7,10 +7,15 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class b2Body;
 class b2Joint;
+
+namespace engine {
+class EventListenerCustom;
+} // namespace engine
 
 namespace quillon {
 
@@ -173,6 +178,48 @@ public:
     HudScene* getHudLayer() const { return layers_.hud; }
     void setHudLayer(HudScene* layer) { layers_.hud = layer; }
 
+    // The stores as they are, without a copy: the value readers look into them at every reference.
+    const VariableMap& globalVariables() const { return play_.variables; }
+    const NamedMaps& globalExpressions() const { return play_.expressions; }
+    const NamedMaps& globalProperties() const { return play_.properties; }
+    const ListenerMap& globalVariableListeners() const { return play_.variableListeners; }
+
+    // Global variables. Setting one value replaces all the variable's values and, when some owner
+    // listens to the name, dispatches at once the custom event named after the variable, its user data
+    // an empty ValueMap. Setting a list sends nothing.
+    void setGlobalVariable(const std::string& name, int value);
+    void setGlobalVariable(const std::string& name, float value);
+    void setGlobalVariable(const std::string& name, bool value);
+    void setGlobalVariable(const std::string& name, const std::string& value);
+    // Without it a string literal would be taken for a boolean.
+    void setGlobalVariable(const std::string& name, const char* value);
+    void setGlobalVariable(const std::string& name, const engine::Value& value);
+    void setGlobalVariable(const std::string& name, const engine::ValueVector& values);
+    // One listener per variable and owner id, with fixed priority 1; a second one for the same pair is
+    // not added.
+    void addGlobalVariableListener(const std::shared_ptr<engine::EventListenerCustom>& listener,
+                                   const std::string& name, int ownerId);
+    bool checkGlobalVariableListenerExists(const std::string& name, int ownerId) const;
+    // The owner stops listening to the name (every name when it is empty); its listener leaves the
+    // dispatcher, and with the name's last owner every listener of that event does.
+    void removeGlobalVariableListener(const std::string& name, int ownerId);
+    void removeGlobalVariableListener(int ownerId) { removeGlobalVariableListener(std::string(), ownerId); }
+
+    // Fills every physics setting from a book's physics map; a missing key gives the setting's default.
+    void configurePhysicsFromValueMap(const engine::ValueMap& physicsMap);
+
+    // Book time, once per frame while the page is fully on screen: both clocks advance by the frame time
+    // (already scaled), then the timed book actions that are due run.
+    void updateTime(float frameTime) {
+        advanceBookTime(frameTime);
+        runDueBookActions();
+    }
+    // Advances the book and scene clocks, logging the launch of each while it still stands at 0.
+    void advanceBookTime(float frameTime);
+    // Runs, once, each timed book action whose delay the book time has reached, on the page that is
+    // current then; the others stay in their places.
+    void runDueBookActions();
+
 private:
     BookManager();
 
@@ -239,6 +286,14 @@ private:
     Physics physics_;
     Play play_;
     Layers layers_;
+
+    void runTimedBookAction(const std::shared_ptr<QLNodeAction>& action);
+    // Takes the name by value: it may be a key of the store that this removes.
+    void removeVariableOwner(std::string name, int ownerId);
+
+    // The engine listener that each owner registered, so that an owner who leaves takes its own listener
+    // with it even while other owners of the variable stay.
+    std::map<std::pair<std::string, int>, std::weak_ptr<engine::EventListenerCustom>> variableListenerOf_;
 };
 
 } // namespace quillon

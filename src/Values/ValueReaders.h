@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Core/Color.h"
 #include "Engine/Core/Value.h"
 
 #include <string>
@@ -7,8 +8,9 @@
 
 // The value language of book files. Every value that any part of the book engine reads from a book map
 // goes through these readers. A value is a literal or a reference: "{name}" a global variable, "$name$"
-// a named expression, "<name>" a property; a number may be a random range "a::b". None of them raises
-// or logs: what cannot be read gives 0, false, empty text or an empty map or list.
+// a named expression, "<name>" a property; a number may be a random range "a::b". None of them raises:
+// what cannot be read gives 0, false, empty text or an empty map or list. References that lead too deep
+// (a cycle) read as empty text, and that is logged.
 namespace quillon {
 
 // Resolves the value: its text, with a reference replaced by what it refers to, goes into `resolved`.
@@ -59,8 +61,24 @@ std::string getGlobalProperty(const std::string& name);
 // A property of the object with the tag as text; empty for tag 0, a missing object or an unknown name.
 std::string getProperty(const std::string& name, int tag);
 
-// The non-empty runs of `text` between characters of `delimiters`.
+// The non-empty runs of `text` between characters of `delimiters`; the whole text for an empty set.
 std::vector<std::string> split(const std::string& text, const std::string& delimiters);
+// The text read as lines ending in `separator`: separators in a row give empty pieces, a final
+// separator adds none. The second form appends to `pieces` and returns a copy of the whole list.
+std::vector<std::string> split(const std::string& text, char separator);
+std::vector<std::string> split(const std::string& text, char separator, std::vector<std::string>& pieces);
+// Erases every occurrence of `pattern`, also those that form as the text closes up around one.
+void removeSubstrs(std::string& text, const std::string& pattern);
+
+// Colour text: three or four book values (red, green, blue, alpha on the 0..255 scale) separated by
+// blanks or tabs, or else by commas. With another number of parts these return false and leave the
+// output as it was.
+// Each integer keeps its low eight bits; alpha 255 when missing.
+bool parseRGBAstring(const std::string& text, engine::Color4B& color);
+// Each float divided by 255, unclamped; alpha 1 when missing.
+bool parseRGBAstringF(const std::string& text, engine::Color4F& color);
+// The four integers as read (alpha 255 when missing) replace the list's content.
+bool parseRGBAstringForTint(const std::string& text, std::vector<int>& color);
 
 // Reading a key that may be missing: when the map has the key, its value read with the typed reader
 // goes into `field` and the result is true; otherwise `field` keeps its value.

@@ -9,6 +9,9 @@ namespace engine::limits {
 
 // Nesting of lists and maps in a property list, and of expressions in a book value.
 inline constexpr int maxNestingDepth = 256;
+// References followed in one read of a book value, however they branch (an expression or a property
+// refers to two further values).
+inline constexpr int maxReferencesPerRead = 10000;
 // Pixels of one picture (either side), checked from the header before pixels are allocated.
 inline constexpr int maxPictureSide = 8192;
 inline constexpr std::int64_t maxPicturePixels = 8192LL * 8192LL;

@@ -1,0 +1,30 @@
+#include "Runtime/BookManager.h"
+
+#include "Values/ValueReaders.h"
+
+namespace quillon {
+
+void BookManager::configurePhysicsFromValueMap(const engine::ValueMap& physicsMap) {
+    // Every setting starts from its default, so a key that the map leaves out never keeps an earlier
+    // page's value.
+    Physics settings;
+    readBool(physicsMap, "enabled", settings.enabled);
+    engine::ValueMap gravity;
+    if (readValueMap(physicsMap, "gravity", gravity)) {
+        readFloat(gravity, "x", settings.gravity.x);
+        readFloat(gravity, "y", settings.gravity.y);
+        float both = 0.0f;
+        if (readFloat(gravity, "xy", both)) settings.gravity = {both, both};
+    }
+    readBool(physicsMap, "allow_sleeping", settings.allowSleeping);
+    readBool(physicsMap, "continuous", settings.continuous);
+    readBool(physicsMap, "auto_clear_forces", settings.autoClearForces);
+    readBool(physicsMap, "sub_stepping", settings.subStepping);
+    readBool(physicsMap, "warm_starting", settings.warmStarting);
+    readFloat(physicsMap, "time_step_factor", settings.timeStepFactor);
+    readInt(physicsMap, "position_iterations", settings.positionIterations);
+    readInt(physicsMap, "velocity_iterations", settings.velocityIterations);
+    physics_ = settings;
+}
+
+} // namespace quillon

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Random.h"
+#include "Engine/Core/Value.h"
+#include "Engine/Scene/Director.h"
+#include "Runtime/BookManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace booktest {
+
+// A fresh book state and director for every test, the shared generator seeded, and the log kept.
+class BookStateTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::reset();
+        quillon::BookManager::reset();
+        engine::Random::shared().seed(20240601);
+        previousSink_ = engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+    }
+    void TearDown() override {
+        engine::setLogSink(std::move(previousSink_));
+        quillon::BookManager::reset();
+        engine::Director::reset();
+    }
+
+    static quillon::BookManager& book() { return quillon::BookManager::getInstance(); }
+    static void setVariable(const std::string& name, engine::ValueVector values) {
+        book().setGlobalVariable(name, values);
+    }
+    static engine::EventDispatcher& dispatcher() {
+        return engine::Director::getInstance().getEventDispatcher();
+    }
+
+    // Lines that begin with the prefix.
+    int logged(const std::string& prefix) const {
+        int count = 0;
+        for (const std::string& line : logLines)
+            count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+        return count;
+    }
+
+    std::vector<std::string> logLines;
+
+private:
+    engine::LogSink previousSink_;
+};
+
+} // namespace booktest
