@@ -1,5 +1,6 @@
 #include "Model/Actions/QLActionFactory.h"
 
+#include "Model/Actions/QLActionShader.h"
 #include "Model/Actions/QLNodeAction.h"
 #include "Values/ValueReaders.h"
 
@@ -53,7 +54,7 @@ constexpr Kind kinds[] = {
     {"remove", nullptr},
     {"sequence", nullptr},
     {"vibrate", nullptr},
-    {"shader", nullptr},
+    {"shader", make<QLActionShader>},
     {"stop", nullptr},
     {"velocity", nullptr},
     {"growth", nullptr},

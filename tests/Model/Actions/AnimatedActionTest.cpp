@@ -4,6 +4,7 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
 #include "Model/Actions/QLActionFactory.h"
+#include "Model/Actions/QLActionShader.h"
 #include "Model/Actions/QLAnimatedAction.h"
 #include "Runtime/BookManager.h"
 
@@ -291,6 +292,18 @@ TEST(ActionFactory, KnowsEveryTypeNameExactly) {
     for (const char* type : {"Move_to", "move_to ", "", "5", "moveto"})
         EXPECT_EQ(quillon::QLActionFactory::createWithValueMap({{"type", type}}), nullptr) << type;
     EXPECT_EQ(quillon::QLActionFactory::createWithValueMap({{"duration", 1}}), nullptr);
+}
+
+TEST(ActionFactory, TypeIsReadThroughTheValueLanguageOnce) {
+    quillon::BookManager::reset();
+    quillon::BookManager::getInstance().setGlobalVariables({{"kind", ValueVector{"shader"}}});
+    auto made = quillon::QLActionFactory::createWithValueMap({{"type", "{kind}"}, {"delay", 4}});
+    ASSERT_NE(std::dynamic_pointer_cast<quillon::QLActionShader>(made), nullptr);
+    // Each call makes an object of its own.
+    EXPECT_NE(quillon::QLActionFactory::createWithValueMap({{"type", "shader"}}), made);
+    EXPECT_EQ(made->getActionMap().at("delay"), Value(4));
+    quillon::BookManager::reset();
+    engine::Director::reset();
 }
 
 } // namespace
