@@ -19,7 +19,18 @@ namespace quillon {
 
 class GestureRecognizer;
 class QLTrigger;
-class QLTriggerCounter;
+
+// What the manager needs of a registered trigger counter: to recompute and show its score after every
+// counted firing.
+class QLTriggerCounterProtocol {
+public:
+    virtual void updateCounter() = 0;
+
+protected:
+    QLTriggerCounterProtocol() = default;
+    // Counters are never deleted through this interface.
+    ~QLTriggerCounterProtocol() = default;
+};
 
 // The process-wide registry of the trigger side of a page: how often each trigger name has fired, the
 // running triggers, the trigger counters to refresh after a firing and the gesture recognizers that
@@ -30,7 +41,7 @@ class QLTriggerCounter;
 // them weakly, so one that has gone is passed over.
 class QLTriggerManager {
 public:
-    using Counters = std::vector<std::weak_ptr<QLTriggerCounter>>;
+    using Counters = std::vector<std::weak_ptr<QLTriggerCounterProtocol>>;
 
     // Made on first use; lives for the whole process.
     static QLTriggerManager& getInstance();
@@ -67,9 +78,9 @@ public:
     std::shared_ptr<QLTrigger> getTriggerWithName(const std::string& name) const;
 
     // Appends, without a test for duplicates.
-    void addTriggerCounter(const std::shared_ptr<QLTriggerCounter>& counter);
+    void addTriggerCounter(const std::shared_ptr<QLTriggerCounterProtocol>& counter);
     // Removes every occurrence of the counter.
-    void removeTriggerCounter(const QLTriggerCounter* counter);
+    void removeTriggerCounter(const QLTriggerCounterProtocol* counter);
     void clearTriggerCounters();
 
     void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
@@ -83,7 +94,9 @@ public:
         return eventDispatcherProvider ? eventDispatcherProvider() : nullptr;
     }
     engine::Node* getScheduleNode() const { return scheduleNodeProvider ? scheduleNodeProvider() : nullptr; }
-    // Dispatches the trigger event, synchronously, with the names as its user data.
+    // Dispatches the trigger event, synchronously, with a pointer to a QLTriggerNameArray of the names
+    // as its user data; it lives until the dispatch returns. Past limits::maxWorkPerEvent trigger events
+    // caused by one outermost event, the rest are dropped.
     void sendEventWithTriggerNames(const QLTriggerNameArray& names);
     // Makes the listener the one listener of the trigger event.
     void addEventListener(const std::shared_ptr<engine::EventListenerCustom>& listener);
@@ -103,6 +116,9 @@ private:
     Counters runningTriggerCounters_;
     // Numbers the keys of delayed calls: "key1", "key2", ...
     std::uint64_t delayedCallKey_ = 0;
+    // Trigger events being dispatched, and those sent since the outermost one began.
+    int eventDepth_ = 0;
+    int eventWork_ = 0;
 };
 
 } // namespace quillon

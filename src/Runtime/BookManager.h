@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Geometry.h"
 #include "Engine/Core/Value.h"
+#include "Engine/Scene/Scene.h"
 
 #include <map>
 #include <memory>
@@ -162,6 +163,13 @@ public:
     ListenerMap getGlobalVariableListeners() const { return play_.variableListeners; }
     void setGlobalVariableListeners(ListenerMap listeners) { play_.variableListeners = std::move(listeners); }
 
+    // The book and head-up layers as plain engine layers, for finding a node by tag without knowing the
+    // page scene's classes; the page scene sets them together with the layers.
+    engine::Layer* getBookLayerNode() const { return layers_.bookNode; }
+    void setBookLayerNode(engine::Layer* layer) { layers_.bookNode = layer; }
+    engine::Layer* getHudLayerNode() const { return layers_.hudNode; }
+    void setHudLayerNode(engine::Layer* layer) { layers_.hudNode = layer; }
+
     // The layers of the latest page scene; set as each is built, never cleared, owned by the scene.
     BookScene* getBookLayer() const { return layers_.book; }
     void setBookLayer(BookScene* layer) { layers_.book = layer; }
@@ -283,6 +291,8 @@ private:
         BookScene* book = nullptr;
         RenderScene* render = nullptr;
         HudScene* hud = nullptr;
+        engine::Layer* bookNode = nullptr;
+        engine::Layer* hudNode = nullptr;
     };
 
     Stage stage_;

@@ -186,6 +186,8 @@ void Program::readUniforms() {
     }
 }
 
+unsigned Program::takeError() { return glGetError(); }
+
 Program::~Program() {
     if (name_ != 0 && isValid()) glDeleteProgram(name_);
 }

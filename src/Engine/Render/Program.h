@@ -36,6 +36,10 @@ public:
     // #extension lines (and any conditional block around them) when the source names no float precision.
     static std::string withDefaultPrecision(const std::string& fragmentSource);
 
+    // The oldest GL error not yet read on the current context, 0 for none; for callers outside the
+    // render folder that check what they asked of a program.
+    static unsigned takeError();
+
 private:
     Program() = default;
     void readUniforms();

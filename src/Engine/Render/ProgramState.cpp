@@ -24,6 +24,16 @@ template <std::size_t N> UniformValue floats(const float (&values)[N]) {
     std::copy(values, values + N, value.floats.begin());
     return value;
 }
+
+// Elements of `components` floats each, packed.
+template <class Element, class Components>
+UniformValue array(const std::vector<Element>& elements, Components components) {
+    UniformValue value;
+    value.count = static_cast<int>(elements.size());
+    for (const Element& element : elements)
+        components(element, value.array);
+    return value;
+}
 } // namespace
 
 bool ProgramState::setUniform(const std::string& name, float value) {
@@ -52,6 +62,32 @@ bool ProgramState::setUniform(const std::string& name, const glm::mat4& value) {
     UniformValue uniform;
     std::memcpy(uniform.floats.data(), &value[0][0], sizeof(float) * 16);
     return store(name, {GL_FLOAT_MAT4}, uniform);
+}
+
+bool ProgramState::setUniform(const std::string& name, const std::vector<float>& values) {
+    if (values.empty()) return false;
+    return store(name, {GL_FLOAT}, array(values, [](float v, std::vector<float>& out) { out.push_back(v); }));
+}
+
+bool ProgramState::setUniform(const std::string& name, const std::vector<Vec2>& values) {
+    if (values.empty()) return false;
+    return store(name, {GL_FLOAT_VEC2}, array(values, [](Vec2 v, std::vector<float>& out) {
+                     out.insert(out.end(), {v.x, v.y});
+                 }));
+}
+
+bool ProgramState::setUniform(const std::string& name, const std::vector<glm::vec3>& values) {
+    if (values.empty()) return false;
+    return store(name, {GL_FLOAT_VEC3}, array(values, [](const glm::vec3& v, std::vector<float>& out) {
+                     out.insert(out.end(), {v.x, v.y, v.z});
+                 }));
+}
+
+bool ProgramState::setUniform(const std::string& name, const std::vector<glm::vec4>& values) {
+    if (values.empty()) return false;
+    return store(name, {GL_FLOAT_VEC4}, array(values, [](const glm::vec4& v, std::vector<float>& out) {
+                     out.insert(out.end(), {v.x, v.y, v.z, v.w});
+                 }));
 }
 
 bool ProgramState::setTexture(const std::string& name, int unit, std::shared_ptr<Texture2D> texture) {

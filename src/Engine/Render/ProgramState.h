@@ -22,6 +22,9 @@ struct UniformValue {
     std::array<float, 16> floats{};
     int integer = 0; // an int, or the unit of a texture
     std::shared_ptr<Texture2D> texture;
+    // The elements of an array uniform, packed; empty for a single value, which is in floats.
+    std::vector<float> array;
+    int count = 1;
     bool operator==(const UniformValue&) const = default;
 };
 using UniformValues = std::vector<UniformValue>;
@@ -44,6 +47,12 @@ public:
     bool setUniform(const std::string& name, const glm::vec4& value);
     bool setUniform(const std::string& name, int value);
     bool setUniform(const std::string& name, const glm::mat4& value);
+    // Arrays: float[n], vec2[n], vec3[n], vec4[n], from the first element on. Elements beyond the
+    // declared length are ignored by GL; an empty list sets nothing.
+    bool setUniform(const std::string& name, const std::vector<float>& values);
+    bool setUniform(const std::string& name, const std::vector<Vec2>& values);
+    bool setUniform(const std::string& name, const std::vector<glm::vec3>& values);
+    bool setUniform(const std::string& name, const std::vector<glm::vec4>& values);
     // On unit 1 or above: unit 0 holds the texture of what is drawn.
     bool setTexture(const std::string& name, int unit, std::shared_ptr<Texture2D> texture);
 

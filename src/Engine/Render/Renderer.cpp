@@ -26,19 +26,21 @@ const void* offset(std::size_t bytes) {
 
 void applyUniforms(const UniformValues& values) {
     for (const UniformValue& value : values) {
-        const float* f = value.floats.data();
+        const bool isArray = !value.array.empty();
+        const float* f = isArray ? value.array.data() : value.floats.data();
+        const GLsizei n = isArray ? value.count : 1;
         switch (value.type) {
         case GL_FLOAT:
-            glUniform1fv(value.location, 1, f);
+            glUniform1fv(value.location, n, f);
             break;
         case GL_FLOAT_VEC2:
-            glUniform2fv(value.location, 1, f);
+            glUniform2fv(value.location, n, f);
             break;
         case GL_FLOAT_VEC3:
-            glUniform3fv(value.location, 1, f);
+            glUniform3fv(value.location, n, f);
             break;
         case GL_FLOAT_VEC4:
-            glUniform4fv(value.location, 1, f);
+            glUniform4fv(value.location, n, f);
             break;
         case GL_FLOAT_MAT4:
             glUniformMatrix4fv(value.location, 1, GL_FALSE, f);

@@ -111,7 +111,7 @@ std::optional<std::string> line(const std::string& key, const Value& value) {
     char type = 0;
     switch (value.getType()) {
     case Value::Type::Boolean:
-        type = 'b', body = value.asBool() ? "1" : "0";
+        type = 'b', body.assign(1, value.asBool() ? '1' : '0');
         break;
     case Value::Type::Integer:
         type = 'i', body = numberText(value.asInt64());

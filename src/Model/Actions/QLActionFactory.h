@@ -3,6 +3,8 @@
 #include "Engine/Core/Value.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -14,6 +16,8 @@ public:
     // A new action read from the map (also when its reading failed), or none, silently, when the map
     // has no "type" or names no kind.
     static std::shared_ptr<QLNodeAction> createWithValueMap(const engine::ValueMap& map);
+    // Every type name that a book may give, in the order they are compared.
+    static const std::vector<std::string>& typeNames();
 };
 
 } // namespace quillon

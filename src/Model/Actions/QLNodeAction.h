@@ -109,4 +109,9 @@ protected:
     int actionTag_ = 0;
 };
 
+// The value that one property-track source names, as text: {"accessor" name [, "tag" n]} (a property of
+// the node with the tag, else a global property), {"expression" name} or {"variable" name}; the first
+// present wins, and anything else gives empty text. Actions, triggers and objects track alike.
+std::string trackedValue(const engine::ValueMap& source);
+
 } // namespace quillon

@@ -1,13 +1,232 @@
 #include "Model/Objects/QLObject.h"
 
+#include "Engine/Core/Log.h"
+#include "Engine/Scene/Node.h"
+#include "Input/QLTrigger.h"
+#include "Input/QLTriggerFactory.h"
+#include "Input/QLTriggerManager.h"
+#include "Model/GuardedRead.h"
+#include "Runtime/BookManager.h"
+#include "Values/ValueReaders.h"
+
+#include <algorithm>
+
 namespace quillon {
+
+using engine::ValueMap;
+
+QLObject::~QLObject() {
+    // Nothing bound elsewhere may reach the object from here on.
+    lifetime_.reset();
+    if (object_.hasEventListener || !boundListeners_.empty()) removeListeners();
+    QLObject::setup();
+}
 
 void QLObject::setup() {
     QLArchive::setup();
+    releaseTriggers();
     object_ = {};
     actionsHandler = nullptr;
     targetRequestHandler = nullptr;
     interactions.clear();
+}
+
+void QLObject::cleanup() {
+    removeListeners();
+    QLArchive::cleanup();
+    setup();
+}
+
+bool QLObject::parseAndUpdateFromValueMap(const ValueMap& map) {
+    const bool read = guardedRead(__PRETTY_FUNCTION__, [&] {
+        object_.lastUpdate = 0.0f;
+        object_.localPath = false;
+        readBool(map, "local_path", object_.localPath);
+        object_.updateRate = 1.0f;
+        readFloat(map, "update_rate", object_.updateRate);
+        object_.objectMap = map;
+        object_.type = parseString(requireKey(map, "type"));
+        object_.tag = 0;
+        readInt(map, "tag", object_.tag);
+        object_.shader = {};
+        readValueMap(map, "shader", object_.shader);
+
+        object_.opacity = 255.0f;
+        object_.rotation = 0.0f;
+        object_.scale = {1.0f, 1.0f};
+        object_.velocity = {};
+        object_.spin = 0.0f;
+        object_.growth = {};
+        object_.hud = false;
+        readBool(map, "hud", object_.hud);
+        object_.follow = false;
+        readBool(map, "follow", object_.follow);
+        object_.forceEdge = object_.hud;
+        readBool(map, "force_edge", object_.forceEdge);
+
+        // Kept as they are: they are evaluated when the node is built.
+        object_.positionMap = {};
+        readValueMap(map, "position", object_.positionMap);
+        object_.velocityMap = {};
+        readValueMap(map, "velocity", object_.velocityMap);
+        object_.growthMap = {};
+        readValueMap(map, "growth", object_.growthMap);
+        object_.scaleMap = {};
+        readValueMap(map, "scale", object_.scaleMap);
+
+        object_.collisionMask = 0xffff;
+        readInt(map, "collision_mask", object_.collisionMask);
+        object_.separationMask = 0xffff;
+        readInt(map, "separation_mask", object_.separationMask);
+
+        releaseTriggers();
+        engine::ValueVector entries;
+        readValueVector(map, "triggers", entries);
+        for (const auto& entry : entries) {
+            const ValueMap triggerMap = parseValueMap(entry);
+            auto trigger = QLTriggerFactory::createWithValueMap(triggerMap);
+            if (!trigger) continue;
+            bindTrigger(*trigger);
+            object_.triggers.push_back(trigger);
+            std::string kind;
+            readString(triggerMap, "type", kind);
+            if (kind == "collision") object_.collisionTrigger = trigger;
+            if (kind == "separate") object_.separateTrigger = trigger;
+        }
+
+        // The interactions ("interactions") and the physics descriptions ("physics") are read once their
+        // classes exist; until then the object has none.
+
+        object_.followers = {};
+        readValueVector(map, "followers", object_.followers);
+    });
+    if (!read) cleanup();
+    return read;
+}
+
+void QLObject::parseAndUpdateSize(const ValueMap& map) {
+    size_ = {};
+    const auto found = map.find("size");
+    if (found == map.end()) return;
+    ValueMap sizeMap;
+    addListener(parseBindableValueMap(found->second, sizeMap), "size");
+
+    const engine::Size stage = BookManager::getInstance().getBookSize();
+    const auto has = [&](const char* key) { return sizeMap.count(key) != 0; };
+    const auto number = [&](const char* key) { return parseFloat(sizeMap.at(key)); };
+    // With one side only, the other makes the object square on screen.
+    if (has("width") && has("height")) {
+        size_ = {number("width"), number("height")};
+    } else if (has("radius")) {
+        const float diameter = 2.0f * number("radius");
+        size_ = {diameter, diameter};
+    } else if (has("width")) {
+        const float width = number("width");
+        size_ = {width, width * stage.width / stage.height};
+    } else if (has("height")) {
+        const float height = number("height");
+        size_ = {height * stage.height / stage.width, height};
+    }
+}
+
+engine::Size QLObject::getAbsoluteSize() const {
+    const engine::Size stage = BookManager::getInstance().getBookSize();
+    const engine::Size size = getSize();
+    return {size.width * stage.width, size.height * stage.height};
+}
+
+engine::Vec2 QLObject::getAbsolutePosition() const {
+    return BookManager::getInstance().getAbsolutePosition(getRelativePosition(), getForceEdge());
+}
+
+std::shared_ptr<engine::Node> QLObject::getDisplayingNode() {
+    if (getTag() != 0 && getFollow()) BookManager::getInstance().setCameraFollowTag(getTag());
+    return nullptr;
+}
+
+std::shared_ptr<engine::Node> QLObject::createDisplayingNode(engine::Node* parent) {
+    updateObjectState();
+    auto node = getDisplayingNode();
+    setNode(node);
+    if (!node) return nullptr;
+    if (parent) parent->addChild(node, getZorder(), getTag());
+
+    // A copy: attaching a trigger may run book code that reads the object anew.
+    for (const auto& trigger : QLTriggerPtrVector(object_.triggers)) {
+        trigger->setOnNode(*node);
+        QLTriggerManager::getInstance().addTrigger(trigger);
+    }
+
+    setPreviousBoundingBox(node->getBoundingBox());
+    setPreviousPosition(node->getPosition());
+    setPreviousScale({node->getScaleX(), node->getScaleY()});
+    setPreviousRotation(node->getRotation());
+    return node;
+}
+
+void QLObject::configurePhysics() {
+    // The page's world and the object's body and fixture descriptions do not exist yet: there is no
+    // body to make.
+}
+
+void QLObject::setOnLeave(engine::Layer&) {
+    if (const auto node = getNode()) {
+        for (const auto& trigger : QLTriggerPtrVector(object_.triggers)) {
+            trigger->setOnLeave(*node);
+            QLTriggerManager::getInstance().addTrigger(trigger);
+        }
+    }
+    removeListeners();
+}
+
+void QLObject::reset() {
+    if (object_.objectMap.empty()) return;
+    // A copy: the reading replaces the object's map.
+    const ValueMap map = object_.objectMap;
+    if (!parseAndUpdateFromValueMap(map)) return;
+    const auto node = getNode();
+    if (!node) return;
+    engine::Node* parent = node->getParent();
+    node->removeFromParentAndCleanup(true);
+    createDisplayingNode(parent);
+}
+
+void QLObject::fireTriggersWithName(const QLTriggerNameArray& names) {
+    for (const auto& trigger : QLTriggerPtrVector(object_.triggers)) {
+        const std::string name = trigger->getTriggerName();
+        if (!name.empty() && std::find(names.begin(), names.end(), name) != names.end()) trigger->fire();
+    }
+}
+
+void QLObject::handleTriggerActions(const QLActionPtrVector& actions) {
+    engine::log("%s", __PRETTY_FUNCTION__);
+    // A copy: the actions may end the page, and the object with it.
+    if (const auto handler = actionsHandler) handler(*this, actions);
+}
+
+void QLObject::handleInteractionActions(const QLActionPtrVector& actions) {
+    if (const auto handler = actionsHandler) handler(*this, actions);
+}
+
+QLObjectPtrArray QLObject::handleTargetRequestCallback(std::vector<int> targetTags) {
+    engine::log("%s", __PRETTY_FUNCTION__);
+    if (const auto handler = targetRequestHandler) return handler(std::move(targetTags));
+    return {};
+}
+
+void QLObject::bindTrigger(QLTrigger& trigger) {
+    trigger.actionsHandler =
+        [object = std::weak_ptr<QLObject* const>(lifetime_)](const QLActionPtrVector& actions) {
+            if (const auto self = object.lock()) (*self)->handleTriggerActions(actions);
+        };
+}
+
+void QLObject::releaseTriggers() {
+    for (const auto& trigger : object_.triggers)
+        trigger->cancel();
+    object_.triggers.clear();
+    object_.collisionTrigger.reset();
+    object_.separateTrigger.reset();
 }
 
 } // namespace quillon

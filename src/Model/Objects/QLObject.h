@@ -15,6 +15,7 @@ class b2Body;
 
 namespace engine {
 class EventCustom;
+class EventListenerCustom;
 class Layer;
 class Node;
 } // namespace engine
@@ -43,8 +44,12 @@ struct QLBounds {
 // keeps a weak reference to it, so getNode() gives none once the node has left the stage and gone.
 // The Box2D body belongs to the page's world; the object only refers to it.
 //
-// Objects are held by std::shared_ptr (their page, or the loading scene for its progress bar), which is
-// what lets the call-backs an object binds into its triggers and interactions hold it weakly.
+// Objects are held by std::shared_ptr (their page, or the loading scene for its progress bar). The
+// call-backs that an object binds into its triggers, its interactions and its variable listeners hold it
+// weakly, through a token that goes with the object: a trigger that the trigger manager keeps, or a
+// listener that the registry keeps for another owner of the same tag, never reaches an object that is
+// gone. Objects may read their map inside their constructor, before any shared pointer to them exists,
+// which is why the token is the object's own and not taken from the shared pointer.
 class QLObject : public QLArchive,
                  public QLTriggerOwnerProtocol,
                  public std::enable_shared_from_this<QLObject> {
@@ -296,6 +301,27 @@ protected:
     };
     ObjectFields object_;
     engine::Size size_;
+
+private:
+    // A variable listener that this object registered and that the registry kept.
+    struct BoundListener {
+        std::string variable;
+        int ownerTag = 0;
+        std::shared_ptr<engine::EventListenerCustom> listener;
+    };
+
+    // The trigger hands what it fires to handleTriggerActions while the object lives.
+    void bindTrigger(QLTrigger& trigger);
+    // Lets go of the triggers; a trigger that the object no longer holds is cancelled, so that one that
+    // stays registered elsewhere does not go on firing for it.
+    void releaseTriggers();
+    // Takes out exactly the listeners that this object registered; hasEventListener becomes false.
+    void removeListeners();
+
+    // Lives and dies with the object; the call-backs bound elsewhere hold it weakly.
+    std::shared_ptr<QLObject* const> lifetime_ = std::make_shared<QLObject* const>(this);
+    // Not put back by setup(): only removeListeners() lets them go.
+    std::vector<BoundListener> boundListeners_;
 };
 
 } // namespace quillon

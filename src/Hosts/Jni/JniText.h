@@ -1,0 +1,18 @@
+#pragma once
+
+#include <jni.h>
+
+#include <string>
+
+namespace quillon::jni {
+
+// The virtual machine speaks UTF-16; the engine UTF-8. Bytes that are not UTF-8, and halves of a
+// surrogate pair without the other half, become U+FFFD on the way, so that no text can upset either side.
+std::string toUtf8(JNIEnv* env, jstring text);
+// A new local reference; empty when the machine could not make the string (its exception is cleared).
+jstring toJava(JNIEnv* env, const std::string& text);
+
+std::u16string utf8ToUtf16(const std::string& text);
+std::string utf16ToUtf8(const std::u16string& text);
+
+} // namespace quillon::jni

@@ -1,0 +1,42 @@
+#include "Input/GestureRecognizer.h"
+
+#include "Engine/Scene/Director.h"
+#include "Engine/Scene/EventDispatcher.h"
+
+namespace quillon {
+
+bool GestureRecognizer::init(bool swallowTouches) {
+    isRecognizing_ = false;
+    eventDispatcher_ = &engine::Director::getInstance().getEventDispatcher();
+    if (touchListener_) eventDispatcher_->removeEventListener(touchListener_.get());
+    touchListener_ = engine::EventListenerTouchOneByOne::create();
+    touchListener_->setSwallowTouches(swallowTouches);
+    // The listener lives as long as this node, and the dispatcher forgets it when the node goes.
+    touchListener_->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    touchListener_->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchMoved(touch, event);
+    };
+    touchListener_->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchEnded(touch, event);
+    };
+    eventDispatcher_->addEventListenerWithSceneGraphPriority(touchListener_, this);
+    setCancelsTouchesInView(false);
+    return true;
+}
+
+void GestureRecognizer::updateFrame() {
+    engine::Node* parent = getParent();
+    if (!parent) return;
+    setContentSize(parent->getContentSize());
+    setPosition(parent->getPosition());
+    frame_ = parent->getBoundingBox();
+}
+
+void GestureRecognizer::onEnter() {
+    engine::Layer::onEnter();
+    updateFrame();
+}
+
+} // namespace quillon

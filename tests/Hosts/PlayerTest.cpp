@@ -1,0 +1,219 @@
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> errLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(err);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+};
+
+std::string quoted(const std::string& word) {
+    std::string out = "'";
+    for (char c : word)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Runs the player as its users do, with its own storage, and takes its exit status and both outputs.
+class PlayerTest : public ::testing::Test {
+protected:
+    Result quillon(const std::vector<std::string>& args, const std::string& script = {}) {
+        std::string command = quoted(QUILLON_BINARY_DIR "/quillon");
+        for (const auto& arg : args)
+            command += " " + quoted(arg);
+        const std::string input = temp.file("stdin"), out = temp.file("stdout"), err = temp.file("stderr");
+        test::writeFile(input, script);
+        command += " <" + quoted(input) + " >" + quoted(out) + " 2>" + quoted(err);
+        const int raw = std::system(command.c_str());
+        Result run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = test::readFile(out);
+        run.err = test::readFile(err);
+        return run;
+    }
+    Result quillonIn(const std::vector<std::string>& args, const std::string& script = {}) {
+        std::vector<std::string> all = args;
+        all.insert(all.begin() + 1, {"--storage", storage()});
+        return quillon(all, script);
+    }
+    std::string storage() const { return temp.path() + "/storage"; }
+    void book(const std::string& id) {
+        test::writeFile(storage() + "/books/" + id + "/bookassets/bookmap.plist", "<plist><dict/></plist>");
+    }
+    // A folder book: the example of the project.
+    std::string exampleBook() const { return QUILLON_SOURCE_DIR "/examples/moon"; }
+
+    test::TempDir temp;
+};
+
+// The fault goes to standard error as one plain line that names it.
+void expectOneLine(const Result& run, const std::string& naming) {
+    const auto lines = run.errLines();
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    EXPECT_NE(lines[0].find(naming), std::string::npos) << lines[0];
+}
+} // namespace
+
+TEST_F(PlayerTest, HasAnswersByExitStatusAndDeleteRemoves) {
+    book("alpha");
+    book("beta");
+    EXPECT_EQ(quillonIn({"has", "alpha"}).status, 0);
+    const Result missing = quillonIn({"has", "gamma"});
+    EXPECT_EQ(missing.status, 1);
+    expectOneLine(missing, "gamma");
+
+    EXPECT_EQ(quillonIn({"delete", "alpha"}).status, 0);
+    EXPECT_FALSE(fs::exists(storage() + "/books/alpha"));
+    EXPECT_EQ(quillonIn({"has", "alpha"}).status, 1);
+    EXPECT_EQ(quillonIn({"has", "beta"}).status, 0);
+
+    EXPECT_EQ(quillonIn({"delete", "--all"}).status, 0);
+    EXPECT_EQ(quillonIn({"has", "beta"}).status, 1);
+    EXPECT_TRUE(fs::is_directory(storage() + "/books"));
+}
+
+TEST_F(PlayerTest, MakesTheStorageFolderWithItsParents) {
+    const std::string deep = temp.path() + "/a/b/c";
+    EXPECT_EQ(quillon({"has", "--storage", deep, "alpha"}).status, 1);
+    EXPECT_TRUE(fs::is_directory(deep + "/books"));
+}
+
+TEST_F(PlayerTest, AStorageFolderThatCannotBeMadeIsAClearLine) {
+    test::writeFile(temp.file("file"), "in the way");
+    for (const auto& command : std::vector<std::vector<std::string>>{
+             {"has", "alpha"}, {"delete", "--all"}, {"play", exampleBook(), "--headless", "--script", "-"}}) {
+        std::vector<std::string> args = command;
+        args.insert(args.begin() + 1, {"--storage", temp.file("file") + "/sub"});
+        const Result run = quillon(args, "frames 1\n");
+        EXPECT_EQ(run.status, 2) << command[0];
+        expectOneLine(run, "storage");
+        EXPECT_EQ(run.out, "") << command[0];
+    }
+}
+
+TEST_F(PlayerTest, BadArgumentsEndWithStatusTwoAndOneLine) {
+    const std::string book = exampleBook();
+    struct Case {
+        std::vector<std::string> args;
+        std::string naming;
+    };
+    const std::vector<Case> cases{
+        {{"play", "--storage", storage()}, "BOOK"},
+        {{"play", "--storage", storage(), temp.file("nowhere")}, "nowhere"},
+        {{"play", "--storage", storage(), "http://127.0.0.1:9/book.zip"}, "--version-url"},
+        {{"play", "--storage", storage(), book, "--headless"}, "--headless needs --script"},
+        {{"play", "--storage", storage(), book, "--window", "0x640", "--headless", "--script", "-"},
+         "--window"},
+        {{"play", "--storage", storage(), book, "--window", "big"}, "--window"},
+        {{"play", "--storage", storage(), book, "--effects-volume", "2"}, "effects-volume"},
+        {{"play", "--storage", storage(), book, "--audio-out", temp.file("a.wav")},
+         "--audio-out needs --headless"},
+        {{"play", "--storage", storage(), book, "--headless", "--script", temp.file("none.txt")}, "none.txt"},
+        {{"play", "--storage", storage(), book, "--id", "a/b", "--headless", "--script", "-"}, "a/b"},
+        {{"delete", "--storage", storage()}, "--all"},
+        {{"delete", "--storage", storage(), "alpha", "--all"}, "--all"},
+        {{"delete", "--storage", storage(), ".."}, ".."},
+        {{"shelve", "alpha"}, "shelve"},
+    };
+    for (const auto& [args, naming] : cases) {
+        const Result run = quillon(args);
+        EXPECT_EQ(run.status, 2) << args[0] << " " << naming;
+        expectOneLine(run, naming);
+    }
+}
+
+TEST_F(PlayerTest, ABadScriptLineStopsTheRunBeforeItStarts) {
+    struct Case {
+        std::string script;
+        std::string naming;
+    };
+    const std::vector<Case> cases{
+        {"wait-page\njump 1\n", "script line 2: unknown command \"jump\""},
+        {"# a comment\n\ntap 0.5\n", "script line 3: tap: too few arguments"},
+        {"tap 0.5 0.5 0.5\n", "script line 1: tap: too many arguments"},
+        {"frames -1\n", "script line 1: frames"},
+        {"wait soon\n", "script line 1: wait: \"soon\" is not a number"},
+        {"frames 1\nkey home\n", "script line 2: key"},
+        {"snapshot shot.jpg\n", "script line 1: snapshot"},
+        {"down one 0.5 0.5\n", "script line 1: down"},
+        {"get 12\n", "script line 1: get"},
+        {"tilt 0 0 nan\n", "script line 1: tilt"},
+    };
+    for (const auto& [script, naming] : cases) {
+        const Result run = quillonIn({"play", exampleBook(), "--headless", "--script", "-"}, script);
+        EXPECT_EQ(run.status, 2) << script;
+        expectOneLine(run, naming);
+        EXPECT_EQ(run.out, "") << "nothing ran: " << script;
+    }
+}
+
+TEST_F(PlayerTest, AFingerThatIsNotDownIsAFaultOfItsLine) {
+    const Result run =
+        quillonIn({"play", exampleBook(), "--headless", "--script", "-"}, "frames 2\nup 3 0.5 0.5\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("script line 2: finger 3 is not down"), std::string::npos) << run.err;
+}
+
+TEST_F(PlayerTest, AHeadlessRunShowsTheLoadingHeaderAndSavesASnapshot) {
+    const std::string shot = temp.file("shot.png");
+    const Result run = quillonIn({"play", exampleBook(), "--headless", "--script", "-"},
+                                 "wait 0.1\nsnapshot " + shot + "\nprint {score}\nget 2 position_x\n");
+    EXPECT_EQ(run.out.rfind("header Loading... | Please Wait\n", 0), 0u) << run.out;
+    // Until the value language is in, every answer is the empty text.
+    EXPECT_NE(run.out.find("\n= \n= \n"), std::string::npos) << run.out;
+    const std::string png = test::readFile(shot);
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    // The surface's size, 1136 x 640, from the header.
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x04\x70\0\0\x02\x80", 8));
+    // No page is shown yet by this engine: the run says so.
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no page was ever shown"), std::string::npos) << run.err;
+}
+
+TEST_F(PlayerTest, ASnapshotHasTheSurfacesSize) {
+    const std::string shot = temp.file("small.png");
+    quillonIn({"play", exampleBook(), "--headless", "--window", "320x200", "--script", "-"},
+              "frames 1\nsnapshot " + shot + "\n");
+    const std::string png = test::readFile(shot);
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x01\x40\0\0\0\xc8", 8));
+}
+
+TEST_F(PlayerTest, AudioOutWritesTheRunsSoundAsWav) {
+    const std::string wav = temp.file("run.wav");
+    quillonIn({"play", exampleBook(), "--headless", "--audio-out", wav, "--script", "-"}, "wait 0.5\n");
+    const std::string sound = test::readFile(wav);
+    ASSERT_GE(sound.size(), 44u);
+    EXPECT_EQ(sound.substr(0, 4), "RIFF");
+    EXPECT_EQ(sound.substr(8, 4), "WAVE");
+    // Half a second of 16-bit stereo at 44.1 kHz: 30 frames of 735 sample frames, 4 bytes each.
+    EXPECT_GE(sound.size() - 44, 30u * 735u * 4u);
+}
+
+TEST_F(PlayerTest, AWaitPageThatRunsOutEndsTheRunWithStatusOne) {
+    const Result run = quillonIn({"play", exampleBook(), "--headless", "--window", "64x36", "--script", "-"},
+                                 "wait-page\nprint never\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("script line 1: wait-page"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("= "), std::string::npos) << "the rest of the script is not run";
+}
