@@ -2,7 +2,6 @@
 
 #include "Engine/Core/Limits.h"
 #include "Engine/Core/Log.h"
-#include "Engine/Scene/Scene.h"
 #include "Input/QLTrigger.h"
 #include "Input/QLTriggerFactory.h"
 #include "Input/QLTriggerManager.h"
@@ -13,8 +12,6 @@
 #include "Runtime/BookManager.h"
 #include "Runtime/BookScene.h"
 #include "Values/ValueReaders.h"
-
-#include <algorithm>
 
 namespace quillon {
 
