@@ -173,6 +173,7 @@ void Director::mainLoop(float delta) {
         scheduler_->update(delta);
     }
     setNextScene();
+    if (renderer_ && !paused_) renderer_->advanceTime(delta);
     drawScene();
     ++totalFrames_;
 }
