@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Render/Image.h"
 #include "Engine/Render/Surface.h"
 
 #include <memory>
@@ -19,6 +20,7 @@ public:
     int getHeight() const override;
     void makeCurrent() override;
     void bindFramebuffer() override;
+    // Waits until the frame is drawn, as a window's swap would.
     void present() override;
 
 private:
@@ -27,8 +29,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Reads the surface's last frame back (RGBA8, top row first) and saves it as a PNG. Only a snapshot
-// reads pixels back; plain frames never do.
+// The surface's last frame, top row first, as the screen shows it (opaque RGB). Only a snapshot reads
+// pixels back; plain frames never do.
+Image readSurfacePixels(Surface& surface);
 bool saveSurfaceSnapshot(Surface& surface, const std::string& pngPath);
 
 } // namespace engine

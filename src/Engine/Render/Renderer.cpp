@@ -1,8 +1,292 @@
 #include "Engine/Render/Renderer.h"
 
+#include "Engine/Core/Log.h"
+#include "Engine/Render/GL.h"
+#include "Engine/Render/Texture2D.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstdint>
+
 namespace engine {
 
-void Renderer::beginFrame(int, int, Size) {}
-void Renderer::endFrame() {}
+namespace {
+
+constexpr std::size_t maxVerticesPerCommand = 65536; // 16-bit indices
+
+const std::shared_ptr<const UniformValues>& noUniforms() {
+    static const std::shared_ptr<const UniformValues> none = std::make_shared<const UniformValues>();
+    return none;
+}
+
+const void* offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
+
+void applyUniforms(const UniformValues& values) {
+    for (const UniformValue& value : values) {
+        const float* f = value.floats.data();
+        switch (value.type) {
+        case GL_FLOAT:
+            glUniform1fv(value.location, 1, f);
+            break;
+        case GL_FLOAT_VEC2:
+            glUniform2fv(value.location, 1, f);
+            break;
+        case GL_FLOAT_VEC3:
+            glUniform3fv(value.location, 1, f);
+            break;
+        case GL_FLOAT_VEC4:
+            glUniform4fv(value.location, 1, f);
+            break;
+        case GL_FLOAT_MAT4:
+            glUniformMatrix4fv(value.location, 1, GL_FALSE, f);
+            break;
+        case GL_INT:
+        case GL_BOOL:
+            glUniform1i(value.location, value.integer);
+            break;
+        case GL_SAMPLER_2D:
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(value.integer));
+            glBindTexture(GL_TEXTURE_2D,
+                          value.texture && value.texture->isValid() ? value.texture->getName() : 0);
+            glActiveTexture(GL_TEXTURE0);
+            glUniform1i(value.location, value.integer);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void Renderer::List::clear() {
+    commands.clear();
+    vertices.clear();
+    indices.clear();
+}
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    if (buffersGeneration_ == gl::contextGeneration()) {
+        if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+        if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    }
+}
+
+void Renderer::beginFrame(int pixelWidth, int pixelHeight, Size points) {
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    RenderTarget screen;
+    screen.framebuffer = static_cast<unsigned>(framebuffer);
+    screen.width = pixelWidth;
+    screen.height = pixelHeight;
+    screen.projection = glm::ortho(0.0f, points.width, 0.0f, points.height, -1024.0f, 1024.0f);
+    targets_.assign(1, screen);
+    applyTarget(screen);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xff);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepthf(1.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Renderer::endFrame() {
+    // What is added while the list goes out (by a custom command) waits for the next frame.
+    std::swap(pending_, submitting_);
+    drawCalls_ = 0;
+    submit(submitting_);
+    submitting_.clear();
+    lastDrawCalls_ = drawCalls_;
+    if (targets_.size() > 1) {
+        log("A render target was left open at the end of the frame");
+        targets_.resize(1);
+        applyTarget(targets_.front());
+    }
+
+    std::vector<Callback> jobs;
+    jobs.swap(afterFrame_);
+    for (Callback& job : jobs)
+        job(*this);
+}
+
+void Renderer::addTriangles(const DrawState& state, const Vertex* vertices, std::size_t vertexCount,
+                            const std::uint16_t* indices, std::size_t indexCount) {
+    if (vertexCount == 0 || indexCount == 0) return;
+    if (vertexCount > maxVerticesPerCommand) {
+        log("A shape of %zu vertices is above the %zu of one draw", vertexCount, maxVerticesPerCommand);
+        return;
+    }
+    const std::shared_ptr<Program>& program = state.programState
+                                                  ? state.programState->getProgram()
+                                                  : ProgramCache::getInstance().get(state.program);
+    if (!program) return;
+    const std::shared_ptr<const UniformValues>& uniforms =
+        state.programState ? state.programState->getUniforms() : noUniforms();
+
+    List& list = pending_;
+    Command* last = list.commands.empty() ? nullptr : &list.commands.back();
+    const bool joins = last && !last->custom && last->program == program &&
+                       last->texture.get() == state.texture && last->blend == state.blend &&
+                       (last->uniforms == uniforms || *last->uniforms == *uniforms) &&
+                       last->vertexCount + vertexCount <= maxVerticesPerCommand;
+    if (!joins) {
+        Command command;
+        command.program = program;
+        command.uniforms = uniforms;
+        command.texture = state.texture ? state.texture->shared_from_this() : nullptr;
+        command.blend = state.blend;
+        command.firstVertex = list.vertices.size();
+        command.firstIndex = list.indices.size();
+        list.commands.push_back(std::move(command));
+        last = &list.commands.back();
+    }
+    const auto base = static_cast<std::uint16_t>(last->vertexCount);
+    list.vertices.insert(list.vertices.end(), vertices, vertices + vertexCount);
+    for (std::size_t i = 0; i < indexCount; ++i)
+        list.indices.push_back(static_cast<std::uint16_t>(base + indices[i]));
+    last->vertexCount += vertexCount;
+    last->indexCount += indexCount;
+}
+
+void Renderer::addQuad(const DrawState& state, const Vertex (&corners)[4]) {
+    static constexpr std::uint16_t quadIndices[] = {0, 1, 2, 2, 1, 3};
+    addTriangles(state, corners, 4, quadIndices, 6);
+}
+
+void Renderer::addCustom(Callback callback) {
+    if (!callback) return;
+    Command command;
+    command.custom = std::move(callback);
+    command.firstVertex = pending_.vertices.size();
+    command.firstIndex = pending_.indices.size();
+    pending_.commands.push_back(std::move(command));
+}
+
+void Renderer::runAfterFrame(Callback callback) {
+    if (callback) afterFrame_.push_back(std::move(callback));
+}
+
+void Renderer::pushTarget(const RenderTarget& target) {
+    targets_.push_back(target);
+    applyTarget(target);
+}
+
+void Renderer::popTarget() {
+    if (targets_.size() <= 1) {
+        log("A render target was closed that was not open");
+        return;
+    }
+    targets_.pop_back();
+    applyTarget(targets_.back());
+}
+
+const RenderTarget& Renderer::getTarget() const {
+    static const RenderTarget none;
+    return targets_.empty() ? none : targets_.back();
+}
+
+void Renderer::applyTarget(const RenderTarget& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(target.x, target.y, target.width, target.height);
+    bound_.matrices = false;
+}
+
+// The state that the back end relies on, set again after anything else may have touched it.
+void Renderer::setUpState() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    for (GLuint attribute = 0; attribute < 3; ++attribute)
+        glEnableVertexAttribArray(attribute);
+    bound_ = Bound{};
+}
+
+void Renderer::submit(const List& list) {
+    if (list.commands.empty()) return;
+    if (buffersGeneration_ != gl::contextGeneration()) {
+        // The buffers of a context that has gone are no longer ours to delete.
+        vertexBuffer_ = indexBuffer_ = 0;
+        glGenBuffers(1, &vertexBuffer_);
+        glGenBuffers(1, &indexBuffer_);
+        buffersGeneration_ = gl::contextGeneration();
+    }
+    setUpState();
+    if (!list.vertices.empty()) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex)),
+                     list.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint16_t)),
+                     list.indices.data(), GL_STREAM_DRAW);
+    }
+
+    for (const Command& command : list.commands) {
+        if (command.custom) {
+            command.custom(*this);
+            setUpState();
+            continue;
+        }
+        const Program& program = *command.program;
+        if (!program.isValid() || (command.texture && !command.texture->isValid())) continue;
+
+        if (bound_.program != &program) {
+            glUseProgram(program.getName());
+            if (const int sampler = program.getBuiltinLocation(BuiltinUniform::Texture); sampler >= 0) {
+                glUniform1i(sampler, 0);
+            }
+            bound_.program = &program;
+            bound_.uniforms = nullptr;
+            bound_.matrices = false;
+        }
+        if (bound_.uniforms != command.uniforms.get()) {
+            applyUniforms(*command.uniforms);
+            bound_.uniforms = command.uniforms.get();
+        }
+        if (!bound_.matrices) {
+            const glm::mat4& projection = getTarget().projection;
+            if (const int mvp = program.getBuiltinLocation(BuiltinUniform::Mvp); mvp >= 0) {
+                glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(projection));
+            }
+            if (const int location = program.getBuiltinLocation(BuiltinUniform::Projection); location >= 0) {
+                glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(projection));
+            }
+            if (const int time = program.getBuiltinLocation(BuiltinUniform::Time); time >= 0) {
+                glUniform1f(time, getTime());
+            }
+            bound_.matrices = true;
+        }
+        const unsigned texture = command.texture ? command.texture->getName() : 0;
+        if (bound_.texture != texture) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            bound_.texture = texture;
+        }
+        if (bound_.blend != command.blend) {
+            glBlendFunc(command.blend.src, command.blend.dst);
+            bound_.blend = command.blend;
+        }
+        const std::size_t start = command.firstVertex * sizeof(Vertex);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(start + offsetof(Vertex, x)));
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              offset(start + offsetof(Vertex, color)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(start + offsetof(Vertex, u)));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_SHORT,
+                       offset(command.firstIndex * sizeof(std::uint16_t)));
+        ++drawCalls_;
+    }
+
+    // Leave nothing bound that a host's own drawing could trip over.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+}
 
 } // namespace engine

@@ -1,14 +1,147 @@
 #pragma once
 
+#include "Engine/Core/Color.h"
 #include "Engine/Core/Geometry.h"
+#include "Engine/Render/Program.h"
+#include "Engine/Render/ProgramState.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace engine {
 
-// Collects what nodes draw in a frame and submits it to GLES.
+class Texture2D;
+
+// One vertex as the programs read it: a_position, a_color (premultiplied), a_texCoord.
+struct Vertex {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    Color4B color;
+    float u = 0.0f, v = 0.0f;
+};
+
+// What nodes fill their vertices with: colour and opacity premultiplied, like every texture.
+constexpr Color4B premultipliedColor(Color3B color, std::uint8_t opacity) {
+    return {static_cast<std::uint8_t>(color.r * opacity / 255),
+            static_cast<std::uint8_t>(color.g * opacity / 255),
+            static_cast<std::uint8_t>(color.b * opacity / 255), opacity};
+}
+
+// Moves a vertex from node space (z = 0) to world space.
+inline void transformVertex(const glm::mat4& m, Vertex& vertex) {
+    const float x = vertex.x, y = vertex.y;
+    vertex.x = m[0][0] * x + m[1][0] * y + m[3][0];
+    vertex.y = m[0][1] * x + m[1][1] * y + m[3][1];
+    vertex.z = m[0][2] * x + m[1][2] * y + m[3][2];
+}
+
+// How triangles are drawn. The program is the state's, or a built-in one when there is no state.
+struct DrawState {
+    const ProgramState* programState = nullptr;
+    BuiltinProgram program = BuiltinProgram::PositionTextureColor;
+    Texture2D* texture = nullptr;
+    BlendFunc blend = BlendFunc::premultiplied();
+};
+
+// A framebuffer, its viewport and the projection from points to it.
+struct RenderTarget {
+    unsigned framebuffer = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    glm::mat4 projection{1.0f};
+};
+
+// The draw list of a frame and the one back end that submits it. Nodes add commands while they are
+// visited, with their vertices already in world (scene) coordinates; a command that shares program,
+// uniform values, texture and blending with the one before it joins it, so that they go out in one
+// draw call. u_mvp and u_projection are the projection of the target drawn into, u_time the running time.
+//
+// Commands added outside a frame (a render texture drawn from a timer) go out with the next one.
 class Renderer {
 public:
+    using Callback = std::function<void(Renderer&)>;
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The director's part: the surface's framebuffer is bound; the frame starts cleared to black.
     void beginFrame(int pixelWidth, int pixelHeight, Size points);
+    // Submits the list, then runs what was queued for after the frame (saves of render textures).
     void endFrame();
+
+    // Indices count from the first of the vertices; one command holds at most 65536 vertices.
+    void addTriangles(const DrawState& state, const Vertex* vertices, std::size_t vertexCount,
+                      const std::uint16_t* indices, std::size_t indexCount);
+    // Corners: bottom left, bottom right, top left, top right.
+    void addQuad(const DrawState& state, const Vertex (&corners)[4]);
+    // Runs in its place in the list when the list is submitted, and keeps what is around it from merging.
+    // It may change GL state freely: the renderer sets its own again afterwards.
+    void addCustom(Callback callback);
+    // Runs once the next frame has been drawn.
+    void runAfterFrame(Callback callback);
+
+    // For custom commands while the list is submitted: draw into another target, then back.
+    void pushTarget(const RenderTarget& target);
+    void popTarget();
+    const RenderTarget& getTarget() const;
+    // A custom command that draws by itself counts its draw calls here.
+    void countDrawCall() { ++drawCalls_; }
+
+    // Draw calls of the last frame submitted.
+    unsigned getDrawCalls() const { return lastDrawCalls_; }
+    std::size_t getPendingCommandCount() const { return pending_.commands.size(); }
+
+    // Seconds; the director moves it on each frame that is not paused.
+    float getTime() const { return static_cast<float>(time_); }
+    void advanceTime(float seconds) { time_ += seconds; }
+
+private:
+    struct Command {
+        std::shared_ptr<Program> program;
+        std::shared_ptr<const UniformValues> uniforms;
+        std::shared_ptr<Texture2D> texture;
+        BlendFunc blend;
+        std::size_t firstVertex = 0, vertexCount = 0;
+        std::size_t firstIndex = 0, indexCount = 0;
+        Callback custom;
+    };
+    struct List {
+        std::vector<Command> commands;
+        std::vector<Vertex> vertices;
+        std::vector<std::uint16_t> indices;
+        void clear();
+    };
+
+    void submit(const List& list);
+    void setUpState();
+    void applyTarget(const RenderTarget& target);
+
+    List pending_;
+    List submitting_;
+    std::vector<Callback> afterFrame_;
+    std::vector<RenderTarget> targets_;
+
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    unsigned buffersGeneration_ = 0;
+
+    // What the back end last set, so that it sets only what changes.
+    struct Bound {
+        const Program* program = nullptr;
+        const UniformValues* uniforms = nullptr;
+        unsigned texture = ~0u;
+        BlendFunc blend{~0u, ~0u};
+        bool matrices = false;
+    } bound_;
+
+    unsigned drawCalls_ = 0;
+    unsigned lastDrawCalls_ = 0;
+    double time_ = 0.0;
 };
 
 } // namespace engine

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 namespace engine {
 
 // Where frames are drawn: an off-screen buffer or a window. Both hold a GLES 2.0 context; the renderer
-// draws the same way into either.
+// draws the same way into either and keeps all GL state to itself.
 class Surface {
 public:
-    virtual ~Surface() = default;
+    // The context goes with the surface: textures and programs made in it become stale.
+    virtual ~Surface();
 
     virtual int getWidth() const = 0;  // pixels
     virtual int getHeight() const = 0; // pixels

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Engine/Render/Renderer.h"
+#include "Engine/Scene/Node.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Texture2D;
+
+// A picture, or a rectangle of one, drawn as one quad. Colour and opacity multiply the texture; the
+// content size is the rectangle's, and the quad covers the content size.
+class Sprite : public Node {
+public:
+    // Without a texture the quad is drawn in the sprite's colour.
+    static std::shared_ptr<Sprite> create();
+    // Through the texture cache; empty when the picture cannot be read (logged).
+    static std::shared_ptr<Sprite> create(const std::string& path);
+    static std::shared_ptr<Sprite> create(const std::string& path, const Rect& rect);
+    static std::shared_ptr<Sprite> createWithTexture(std::shared_ptr<Texture2D> texture);
+    static std::shared_ptr<Sprite> createWithTexture(std::shared_ptr<Texture2D> texture, const Rect& rect);
+    Sprite();
+
+    // The rectangle becomes the whole texture.
+    void setTexture(std::shared_ptr<Texture2D> texture);
+    void setTexture(std::shared_ptr<Texture2D> texture, const Rect& rect);
+    // False, with the sprite unchanged, when the picture cannot be read.
+    bool setTexture(const std::string& path);
+    const std::shared_ptr<Texture2D>& getTexture() const { return texture_; }
+
+    // In points, from the top left of the texture; sets the content size.
+    void setTextureRect(const Rect& rect);
+    const Rect& getTextureRect() const { return rect_; }
+
+    void setFlippedX(bool flipped);
+    bool isFlippedX() const { return flippedX_; }
+    void setFlippedY(bool flipped);
+    bool isFlippedY() const { return flippedY_; }
+
+    void setBlendFunc(BlendFunc blend) { blend_ = blend; }
+    const BlendFunc& getBlendFunc() const { return blend_; }
+
+    void setContentSize(Size size) override;
+    void updateDisplayedOpacity(std::uint8_t parentOpacity) override;
+    void updateDisplayedColor(Color3B parentColor) override;
+    void draw(Renderer& renderer, const Mat4& transform) override;
+
+private:
+    void updateTexCoords();
+    void updatePositions();
+    void updateColor();
+
+    std::shared_ptr<Texture2D> texture_;
+    Rect rect_;
+    bool flippedX_ = false;
+    bool flippedY_ = false;
+    BlendFunc blend_ = BlendFunc::premultiplied();
+    // Bottom left, bottom right, top left, top right, in node space.
+    Vertex quad_[4];
+};
+
+} // namespace engine
