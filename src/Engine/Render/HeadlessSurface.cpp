@@ -13,15 +13,11 @@ namespace engine {
 
 namespace {
 
-// One display serves every surface; it is let go with the last of them.
-struct SharedDisplay {
-    EGLDisplay display = EGL_NO_DISPLAY;
-    int users = 0;
-};
-
-SharedDisplay& sharedDisplay() {
-    static SharedDisplay shared;
-    return shared;
+// One display serves every surface, opened with the first and kept for the process: letting it go
+// unloads the driver, which leaves its own allocations behind with no module to tell them by.
+EGLDisplay& sharedDisplay() {
+    static EGLDisplay display = EGL_NO_DISPLAY;
+    return display;
 }
 
 bool hasExtension(const char* list, const char* name) {
@@ -35,12 +31,9 @@ bool hasExtension(const char* list, const char* name) {
     return false;
 }
 
-EGLDisplay acquireDisplay() {
-    SharedDisplay& shared = sharedDisplay();
-    if (shared.users > 0) {
-        ++shared.users;
-        return shared.display;
-    }
+EGLDisplay openDisplay() {
+    EGLDisplay& shared = sharedDisplay();
+    if (shared != EGL_NO_DISPLAY) return shared;
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
         log("Off-screen drawing needs EGL's surfaceless platform, which is missing");
@@ -58,17 +51,8 @@ EGLDisplay acquireDisplay() {
         log("Cannot open the off-screen display (EGL error 0x%x)", eglGetError());
         return EGL_NO_DISPLAY;
     }
-    shared.display = display;
-    shared.users = 1;
+    shared = display;
     return display;
-}
-
-void releaseDisplay() {
-    SharedDisplay& shared = sharedDisplay();
-    if (shared.users == 0 || --shared.users > 0) return;
-    eglTerminate(shared.display);
-    eglReleaseThread();
-    shared.display = EGL_NO_DISPLAY;
 }
 
 } // namespace
@@ -89,7 +73,7 @@ struct HeadlessSurface::Impl {
 };
 
 bool HeadlessSurface::Impl::makeContext() {
-    display = acquireDisplay();
+    display = openDisplay();
     if (display == EGL_NO_DISPLAY) return false;
     eglBindAPI(EGL_OPENGL_ES_API);
     const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, 0,
@@ -161,10 +145,6 @@ void HeadlessSurface::Impl::destroy() {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, context);
         context = EGL_NO_CONTEXT;
-    }
-    if (display != EGL_NO_DISPLAY) {
-        releaseDisplay();
-        display = EGL_NO_DISPLAY;
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace engine {
 
 // Where frames are drawn: an off-screen buffer or a window. Both hold a GLES 2.0 context; the renderer

@@ -1,0 +1,71 @@
+// Sprites drawn off screen, whole frames: visit, merging, upload and the GPU's work. Counters: draw calls
+// of a frame, and the time per sprite.
+#include "Engine/Nodes/Sprite.h"
+#include "Engine/Render/HeadlessSurface.h"
+#include "Engine/Render/Image.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Render/Texture2D.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Scene/Scene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<Texture2D> solidTexture(Color4B color) {
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < 8 * 8; ++i)
+        pixels.insert(pixels.end(), {color.r, color.g, color.b, color.a});
+    Image image;
+    image.initWithRawData(std::move(pixels), 8, 8, Image::Format::RGBA8);
+    return Texture2D::create(image);
+}
+
+// count sprites spread over the window, textures taken in turn.
+void drawSprites(benchmark::State& state, int textureCount) {
+    const int count = static_cast<int>(state.range(0));
+    auto surface = HeadlessSurface::create(1136, 640);
+    if (!surface) {
+        state.SkipWithError("no off-screen surface");
+        return;
+    }
+    Director& director = Director::getInstance();
+    director.setDesignResolutionSize(1136, 640);
+    director.setSurface(surface);
+    auto scene = Scene::create();
+    director.runWithScene(scene);
+
+    std::vector<std::shared_ptr<Texture2D>> textures;
+    for (int i = 0; i < textureCount; ++i)
+        textures.push_back(solidTexture({255, static_cast<std::uint8_t>(i * 80), 0, 255}));
+    for (int i = 0; i < count; ++i) {
+        auto sprite = Sprite::createWithTexture(textures[static_cast<std::size_t>(i % textureCount)]);
+        sprite->setPosition(static_cast<float>(i * 37 % 1136), static_cast<float>(i * 91 % 640));
+        sprite->setRotation(static_cast<float>(i % 360));
+        scene->addChild(sprite);
+    }
+
+    for (auto _ : state)
+        director.mainLoop(1.0f / 60.0f);
+
+    state.counters["draw_calls"] = director.getRenderer()->getDrawCalls();
+    state.counters["per_sprite"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
+                                                                 benchmark::Counter::kInvert);
+    scene.reset();
+    Director::reset();
+}
+
+void BM_SpritesOfOneTexture(benchmark::State& state) { drawSprites(state, 1); }
+void BM_SpritesOfTwoTexturesInTurn(benchmark::State& state) { drawSprites(state, 2); }
+
+} // namespace
+
+// The GPU works on threads of its own: wall-clock time is the honest measure.
+BENCHMARK(BM_SpritesOfOneTexture)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpritesOfTwoTexturesInTurn)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Engine/Core/Log.h"
+#include "Engine/Render/HeadlessSurface.h"
+#include "Engine/Render/Image.h"
+#include "Engine/Render/Program.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Render/Texture2D.h"
+#include "Engine/Render/TextureCache.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+inline constexpr engine::Color4B red{255, 0, 0, 255};
+inline constexpr engine::Color4B green{0, 255, 0, 255};
+inline constexpr engine::Color4B blue{0, 0, 255, 255};
+inline constexpr engine::Color4B white{255, 255, 255, 255};
+inline constexpr engine::Color4B black{0, 0, 0, 255};
+
+// An off-screen surface of 200 x 100 pixels showing 200 x 100 points, with a running scene.
+class RenderFixture : public ::testing::Test {
+protected:
+    static constexpr int width = 200;
+    static constexpr int height = 100;
+
+    void SetUp() override {
+        previousSink_ = engine::setLogSink([this](const std::string& line) { logs.push_back(line); });
+        surface = engine::HeadlessSurface::create(width, height);
+        ASSERT_TRUE(surface) << (logs.empty() ? "" : logs.back());
+        engine::Director& director = engine::Director::getInstance();
+        director.setDesignResolutionSize(width, height);
+        director.setSurface(surface);
+        scene = engine::Scene::create();
+        director.runWithScene(scene);
+    }
+
+    void TearDown() override {
+        scene.reset();
+        engine::Director::reset();
+        engine::TextureCache::getInstance().removeAllTextures();
+        engine::TextureCache::getInstance().setBudget(engine::TextureCache::defaultBudget);
+        engine::ProgramCache::getInstance().purge();
+        surface.reset();
+        engine::setLogSink(std::move(previousSink_));
+    }
+
+    engine::Renderer& renderer() { return *engine::Director::getInstance().getRenderer(); }
+
+    // Runs one frame and reads it back.
+    engine::Image frame(float delta = 1.0f / 60.0f) {
+        engine::Director::getInstance().mainLoop(delta);
+        return engine::readSurfacePixels(*surface);
+    }
+
+    // The pixel under a point of the scene (origin bottom left).
+    static engine::Color4B at(const engine::Image& image, float x, float y) {
+        return image.getPixel(static_cast<int>(x), image.getHeight() - 1 - static_cast<int>(y));
+    }
+
+    bool logged(const std::string& part) const {
+        for (const std::string& line : logs) {
+            if (line.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    // A picture of solid colours, rows top first.
+    static engine::Image solidImage(int w, int h, engine::Color4B color) {
+        std::vector<std::uint8_t> pixels;
+        for (int i = 0; i < w * h; ++i)
+            pixels.insert(pixels.end(), {color.r, color.g, color.b, color.a});
+        engine::Image image;
+        image.initWithRawData(std::move(pixels), w, h, engine::Image::Format::RGBA8);
+        return image;
+    }
+
+    // 20 x 20: top left red, top right green, bottom left blue, bottom right white.
+    static engine::Image quadrantImage() {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                const bool top = y < 10, left = x < 10;
+                const engine::Color4B c = top ? (left ? red : green) : (left ? blue : white);
+                pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+            }
+        }
+        engine::Image image;
+        image.initWithRawData(std::move(pixels), 20, 20, engine::Image::Format::RGBA8);
+        return image;
+    }
+
+    std::shared_ptr<engine::HeadlessSurface> surface;
+    std::shared_ptr<engine::Scene> scene;
+    std::vector<std::string> logs;
+
+private:
+    engine::LogSink previousSink_;
+};
+
+// Colours within a small tolerance, for blending and JPEG.
+inline ::testing::AssertionResult near(engine::Color4B actual, engine::Color4B expected, int tolerance = 2) {
+    const auto off = [&](int a, int b) { return a - b > tolerance || b - a > tolerance; };
+    if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) ||
+        off(actual.a, expected.a)) {
+        return ::testing::AssertionFailure()
+               << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", "
+               << int(actual.a) << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
+               << int(expected.b) << ", " << int(expected.a) << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
