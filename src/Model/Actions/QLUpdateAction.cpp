@@ -4,6 +4,7 @@
 #include "Engine/Actions/Fade.h"
 #include "Engine/Actions/Instant.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Nodes/Label.h"
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Services/FileUtils.h"
@@ -164,12 +165,27 @@ void schedulePicture(const UpdateRun& run) {
     });
 }
 
+// Only an object with a tag of its own has a text to change.
+void scheduleText(const UpdateRun& run) {
+    const auto text = run.update.find("text");
+    if (!run.target || run.targetTag < 1 || text == run.update.end()) return;
+    scheduleLook(run, [text = parseString(text->second)](engine::Node& node) {
+        auto* label = dynamic_cast<engine::Label*>(&node);
+        if (!label) {
+            engine::log("%s, the target of a text update is not a text", __PRETTY_FUNCTION__);
+            return;
+        }
+        label->setString(text);
+    });
+}
+
 using Scheduler = void (*)(const UpdateRun& run);
 
 // The kinds of "update", in the order they are compared.
 constexpr std::pair<std::string_view, Scheduler> updateKinds[] = {
     {"audio", scheduleSound},
     {"image", schedulePicture},
+    {"text", scheduleText},
 };
 
 } // namespace

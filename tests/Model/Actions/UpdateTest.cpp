@@ -1,6 +1,8 @@
 #include "Runtime/SoundStage.h"
 
+#include "Engine/Nodes/Label.h"
 #include "Engine/Nodes/Sprite.h"
+#include "Engine/Render/FontAtlasCache.h"
 #include "Engine/Render/HeadlessSurface.h"
 #include "Engine/Render/Image.h"
 #include "Engine/Render/Program.h"
@@ -150,14 +152,15 @@ TEST_F(SoundUpdate, DoesNothingWithoutWhatItNeeds) {
     EXPECT_THAT(logLines, IsEmpty());
 }
 
-// Pictures on an off-screen surface.
+// Pictures and texts on an off-screen surface.
 class PictureUpdate : public soundtest::SoundStage {
 protected:
     void SetUp() override {
         SoundStage::SetUp();
+        // A context for the textures; the frames need not be drawn.
         surface = engine::HeadlessSurface::create(64, 64);
         ASSERT_TRUE(surface);
-        director().setSurface(surface);
+        surface->makeCurrent();
         for (const auto& [name, size] : {std::pair{"first.png", 4}, std::pair{"second.png", 8}}) {
             std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size * size * 4), 255);
             engine::Image image;
@@ -168,11 +171,20 @@ protected:
         ASSERT_TRUE(picture);
         picture->setOpacity(200);
         bookLayer->addChild(picture, 0, 5);
+        previousAssets_ = engine::FileUtils::getInstance().getAppAssetsPath();
+        engine::FileUtils::getInstance().setAppAssetsPath(QUILLON_BINARY_DIR "/assets");
+        text = engine::Label::create("before", "Wobbleton Bold.ttf", 20);
+        ASSERT_TRUE(text);
+        text->setOpacity(150);
+        bookLayer->addChild(text, 0, 6);
     }
     void TearDown() override {
+        engine::FontAtlasCache::getInstance().removeAllFonts();
+        engine::FileUtils::getInstance().setAppAssetsPath(previousAssets_);
         // Every texture goes while the surface that made it is still there.
         bookLayer->removeAllChildren();
         picture.reset();
+        text.reset();
         engine::TextureCache::getInstance().removeAllTextures();
         engine::ProgramCache::getInstance().purge();
         SoundStage::TearDown();
@@ -184,6 +196,10 @@ protected:
 
     std::shared_ptr<engine::HeadlessSurface> surface;
     std::shared_ptr<engine::Sprite> picture;
+    std::shared_ptr<engine::Label> text;
+
+private:
+    std::string previousAssets_;
 };
 
 TEST_F(PictureUpdate, CrossFadesThePictureOutAndBackToTheOpacityItHad) {
@@ -215,6 +231,32 @@ TEST_F(PictureUpdate, APictureOutsideTheBookIsRefusedAndThePictureStays) {
     play(0.2);
     EXPECT_EQ(pictureWidth(), 4.0f);
     EXPECT_EQ(linesMentioning("../second.png"), 1);
+}
+
+TEST_F(PictureUpdate, ATextChangesAfterItsFadeOutAndFadesBackIn) {
+    updateAction({{"type", "text"}, {"text", "after"}, {"fade", ValueMap{{"out", 0.5f}, {"in", 0.5f}}}},
+                 {{"target_tag", 6}})
+        ->runAction(bookLayer.get(), nullptr);
+    play(0.4);
+    EXPECT_EQ(text->getString(), "before");
+    EXPECT_LT(text->getOpacity(), 60);
+    play(0.2);
+    EXPECT_EQ(text->getString(), "after");
+    play(0.5);
+    EXPECT_EQ(text->getOpacity(), 150);
+}
+
+TEST_F(PictureUpdate, ATextUpdateNeedsATargetTagAndTheRightKindOfTarget) {
+    updateAction({{"type", "text"}, {"text", "after"}})->runAction(bookLayer.get(), text.get());
+    updateAction({{"type", "text"}, {"text", "after"}}, {{"target_tag", 5}})
+        ->runAction(bookLayer.get(), nullptr);
+    updateAction({{"type", "image"}, {"image_path", "second.png"}}, {{"target_tag", 6}})
+        ->runAction(bookLayer.get(), nullptr);
+    play(0.2);
+    EXPECT_EQ(text->getString(), "before");
+    EXPECT_EQ(pictureWidth(), 4.0f);
+    EXPECT_EQ(linesMentioning("is not a text"), 1);
+    EXPECT_EQ(linesMentioning("is not a picture"), 1);
 }
 
 } // namespace
