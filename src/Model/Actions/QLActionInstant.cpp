@@ -9,6 +9,7 @@
 #include "Values/ValueReaders.h"
 
 #include <string_view>
+#include <utility>
 
 namespace quillon {
 
