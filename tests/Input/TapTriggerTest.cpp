@@ -131,16 +131,20 @@ TEST_F(TapTriggers, TapCountsAndLimits) {
     EXPECT_EQ(logged("key not found: tap_count"), 1);
 }
 
-TEST_F(TapTriggers, MissingCountKeepsTheDefaultLimits) {
-    auto trigger = tapTrigger({{"max_distance", 100}, {"max_duration", 1}});
+TEST_F(TapTriggers, EveryPlacingStartsFromTheDefaultLimits) {
+    auto trigger = tapTrigger({{"max_distance", 5}, {"max_duration", 1}});
     trigger->setTapCount(1);
+    trigger->setMaxDistance(5);
     place(trigger, *node);
+    // Without "tap_count" nothing else is read, and the count keeps its value.
     EXPECT_EQ(trigger->getTapCount(), 1);
     EXPECT_EQ(trigger->getMaxDistance(), 20.0f);
     EXPECT_EQ(trigger->getMaxDuration(), 150.0f);
     EXPECT_THAT(logLines.back(), HasSubstr("QLTapTrigger"));
     // The recognizer takes what the trigger holds.
-    tap({250, 250});
+    down({250, 250});
+    now += 5.0;
+    up({260, 250});
     EXPECT_EQ(fired.size(), 1u);
 }
 
@@ -192,7 +196,7 @@ TEST_F(TapTriggers, PlacedAgainTheTriggerKeepsOneRecognizer) {
     EXPECT_EQ(trigger->getRecognizer()->getParent(), rebuilt.get());
 }
 
-TEST_F(TapTriggers, ActionsThatTakeAwayTheObjectAndItsTriggerEndTheTapSafely) {
+TEST_F(TapTriggers, ActionsThatTakeAwayTheObjectEndTheTapSafely) {
     auto trigger = tapTrigger({{"tap_count", 1}});
     place(trigger, *node);
     int runs = 0;
@@ -200,10 +204,23 @@ TEST_F(TapTriggers, ActionsThatTakeAwayTheObjectAndItsTriggerEndTheTapSafely) {
         ++runs;
         node->removeFromParent();
         node.reset();
+    };
+    tap({250, 250});
+    tap({250, 250});
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(TapTriggers, ARecognizerWhoseTriggerHasGoneReportsToNoOne) {
+    auto trigger = tapTrigger({{"tap_count", 1}});
+    place(trigger, *node);
+    int runs = 0;
+    trigger->actionsHandler = [&](const quillon::QLActionPtrVector&) {
+        ++runs;
         manager().clearTriggers();
         trigger.reset();
     };
     tap({250, 250});
+    ASSERT_EQ(node->getChildrenCount(), 1u);
     tap({250, 250});
     EXPECT_EQ(runs, 1);
 }
