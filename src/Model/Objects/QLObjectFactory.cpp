@@ -1,6 +1,8 @@
 #include "Model/Objects/QLObjectFactory.h"
 
 #include "Engine/Core/Log.h"
+#include "Model/Objects/QLBackground.h"
+#include "Model/Objects/QLImage.h"
 #include "Model/Objects/QLObject.h"
 #include "Runtime/BookManager.h"
 #include "Values/ValueReaders.h"
@@ -15,6 +17,8 @@ namespace {
 
 using Maker = std::shared_ptr<QLObject> (*)();
 
+template <class Class> std::shared_ptr<QLObject> make() { return std::make_shared<Class>(); }
+
 struct ObjectClass {
     std::string_view type;
     // None while the class is not built: the type is then answered as one that no class has.
@@ -26,8 +30,8 @@ struct ObjectClass {
 // Matched whole and case-sensitive, in this order. "narrative_text" makes a plain text label with the
 // same map while narration is off, and a read-along text while it is on.
 constexpr std::array<ObjectClass, 14> objectClasses{{
-    {"image", nullptr},
-    {"background", nullptr},
+    {"image", make<QLImage>},
+    {"background", make<QLBackgroundImage>},
     {"text", nullptr},
     {"narrative_text", nullptr},
     {"particle_system", nullptr},
