@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Nodes/Sprite.h"
+#include "Engine/Nodes/SpriteFrameCache.h"
 #include "Engine/Services/FileUtils.h"
 #include "Values/ValueReaders.h"
 
@@ -93,7 +94,22 @@ std::shared_ptr<Node> QLImage::makeScreenshot() const {
     return engine::Sprite::create(path);
 }
 
-std::shared_ptr<Node> QLImage::makeSheetFrame() const { return nullptr; }
+std::shared_ptr<Node> QLImage::makeSheetFrame() const {
+    // The sheet is read once; every picture of it then takes its frame from the cache. The frame's name
+    // is not a file and takes no folder.
+    const std::string sheetPath = resolvedPath(image_.spriteSheetPlist);
+    if (sheetPath.empty()) return nullptr;
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    if (!frames.isSpriteFramesWithFileLoaded(sheetPath) && !frames.addSpriteFramesWithFile(sheetPath))
+        return nullptr;
+    const auto frame = frames.getSpriteFrameByName(image_.imagePath);
+    if (!frame) {
+        engine::log("%s, sprite sheet %s has no frame %s", __PRETTY_FUNCTION__,
+                    image_.spriteSheetPlist.c_str(), image_.imagePath.c_str());
+        return nullptr;
+    }
+    return engine::Sprite::createWithSpriteFrame(frame);
+}
 
 std::shared_ptr<Node> QLImage::makeSkeleton() const {
     engine::log("%s, skeletons are not shown yet: %s", __PRETTY_FUNCTION__, image_.skeletonJsonPath.c_str());

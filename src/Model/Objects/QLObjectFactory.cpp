@@ -4,6 +4,7 @@
 #include "Model/Objects/QLBackground.h"
 #include "Model/Objects/QLImage.h"
 #include "Model/Objects/QLObject.h"
+#include "Model/Objects/QLText.h"
 #include "Runtime/BookManager.h"
 #include "Values/ValueReaders.h"
 
@@ -32,8 +33,8 @@ struct ObjectClass {
 constexpr std::array<ObjectClass, 14> objectClasses{{
     {"image", make<QLImage>},
     {"background", make<QLBackgroundImage>},
-    {"text", nullptr},
-    {"narrative_text", nullptr},
+    {"text", make<QLText>},
+    {"narrative_text", make<QLText>},
     {"particle_system", nullptr},
     {"trigger_counter", nullptr},
     {"menu", nullptr},

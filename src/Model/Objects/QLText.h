@@ -100,7 +100,8 @@ private:
     // The file the label loads: a built-in font by its bare name, else below the book's folder (or of
     // the app's assets when local); empty when the name leaves its folder.
     std::string fontFile() const;
-    void readLabelKeys();
+    // The keys read again at every build; a missing required key raises std::out_of_range.
+    void readLabelKeys(const engine::ValueMap& map);
 
     struct TextFields {
         float fontSize = 24.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Core/Log.h"
+#include "Engine/Nodes/SpriteFrameCache.h"
 #include "Engine/Render/HeadlessSurface.h"
 #include "Engine/Render/Image.h"
 #include "Engine/Render/Program.h"
@@ -84,6 +85,7 @@ protected:
         quillon::QLTriggerManager::reset();
         quillon::BookManager::reset();
         engine::Director::reset();
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         engine::TextureCache::getInstance().removeAllTextures();
         engine::ProgramCache::getInstance().purge();
         engine::PathGate::setBookRoot("");

@@ -128,6 +128,46 @@ TEST_F(Pictures, MissingOrBrokenPictureGivesNoNode) {
     EXPECT_EQ(layer->getChildrenCount(), 0u);
 }
 
+// A sheet of the quadrant picture cut into its left and right halves.
+constexpr const char* sheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>frames</key><dict>
+<key>left</key><dict><key>frame</key><string>{{0,0},{20,40}}</string><key>offset</key><string>{0,0}</string>
+<key>rotated</key><false/><key>sourceSize</key><string>{20,40}</string></dict>
+<key>right</key><dict><key>frame</key><string>{{20,0},{20,40}}</string><key>offset</key><string>{0,0}</string>
+<key>rotated</key><false/><key>sourceSize</key><string>{20,40}</string></dict>
+</dict>
+<key>metadata</key><dict><key>format</key><integer>2</integer>
+<key>textureFileName</key><string>sheet.png</string></dict>
+</dict></plist>
+)";
+
+TEST_F(Pictures, SheetFramesComeByNameFromTheSheetInTheBookFolder) {
+    savePicture("sheets/sheet.png", quadrantImage());
+    test::writeFile(folder.file("sheets/hero.plist"), sheet);
+    const auto frameOf = [](const char* name, float x) {
+        return ValueMap{{"type", "image"},
+                        {"sprite_sheet_plist", "sheets/hero.plist"},
+                        {"image_path", name},
+                        {"position", point(x, 0.5f)}};
+    };
+    place(frameOf("left", 0.25f));
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames.isSpriteFramesWithFileLoaded(folder.file("sheets/hero.plist")));
+    place(frameOf("right", 0.75f));
+    auto missing = place(frameOf("middle", 0.5f));
+    EXPECT_FALSE(missing->getNode());
+    EXPECT_TRUE(logged("has no frame middle"));
+
+    const engine::Image image = frame();
+    snapshot("sheet-frames");
+    EXPECT_TRUE(near(at(image, 284, 330), red));
+    EXPECT_TRUE(near(at(image, 284, 310), blue));
+    EXPECT_TRUE(near(at(image, 852, 330), green));
+    EXPECT_TRUE(near(at(image, 852, 310), white));
+    EXPECT_TRUE(near(at(image, 284 + 12, 330), black));
+}
+
 TEST_F(Pictures, ScreenshotShowsOnceSavedAndAlwaysFromTheBookFolder) {
     savePicture("picture.png", solidImage(16, 16, red));
     auto object = place({{"type", "image"},
