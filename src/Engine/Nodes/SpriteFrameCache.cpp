@@ -5,7 +5,6 @@
 #include "Engine/Render/TextureCache.h"
 #include "Engine/Services/FileUtils.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -229,7 +228,7 @@ bool SpriteFrameCache::load(const std::string& key, const ValueMap& sheet,
         log("Sprite sheet %s has no \"frames\" dict", key.c_str());
         return false;
     }
-    std::vector<std::string>& names = sheets_[key];
+    sheets_.insert(key);
     int unreadable = 0;
     for (const auto& [name, description] : frames.asValueMap()) {
         const auto fields = description.isMap() ? readFrame(description.asValueMap()) : std::nullopt;
@@ -240,10 +239,9 @@ bool SpriteFrameCache::load(const std::string& key, const ValueMap& sheet,
         for (const std::string& alias : fields->aliases)
             aliases_.emplace(alias, name);
         if (frames_.count(name)) continue;
-        frames_.emplace(name,
-                        std::make_shared<SpriteFrame>(texture, fields->rect, fields->rotated, fields->offset,
-                                                      fields->originalSize.value_or(fields->rect.size)));
-        names.push_back(name);
+        auto frame = std::make_shared<SpriteFrame>(texture, fields->rect, fields->rotated, fields->offset,
+                                                   fields->originalSize.value_or(fields->rect.size));
+        frames_.emplace(name, Entry{std::move(frame), key});
     }
     if (unreadable > 0)
         log("Sprite sheet %s: %d frames cannot be read and are left out", key.c_str(), unreadable);
@@ -255,62 +253,62 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& sheetPath
 }
 
 void SpriteFrameCache::addSpriteFrame(std::shared_ptr<SpriteFrame> frame, const std::string& name) {
-    if (frame) frames_[name] = std::move(frame);
+    if (frame) frames_[name] = Entry{std::move(frame), {}};
 }
 
 std::shared_ptr<SpriteFrame> SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
-    if (const auto found = frames_.find(name); found != frames_.end()) return found->second;
-    if (const auto alias = aliases_.find(name); alias != aliases_.end()) {
-        if (const auto found = frames_.find(alias->second); found != frames_.end()) return found->second;
-    }
-    return nullptr;
-}
-
-void SpriteFrameCache::forgetSheetsOf(const std::string& name) {
-    for (auto sheet = sheets_.begin(); sheet != sheets_.end();) {
-        const auto& names = sheet->second;
-        sheet = std::find(names.begin(), names.end(), name) != names.end() ? sheets_.erase(sheet)
-                                                                           : std::next(sheet);
-    }
-}
-
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
-    std::string frameName = name;
-    if (!frames_.count(name)) {
+    auto found = frames_.find(name);
+    if (found == frames_.end()) {
         const auto alias = aliases_.find(name);
-        if (alias == aliases_.end()) return;
-        frameName = alias->second;
+        if (alias == aliases_.end()) return nullptr;
+        found = frames_.find(alias->second);
     }
-    frames_.erase(frameName);
-    forgetSheetsOf(frameName);
-    std::erase_if(aliases_, [&](const auto& alias) { return alias.second == frameName; });
+    return found != frames_.end() ? found->second.frame : nullptr;
 }
 
-void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& sheetPath) {
-    const auto sheet = sheets_.find(keyOf(sheetPath));
-    if (sheet == sheets_.end()) return;
-    for (const std::string& name : sheet->second)
-        frames_.erase(name);
-    sheets_.erase(sheet);
+// A sheet that loses a frame is forgotten, so that loading it again brings the frame back.
+template <typename Predicate> void SpriteFrameCache::removeIf(Predicate gone) {
+    for (auto entry = frames_.begin(); entry != frames_.end();) {
+        if (gone(entry->first, entry->second)) {
+            sheets_.erase(entry->second.sheet);
+            entry = frames_.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
     std::erase_if(aliases_, [&](const auto& alias) { return !frames_.count(alias.second); });
 }
 
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    const auto alias = aliases_.find(name);
+    const std::string frameName = frames_.count(name) || alias == aliases_.end() ? name : alias->second;
+    removeIf([&](const std::string& entryName, const Entry&) { return entryName == frameName; });
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& sheetPath) {
+    const std::string key = keyOf(sheetPath);
+    removeIf([&](const std::string&, const Entry& entry) { return entry.sheet == key; });
+    sheets_.erase(key);
+}
+
 void SpriteFrameCache::removeSpriteFramesUnder(const std::string& folder) {
-    std::vector<std::string> inside;
-    for (const auto& [path, names] : sheets_) {
-        if (PathGate::isInside(path, folder)) inside.push_back(path);
+    std::set<std::string> inside;
+    for (const std::string& sheet : sheets_) {
+        if (PathGate::isInside(sheet, folder)) inside.insert(sheet);
     }
-    for (const std::string& path : inside)
-        removeSpriteFramesFromFile(path);
+    // A sheet forgotten when it lost a frame may still have others here.
+    for (const auto& [name, entry] : frames_) {
+        if (!entry.sheet.empty() && !inside.count(entry.sheet) && PathGate::isInside(entry.sheet, folder)) {
+            inside.insert(entry.sheet);
+        }
+    }
+    removeIf([&](const std::string&, const Entry& entry) { return inside.count(entry.sheet) > 0; });
+    for (const std::string& sheet : inside)
+        sheets_.erase(sheet);
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
-    std::vector<std::string> unused;
-    for (const auto& [name, frame] : frames_) {
-        if (frame.use_count() == 1) unused.push_back(name);
-    }
-    for (const std::string& name : unused)
-        removeSpriteFrameByName(name);
+    removeIf([](const std::string&, const Entry& entry) { return entry.frame.use_count() == 1; });
 }
 
 void SpriteFrameCache::removeSpriteFrames() {

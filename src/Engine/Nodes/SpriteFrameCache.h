@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -48,12 +48,15 @@ public:
 private:
     SpriteFrameCache() = default;
     bool load(const std::string& key, const ValueMap& sheet, std::shared_ptr<Texture2D> texture);
-    void forgetSheetsOf(const std::string& name);
+    template <typename Predicate> void removeIf(Predicate gone);
 
-    std::map<std::string, std::shared_ptr<SpriteFrame>> frames_;
+    struct Entry {
+        std::shared_ptr<SpriteFrame> frame;
+        std::string sheet; // the description file it came from; empty when added by hand
+    };
+    std::map<std::string, Entry> frames_;
     std::map<std::string, std::string> aliases_;
-    // Each loaded description file with the frame names it brought.
-    std::map<std::string, std::vector<std::string>> sheets_;
+    std::set<std::string> sheets_;
 };
 
 } // namespace engine
