@@ -285,6 +285,29 @@ TEST_F(Pictures, ChildrenStandInTheirParentsCornerSpace) {
     EXPECT_TRUE(near(at(image, 568 + 20, 320 + 20), green, 0));
 }
 
+TEST_F(Pictures, ObjectsOfChildrenAndStencilLiveAsLongAsTheirParentsNode) {
+    book().setGlobalVariable("fade", 0.5f);
+    const ValueMap bound{{"type", "image"}, {"tag", 3}, {"opacity", "{fade}"}};
+    ValueMap parent = rectangle("255 0 0", 0.5f, 0.5f, 0.2f, 0.2f);
+    parent["children"] = engine::ValueVector{bound};
+    parent["clipping_node"] =
+        ValueMap{{"stencil", ValueMap{{"type", "image"}, {"tag", 4}, {"opacity", "{fade}"}}}};
+    const auto owners = [] { return book().getGlobalVariableListeners()["fade"]; };
+
+    auto object = place(parent);
+    EXPECT_THAT(owners(), testing::UnorderedElementsAre(3, 4));
+    // A new build lets the objects of the old one go.
+    object->reset();
+    EXPECT_THAT(owners(), testing::UnorderedElementsAre(3, 4));
+    object->setOnLeave(*layer);
+    EXPECT_TRUE(owners().empty());
+
+    object->reset();
+    EXPECT_EQ(owners().size(), 2u);
+    object->cleanup();
+    EXPECT_TRUE(owners().empty());
+}
+
 TEST_F(Pictures, ClippedPictureShowsOnlyInsideItsStencil) {
     savePicture("big.png", solidImage(200, 200, red));
     // The stencil, a square of 56.8 points, is centred on the point where the picture's anchor stood.
