@@ -1,11 +1,43 @@
 #include "Model/QLBook.h"
 
 #include "Engine/Core/Log.h"
+#include "Model/Actions/QLActionFactory.h"
+#include "Model/Actions/QLNodeAction.h"
 #include "Model/QLPage.h"
+#include "Runtime/BookManager.h"
+#include "Values/ValueReaders.h"
 
 namespace quillon {
 
+namespace {
+
+// Each entry of a store list that has both keys names one entry of the store: its name is the first key
+// read as text (it may itself be a reference, resolved now), its content the second key, kept as it is.
+template <class Store, class Read>
+void loadStore(const engine::ValueMap& bookMap, const char* list, const char* nameKey, const char* contentKey,
+               Store& store, Read readContent) {
+    const auto entries = bookMap.find(list);
+    if (entries == bookMap.end()) return;
+    for (const auto& entry : parseValueVector(entries->second)) {
+        const engine::ValueMap map = parseValueMap(entry);
+        const auto name = map.find(nameKey);
+        const auto content = map.find(contentKey);
+        if (name == map.end() || content == map.end()) continue;
+        // A later entry with the same name wins.
+        store[parseString(name->second)] = readContent(content->second);
+    }
+}
+
+} // namespace
+
 QLBook::QLBook() { engine::log("%s: %s", "Model/QLBook", "QLBook"); }
+
+QLBook::QLBook(const engine::ValueMap& bookMap, const std::string& resourcesPath) {
+    std::string path = resourcesPath;
+    if (!path.empty() && path.back() != '/') path += '/';
+    BookManager::getInstance().setResourcesRootPath(path);
+    initWithValueMap(bookMap);
+}
 
 QLBook::~QLBook() { QLBook::setup(); }
 
@@ -21,6 +53,92 @@ void QLBook::cleanup() {
 void QLBook::setup() {
     QLArchive::setup();
     book_ = {};
+}
+
+bool QLBook::parseAndUpdateFromValueMap(const engine::ValueMap& map) {
+    bookMap_ = map;
+    readString(map, "title", book_.title);
+    readString(map, "author", book_.author);
+    readString(map, "creation_date", book_.creationDate);
+    readBool(map, "hide_header", book_.hideHeader);
+
+    auto& state = BookManager::getInstance();
+    if (const auto physics = map.find("physics"); physics != map.end())
+        state.configurePhysicsFromValueMap(parseValueMap(physics->second));
+    if (const auto maxTime = map.find("max_time"); maxTime != map.end())
+        state.setBookMaxTime(parseFloat(maxTime->second));
+    if (const auto skeletons = map.find("skeletons_enabled"); skeletons != map.end())
+        state.setSkeletonsEnabled(parseBool(skeletons->second));
+    if (const auto bufferSize = map.find("skeletons_buffer_size"); bufferSize != map.end())
+        state.setSkeletonsBufferSize(parseInt(bufferSize->second));
+
+    // Pages and their objects are read with the book's variables, expressions and properties in place.
+    setupBook();
+
+    book_.pages.clear();
+    const auto pages = map.find("pages");
+    if (pages == map.end()) return true;
+    const engine::ValueVector entries = parseValueVector(pages->second);
+    book_.pages.reserve(entries.size());
+    for (const auto& entry : entries)
+        book_.pages.push_back(std::make_shared<QLPage>(parseValueMap(entry)));
+    // The book's "achievements" are registered by the achievement store of the book state, which
+    // is not part of the book engine yet.
+    return true;
+}
+
+void QLBook::setupBook() {
+    if (bookMap_.empty()) return;
+    auto& state = BookManager::getInstance();
+    state.setHasBackgroundMusic(false);
+    // A book with "music" counts as having background music, which the sound model plays.
+    if (bookMap_.count("music")) state.setHasBackgroundMusic(true);
+
+    loadStateVariables();
+
+    const auto bookActions = bookMap_.find("book_actions");
+    if (bookActions == bookMap_.end()) return;
+    BookManager::ActionList actions;
+    for (const auto& entry : parseValueVector(bookActions->second)) {
+        auto action = QLActionFactory::createWithValueMap(parseValueMap(entry));
+        if (!action) continue;
+        // The delay is the book time at which the action runs.
+        action->parseMainActionVariables();
+        actions.push_back(std::move(action));
+    }
+    state.setBookActions(std::move(actions));
+}
+
+void QLBook::loadStateVariables() {
+    if (bookMap_.empty()) return;
+    auto& state = BookManager::getInstance();
+
+    // The book's variables get the book's values; every other stored variable keeps its own.
+    auto variables = state.getGlobalVariables();
+    loadStore(bookMap_, "variables", "variable", "values", variables, parseValueVector);
+    for (const auto& [name, values] : variables)
+        state.setGlobalVariable(name, values);
+
+    auto expressions = state.getGlobalExpressions();
+    loadStore(bookMap_, "expressions", "expression", "operator", expressions, parseValueMap);
+    state.setGlobalExpressions(std::move(expressions));
+
+    auto properties = state.getGlobalProperties();
+    loadStore(bookMap_, "properties", "property", "value", properties, parseValueMap);
+    state.setGlobalProperties(std::move(properties));
+}
+
+std::shared_ptr<QLPage> QLBook::getCurrentPage() const {
+    if (book_.currentPageNumber >= book_.pages.size()) return nullptr;
+    return book_.pages[book_.currentPageNumber];
+}
+
+std::uint32_t QLBook::getPageForSceneName(const std::string& name) const {
+    for (std::size_t index = 0; index < book_.pages.size(); ++index) {
+        const auto& page = book_.pages[index];
+        if (page && page->getName() == name) return static_cast<std::uint32_t>(index);
+    }
+    return 0;
 }
 
 } // namespace quillon

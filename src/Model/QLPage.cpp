@@ -1,6 +1,17 @@
 #include "Model/QLPage.h"
 
+#include "Engine/Core/Limits.h"
+#include "Engine/Core/Log.h"
+#include "Input/QLTrigger.h"
+#include "Input/QLTriggerFactory.h"
+#include "Input/QLTriggerManager.h"
+#include "Model/Actions/QLActionFactory.h"
+#include "Model/Actions/QLNodeAction.h"
 #include "Model/Objects/QLObject.h"
+#include "Model/Objects/QLObjectFactory.h"
+#include "Runtime/BookManager.h"
+#include "Runtime/BookScene.h"
+#include "Values/ValueReaders.h"
 
 namespace quillon {
 
@@ -28,6 +39,144 @@ void QLPage::setup() {
     audios.clear();
     startActions.clear();
     pageTriggers.clear();
+}
+
+bool QLPage::parseAndUpdateFromValueMap(const engine::ValueMap& map) {
+    addPageObjectsFromValueMap(map, false);
+    return true;
+}
+
+engine::Layer* QLPage::getLayer() const { return static_cast<engine::Layer*>(layer_.lock().get()); }
+
+void QLPage::setLayer(engine::Layer* layer) {
+    layer_ = layer ? layer->weak_from_this() : std::weak_ptr<engine::Node>();
+}
+
+void QLPage::addPageObjectsFromValueMap(const engine::ValueMap& map, bool adding) {
+    readString(map, "name", page_.name);
+    page_.pageMaxTime = -1.0f;
+    readFloat(map, "max_time", page_.pageMaxTime);
+    page_.physicsMap.clear();
+    readValueMap(map, "physics", page_.physicsMap);
+    page_.pageTransition.clear();
+    readValueMap(map, "transition", page_.pageTransition);
+
+    if (const auto entries = map.find("objects"); entries != map.end()) {
+        if (!adding) objects.clear();
+        readObjects(parseValueVector(entries->second), adding);
+    }
+    // Joints are read only while physics is on; otherwise a list read earlier stays.
+    if (BookManager::getInstance().getPhysicsEnabled()) readValueVector(map, "joints", page_.joints);
+
+    // The page's sound maps ("audio") are read by the sound model; until it is part of the book engine
+    // a page has no sounds of its own.
+    if (!adding) audios.clear();
+
+    if (!adding) startActions.clear();
+    if (const auto entries = map.find("start_actions"); entries != map.end())
+        readStartActions(parseValueVector(entries->second));
+
+    if (!adding) pageTriggers.clear();
+    if (const auto entries = map.find("page_triggers"); entries != map.end())
+        readPageTriggers(parseValueVector(entries->second));
+}
+
+void QLPage::readObjects(const engine::ValueVector& entries, bool adding) {
+    const std::weak_ptr<QLPage*> self = self_;
+    for (const auto& entry : entries) {
+        const engine::ValueMap map = parseValueMap(entry);
+        int instances = 1;
+        readInt(map, "instances", instances);
+        if (instances > engine::limits::maxInstances) {
+            engine::log("a page object asks for %d instances; only the first %d are made", instances,
+                        engine::limits::maxInstances);
+            instances = engine::limits::maxInstances;
+        }
+        // Later instances count on from the first one's tag and z-order. Each of them reads a map of its
+        // own with that tag and z-order, as if the book had given it an entry: an object reads its
+        // z-order from its map when its node is built, and its tag again when it is reset.
+        int baseTag = 0;
+        int baseZorder = 0;
+        readInt(map, "tag", baseTag);
+        const bool hasZorder = readInt(map, "zorder", baseZorder);
+        for (int k = 0; k < instances; ++k) {
+            engine::ValueMap instanceMap = map;
+            if (k > 0) {
+                instanceMap["tag"] = baseTag + k;
+                if (hasZorder) instanceMap["zorder"] = baseZorder + k;
+            }
+            auto object = QLObjectFactory::createWithValueMap(instanceMap);
+            if (!object) continue;
+            if (k == 0) {
+                baseTag = object->getTag();
+                if (!hasZorder) baseZorder = object->getZorder();
+            } else {
+                object->setTag(baseTag + k);
+                object->setZorder(baseZorder + k);
+            }
+            object->actionsHandler = [self](QLObject& owner, const QLActionPtrVector& actions) {
+                if (const auto page = self.lock()) (*page)->objectActionsHandler(owner, actions);
+            };
+            object->targetRequestHandler = [self](std::vector<int> tags) {
+                const auto page = self.lock();
+                return page ? (*page)->handleTargetRequestCallback(std::move(tags)) : QLObjectPtrArray();
+            };
+            objects.push_back(object);
+            if (adding) newObjects.push_back(object);
+        }
+    }
+}
+
+void QLPage::readStartActions(const engine::ValueVector& entries) {
+    for (const auto& entry : entries) {
+        if (auto action = QLActionFactory::createWithValueMap(parseValueMap(entry)))
+            startActions.push_back(std::move(action));
+    }
+}
+
+void QLPage::readPageTriggers(const engine::ValueVector& entries) {
+    const std::weak_ptr<QLPage*> self = self_;
+    for (const auto& entry : entries) {
+        auto trigger = QLTriggerFactory::createWithValueMap(parseValueMap(entry));
+        if (!trigger) continue;
+        trigger->actionsHandler = [self](const QLActionPtrVector& actions) {
+            if (const auto page = self.lock()) (*page)->handlePageTriggerActions(actions);
+        };
+        pageTriggers.push_back(std::move(trigger));
+    }
+}
+
+void QLPage::reset() {
+    page_.shouldCleanLayer = true;
+    QLTriggerManager::getInstance().clearTriggers();
+    for (const auto& object : QLObjectPtrArray(objects)) {
+        if (object) object->cleanup();
+    }
+    // A copy: the start map stays the page's own while it is read.
+    const engine::ValueMap start = page_.startValueMap;
+    addPageObjectsFromValueMap(start, false);
+}
+
+void QLPage::setStartTime() {
+    pageStartDuration_ = pageCurrentDuration_;
+    if (!startActions.empty()) handlePageTriggerActions(startActions);
+}
+
+void QLPage::resetStarted() {
+    pageStartDuration_ = notStartedSentinel;
+    pageCurrentDuration_ = 0.0f;
+    // Sounds are marked not started by the sound model, which reads them.
+    for (const auto& object : QLObjectPtrArray(objects)) {
+        if (object) object->resetStarted();
+    }
+}
+
+void QLPage::setOnLeave(engine::Layer& layer) {
+    for (const auto& object : QLObjectPtrArray(objects)) {
+        if (object) object->setOnLeave(layer);
+    }
+    if (auto* bookLayer = BookManager::getInstance().getBookLayer())
+        bookLayer->stopActionByTag(cameraFollowActionTag);
 }
 
 } // namespace quillon

@@ -12,6 +12,7 @@
 namespace engine {
 class EventCustom;
 class Layer;
+class Node;
 } // namespace engine
 
 namespace quillon {
@@ -76,8 +77,9 @@ public:
     virtual void setPageTransition(engine::ValueMap transition) {
         page_.pageTransition = std::move(transition);
     }
-    virtual engine::Layer* getLayer() const { return layer_; }
-    virtual void setLayer(engine::Layer* layer) { layer_ = layer; }
+    // None once the layer has gone with its page scene.
+    virtual engine::Layer* getLayer() const;
+    virtual void setLayer(engine::Layer* layer);
     // Seconds; -1 for no limit.
     virtual float getPageMaxTime() const { return page_.pageMaxTime; }
     virtual void setPageMaxTime(float seconds) { page_.pageMaxTime = seconds; }
@@ -119,8 +121,13 @@ public:
     void createJointFromValueMap(engine::ValueMap jointMap);
 
     // Bound into the objects and triggers that the reader makes.
+    // Runs an object's actions on its node (found by tag on its layer, else on the book layer), and
+    // every node action again on each follower's node after that follower's delay.
     void objectActionsHandler(QLObject& object, const QLActionPtrVector& actions);
+    // Runs page-trigger actions and the start actions: on the page, on the node of the object that
+    // an action targets, on the page's layer (target -1), or without a node (no target).
     void handlePageTriggerActions(const QLActionPtrVector& actions);
+    // The page objects whose target tag is one of the tags, in page order.
     QLObjectPtrArray handleTargetRequestCallback(std::vector<int> targetTags);
 
     // Bound by the page scene.
@@ -146,6 +153,18 @@ public:
     QLTriggerPtrVector pageTriggers;
 
 private:
+    // Runs the action again on the node of the follower (a map of "tag" and "delay") after its delay,
+    // as an action of the running scene, so that the run is dropped with that scene.
+    static void scheduleFollowerRun(const engine::Value& follower, engine::Layer& layer,
+                                    const std::shared_ptr<QLNodeAction>& action);
+    // The delayed run; it does nothing once the node or the layer has left the stage.
+    static void followerActionCallback(const std::weak_ptr<engine::Node>& layer,
+                                       const std::weak_ptr<engine::Node>& node,
+                                       const std::shared_ptr<QLNodeAction>& action);
+    void readObjects(const engine::ValueVector& entries, bool adding);
+    void readStartActions(const engine::ValueVector& entries);
+    void readPageTriggers(const engine::ValueVector& entries);
+
     // Every field that setup() puts back, with its default.
     struct PageFields {
         engine::ValueMap startValueMap;
@@ -161,7 +180,11 @@ private:
     engine::ValueVector triggersToRemove_;
     QLSecondDuration pageStartDuration_ = 0.0f;
     QLSecondDuration pageCurrentDuration_ = 0.0f;
-    engine::Layer* layer_ = nullptr;
+    std::weak_ptr<engine::Node> layer_;
+    // What the call-backs bound into objects and triggers hold: it goes with the page, so that a trigger
+    // that outlives the page (the trigger manager shares the running ones) reaches nothing. A handle
+    // and not the page's own weak reference, because the page binds them while it is being constructed.
+    std::shared_ptr<QLPage*> self_ = std::make_shared<QLPage*>(this);
 };
 
 } // namespace quillon

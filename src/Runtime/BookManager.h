@@ -220,6 +220,21 @@ public:
     // current then; the others stay in their places.
     void runDueBookActions();
 
+    // Releasing the book (BookManagerRelease.cpp).
+    // Puts the state of play back, loads the book's variables again, drops every listener, timer,
+    // running trigger and sound, and runs on the running scene the release of the book model 0.5 s
+    // later. The release goes with that scene: when it is cleaned up or replaced first, the book stays.
+    void cleanBook();
+    // Asks the host to close; nothing else.
+    void closeBook();
+    // The delayed release: the book's clean-up, the book dropped, then the clean-up of the running scene.
+    void releaseBookCallback();
+
+    // The scene-wide shader, drawn by the render layer from a picture of the book layer.
+    void loadRenderTextureShader(engine::ValueMap shaderMap, bool local);
+    void enableRenderTextureShader();
+    void updateRenderTexture();
+
 private:
     BookManager();
 

@@ -138,6 +138,19 @@ void Scheduler::unscheduleAll() {
     if (!updating_) sweep();
 }
 
+void Scheduler::unscheduleAllWithMinPriority(int minPriority) {
+    for (auto* list : {&timers_, &pendingTimers_}) {
+        for (auto& timer : *list)
+            timer->removed = true;
+    }
+    for (auto* list : {&updates_, &pendingUpdates_}) {
+        for (auto& entry : *list) {
+            if (entry->priority >= minPriority) entry->removed = true;
+        }
+    }
+    if (!updating_) sweep();
+}
+
 void Scheduler::pauseTarget(const void* target) { pausedTargets_.insert(target); }
 
 void Scheduler::resumeTarget(const void* target) { pausedTargets_.erase(target); }

@@ -45,6 +45,9 @@ public:
     bool isScheduled(const std::string& key, const void* target) const;
     void unscheduleAllForTarget(const void* target);
     void unscheduleAll();
+    // Every timer and the per-frame updates of this priority and above; lower updates and the pause
+    // state of targets stay.
+    void unscheduleAllWithMinPriority(int minPriority);
 
     // A paused target's updates and timers wait, and its time does not count.
     void pauseTarget(const void* target);

@@ -2,28 +2,14 @@
 
 #include "Model/Actions/QLActionShader.h"
 #include "Model/Actions/QLNodeAction.h"
-#include "Values/ValueReaders.h"
-
-#include <string_view>
+#include "Model/KindTable.h"
 
 namespace quillon {
 
 namespace {
 
-using Maker = std::shared_ptr<QLNodeAction> (*)(const engine::ValueMap& map);
-
-template <class Kind> std::shared_ptr<QLNodeAction> make(const engine::ValueMap& map) {
-    return std::make_shared<Kind>(map);
-}
-
-struct Kind {
-    std::string_view type;
-    // Empty for a kind that is not written yet: its name gives no action, as an unknown one does.
-    Maker maker;
-};
-
 // Every action type of a book, in the order they are compared.
-constexpr Kind kinds[] = {
+constexpr Kind<QLNodeAction> kinds[] = {
     {"physics", nullptr},
     {"skeleton", nullptr},
     {"move_to", nullptr},
@@ -54,7 +40,7 @@ constexpr Kind kinds[] = {
     {"remove", nullptr},
     {"sequence", nullptr},
     {"vibrate", nullptr},
-    {"shader", make<QLActionShader>},
+    {"shader", makeKind<QLActionShader, QLNodeAction>},
     {"stop", nullptr},
     {"velocity", nullptr},
     {"growth", nullptr},
@@ -63,22 +49,11 @@ constexpr Kind kinds[] = {
 } // namespace
 
 std::shared_ptr<QLNodeAction> QLActionFactory::createWithValueMap(const engine::ValueMap& map) {
-    const auto typeEntry = map.find("type");
-    if (typeEntry == map.end()) return nullptr;
-    const std::string type = parseString(typeEntry->second);
-    for (const Kind& kind : kinds) {
-        if (kind.type == type) return kind.maker ? kind.maker(map) : nullptr;
-    }
-    return nullptr;
+    return createKind(kinds, map);
 }
 
 const std::vector<std::string>& QLActionFactory::typeNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> all;
-        for (const Kind& kind : kinds)
-            all.emplace_back(kind.type);
-        return all;
-    }();
+    static const std::vector<std::string> names = kindNames(kinds);
     return names;
 }
 

@@ -283,3 +283,27 @@ TEST_F(SchedulerTest, WorkFromOtherThreadsRunsOnTheMainThreadAtTheNextFrame) {
     for (auto id : ranOn)
         EXPECT_EQ(id, std::this_thread::get_id());
 }
+
+TEST_F(SchedulerTest, UnschedulingFromAPriorityKeepsLowerUpdatesAndPauses) {
+    auto low = std::make_shared<Updating>();
+    auto high = std::make_shared<Updating>();
+    auto paused = std::make_shared<Updating>();
+    for (const auto& node : {low, high, paused})
+        stage()->addChild(node);
+    low->scheduleUpdate(-1);
+    high->scheduleUpdate(0);
+    paused->scheduleUpdate(-1);
+    paused->pause();
+    int timerRuns = 0;
+    low->schedule([&](float) { ++timerRuns; }, 0.0f, "tick");
+
+    scheduler().unscheduleAllWithMinPriority(0);
+    frames(2);
+    EXPECT_EQ(low->deltas.size(), 2u);
+    EXPECT_TRUE(high->deltas.empty());
+    EXPECT_EQ(timerRuns, 0);
+    EXPECT_TRUE(paused->deltas.empty());
+    paused->resume();
+    frames(1);
+    EXPECT_EQ(paused->deltas.size(), 1u);
+}

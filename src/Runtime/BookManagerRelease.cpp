@@ -1,0 +1,75 @@
+#include "Engine/Actions/Composite.h"
+#include "Engine/Actions/Instant.h"
+#include "Engine/Audio/AudioEngine.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Scene/EventDispatcher.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/Scheduler.h"
+#include "Input/QLTriggerManager.h"
+#include "Model/QLBook.h"
+#include "Runtime/BookManager.h"
+#include "Runtime/HostBridge.h"
+
+namespace quillon {
+
+namespace {
+// Between clearing the book state and releasing the book model: time for a restart to replace the
+// scene, which keeps the model.
+constexpr float releaseDelay = 0.5f;
+} // namespace
+
+void BookManager::cleanBook() {
+    auto& director = engine::Director::getInstance();
+    auto& dispatcher = director.getEventDispatcher();
+    auto& triggers = QLTriggerManager::getInstance();
+
+    play_.cameraFollowTag = 0;
+    play_.bodiesToRemove.clear();
+    play_.jointsToRemove.clear();
+    play_.bookTime = 0.0f;
+    play_.currentSceneTime = 0.0f;
+    play_.bookMaxTime = -1.0f;
+    play_.lastTouch = {0.5f, 0.5f};
+    setGlobalTimeScale(1.0f);
+
+    triggers.cancelAllTriggers();
+    triggers.clearGestureRecognizers();
+
+    play_.sceneShader.clear();
+
+    for (const auto& [variable, owners] : play_.variableListeners)
+        dispatcher.removeCustomEventListeners(variable);
+    play_.variableListeners.clear();
+    variableListenerOf_.clear();
+
+    if (book_.book) book_.book->loadStateVariables();
+
+    dispatcher.removeAllEventListeners();
+    // Actions keep running, so the release below still takes place.
+    director.getScheduler().unscheduleAllWithMinPriority(0);
+
+    triggers.clearTriggers();
+    triggers.clearTriggerCounters();
+    triggers.resetFiredTriggerCount("");
+
+    auto& audio = engine::AudioEngine::getInstance();
+    audio.stopBackgroundMusic();
+    audio.stopAllEffects();
+
+    if (auto* scene = director.getRunningScene()) {
+        scene->runAction(engine::Sequence::create(
+            engine::DelayTime::create(releaseDelay),
+            engine::CallFunc::create([] { BookManager::getInstance().releaseBookCallback(); })));
+    }
+}
+
+void BookManager::releaseBookCallback() {
+    // Held while it cleans up: whatever its pages' objects do meanwhile cannot drop it half-way.
+    if (const auto book = book_.book) book->cleanup();
+    book_.book.reset();
+    if (auto scene = engine::Director::getInstance().getRunningSceneShared()) scene->cleanup();
+}
+
+void BookManager::closeBook() { android_close_book(); }
+
+} // namespace quillon

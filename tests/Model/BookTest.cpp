@@ -1,0 +1,207 @@
+#include "PageFixtures.h"
+
+#include "Model/Actions/QLActionFactory.h"
+#include "Model/QLBook.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <initializer_list>
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using quillon::QLBook;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+class BookModel : public pagetest::PageStage {
+protected:
+    static std::vector<std::string> pageNames(const QLBook& book) {
+        std::vector<std::string> names;
+        for (const auto& page : book.getPages())
+            names.push_back(page->getName());
+        return names;
+    }
+    static ValueMap page(const char* name) { return ValueMap{{"name", name}}; }
+};
+
+TEST_F(BookModel, ResourcesPathEndsInASlashBeforeAnythingIsRead) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"books/tale/bookassets", "books/tale/bookassets/"},
+        {"books/tale/bookassets/", "books/tale/bookassets/"},
+        {"", ""},
+    };
+    for (const auto& [given, expected] : cases) {
+        QLBook book({{"title", "Tale"}}, given);
+        EXPECT_EQ(state().getResourcesRootPath(), expected);
+    }
+    state().setResourcesRootPath("kept/");
+    EXPECT_TRUE(QLBook::createWithValueMap({{"title", "Tale"}}, "other"));
+    EXPECT_EQ(state().getResourcesRootPath(), "kept/");
+}
+
+TEST_F(BookModel, ReadsItsOwnKeysAndOtherwiseKeepsItsDefaults) {
+    QLBook plain({{"unrelated", 1}}, "");
+    EXPECT_EQ(plain.getTitle(), "");
+    EXPECT_EQ(plain.getAuthor(), "");
+    EXPECT_EQ(plain.getCreationDate(), "");
+    EXPECT_TRUE(plain.getHideHeader());
+    EXPECT_THAT(plain.getPages(), IsEmpty());
+
+    const ValueMap map{
+        {"title", "The Fox"}, {"author", "Ann"}, {"creation_date", 20240301}, {"hide_header", false}};
+    QLBook book(map, "");
+    EXPECT_EQ(book.getTitle(), "The Fox");
+    EXPECT_EQ(book.getAuthor(), "Ann");
+    EXPECT_EQ(book.getCreationDate(), "20240301");
+    EXPECT_FALSE(book.getHideHeader());
+    EXPECT_EQ(book.getBookMap(), map);
+}
+
+TEST_F(BookModel, BookSettingsGoToTheBookStateOnlyWhenGiven) {
+    state().setBookMaxTime(5.0f);
+    state().setSkeletonsBufferSize(64);
+    state().setPhysicsVelocityIterations(2);
+    QLBook without({{"title", "x"}}, "");
+    EXPECT_FLOAT_EQ(state().getBookMaxTime(), 5.0f);
+    EXPECT_EQ(state().getSkeletonsBufferSize(), 64);
+    EXPECT_EQ(state().getPhysicsVelocityIterations(), 2);
+
+    QLBook with({{"max_time", 30},
+                 {"skeletons_enabled", true},
+                 {"skeletons_buffer_size", "1024"},
+                 {"physics", ValueMap{{"enabled", true}}}},
+                "");
+    EXPECT_FLOAT_EQ(state().getBookMaxTime(), 30.0f);
+    EXPECT_TRUE(state().getSkeletonsEnabled());
+    EXPECT_EQ(state().getSkeletonsBufferSize(), 1024);
+    EXPECT_TRUE(state().getPhysicsEnabled());
+    EXPECT_EQ(state().getPhysicsVelocityIterations(), 8); // the physics map's default
+}
+
+TEST_F(BookModel, OnePagePerEntryInBookOrder) {
+    QLBook none({{"title", "x"}}, "");
+    EXPECT_THAT(none.getPages(), IsEmpty());
+
+    // An entry that is not a map gives a page all the same, from an empty map.
+    QLBook book({{"pages", ValueVector{page("one"), Value(7), page("two")}}}, "");
+    EXPECT_THAT(pageNames(book), ElementsAre("one", "", "two"));
+}
+
+TEST_F(BookModel, CurrentPageIsNoneOutsideThePageList) {
+    QLBook book({{"pages", ValueVector{page("a"), page("b"), page("c")}}}, "");
+    const auto pages = book.getPages();
+    const std::vector<std::pair<std::uint32_t, std::shared_ptr<quillon::QLPage>>> cases{
+        {0, pages[0]},
+        {2, pages[2]},
+        {3, nullptr},
+        {std::uint32_t(0) - 1, nullptr}, // moving back from the first page
+    };
+    for (const auto& [number, expected] : cases) {
+        book.setCurrentPageNumber(number);
+        EXPECT_EQ(book.getCurrentPage(), expected) << number;
+    }
+    EXPECT_EQ(QLBook({{"title", "x"}}, "").getCurrentPage(), nullptr);
+}
+
+TEST_F(BookModel, PagesAreFoundByTheirExactName) {
+    QLBook book({{"pages", ValueVector{page("one"), page("two"), page("two"), page("three")}}}, "");
+    const std::vector<std::pair<std::string, std::uint32_t>> cases{
+        {"two", 1}, {"three", 3}, {"one", 0}, {"Two", 0}, {"missing", 0}, {"", 0},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(book.getPageForSceneName(name), expected) << name;
+}
+
+TEST_F(BookModel, LoadsItsVariablesExpressionsAndPropertiesIntoTheStores) {
+    state().setGlobalVariable("keep", ValueVector{Value(1)});
+    state().setGlobalVariable("which", ValueVector{Value("level")});
+    const ValueMap doubled{{"type", "*"}, {"left", "{score}"}, {"right", 2}};
+    const ValueMap touched{{"accessor", "touched"}, {"tag", 4}};
+    QLBook book(
+        {{"variables",
+          ValueVector{ValueMap{{"variable", "score"}, {"values", ValueVector{Value(0)}}},
+                      ValueMap{{"variable", "score"}, {"values", ValueVector{Value(5), Value("{keep}")}}},
+                      ValueMap{{"variable", "lives"}}, ValueMap{{"values", ValueVector{Value(3)}}},
+                      ValueMap{{"variable", "{which}"}, {"values", ValueVector{Value(2)}}}}},
+         {"expressions", ValueVector{ValueMap{{"expression", "doubled"}, {"operator", doubled}},
+                                     ValueMap{{"expression", "bare"}}}},
+         {"properties", ValueVector{ValueMap{{"property", "touched"}, {"value", touched}}, Value("stray")}}},
+        "");
+
+    const auto variables = state().getGlobalVariables();
+    EXPECT_EQ(variables.at("score"), (ValueVector{Value(5), Value("{keep}")})); // the later entry, unresolved
+    EXPECT_EQ(variables.at("keep"), ValueVector{Value(1)});
+    EXPECT_EQ(variables.at("level"), ValueVector{Value(2)}); // the name resolved as it was read
+    EXPECT_EQ(variables.count("lives"), 0u);
+    EXPECT_EQ(state().getGlobalExpressions(), (quillon::BookManager::NamedMaps{{"doubled", doubled}}));
+    EXPECT_EQ(state().getGlobalProperties(), (quillon::BookManager::NamedMaps{{"touched", touched}}));
+
+    // Loading again puts the book's values back and leaves the others alone.
+    state().setGlobalVariable("score", ValueVector{Value(99)});
+    state().setGlobalVariable("keep", ValueVector{Value(7)});
+    book.loadStateVariables();
+    EXPECT_EQ(state().getGlobalVariables().at("score"), (ValueVector{Value(5), Value("{keep}")}));
+    EXPECT_EQ(state().getGlobalVariables().at("keep"), ValueVector{Value(7)});
+}
+
+TEST_F(BookModel, MusicFlagFollowsTheBookMapWheneverItHasKeys) {
+    QLBook withMusic({{"music", ValueMap{{"file", "song.mp3"}}}}, "");
+    EXPECT_TRUE(state().getHasBackgroundMusic());
+    QLBook empty(ValueMap{}, "");
+    EXPECT_TRUE(state().getHasBackgroundMusic());
+    QLBook silent({{"title", "x"}}, "");
+    EXPECT_FALSE(state().getHasBackgroundMusic());
+}
+
+TEST_F(BookModel, TimedBookActionsAreBuiltInBookOrderSkippingUnknownKinds) {
+    std::string type;
+    for (const char* candidate : {"global", "event", "move_by", "fade_to", "stop", "instant"}) {
+        if (quillon::QLActionFactory::createWithValueMap(ValueMap{{"type", candidate}})) {
+            type = candidate;
+            break;
+        }
+    }
+    if (type.empty()) GTEST_SKIP() << "no kind of action can be made yet";
+
+    const auto kept = state().getBookActions();
+    QLBook without({{"title", "x"}}, "");
+    EXPECT_EQ(state().getBookActions(), kept);
+
+    QLBook book(
+        {{"book_actions", ValueVector{ValueMap{{"type", type}, {"delay", 1}}, ValueMap{{"type", "nonesuch"}},
+                                      ValueMap{{"type", type}, {"delay", 3}}}}},
+        "");
+    const auto actions = state().getBookActions();
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_FLOAT_EQ(actions[0]->getDelay(), 1.0f);
+    EXPECT_FLOAT_EQ(actions[1]->getDelay(), 3.0f);
+}
+
+TEST_F(BookModel, CleanupCleansEveryPageAndKeepsTheMap) {
+    const ValueMap map{{"title", "x"}, {"pages", ValueVector{page("a"), page("b")}}};
+    QLBook book(map, "");
+    book.setCurrentPageNumber(1);
+    const auto pages = book.getPages();
+    auto object = addObject(*pages[1], 4);
+
+    book.cleanup();
+
+    EXPECT_THAT(book.getPages(), IsEmpty());
+    EXPECT_EQ(book.getCurrentPageNumber(), 0u);
+    EXPECT_EQ(book.getTitle(), "");
+    EXPECT_EQ(book.getBookMap(), map);
+    EXPECT_EQ(pages[0]->getName(), "");
+    EXPECT_THAT(pages[1]->objects, IsEmpty());
+    EXPECT_EQ(object->getTag(), 0);
+}
+
+TEST_F(BookModel, AnEmptyBookSaysSoInTheLog) {
+    QLBook book;
+    EXPECT_THAT(logLines, ElementsAre("Model/QLBook: QLBook"));
+}
+
+} // namespace
