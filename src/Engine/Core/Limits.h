@@ -17,6 +17,9 @@ inline constexpr int maxPictureSide = 8192;
 inline constexpr std::int64_t maxPicturePixels = 8192LL * 8192LL;
 // Font size in points.
 inline constexpr float maxFontSize = 512.0f;
+// Characters of one label's text, and the size in points of a label's outline and shadow blur.
+inline constexpr std::size_t maxLabelCharacters = 20000;
+inline constexpr int maxTextEffectSize = 64;
 // Bytes that one package may unpack to, and entries it may hold.
 inline constexpr std::uint64_t maxUnpackedBytes = 2ULL * 1024 * 1024 * 1024;
 inline constexpr std::size_t maxPackageEntries = 100000;
