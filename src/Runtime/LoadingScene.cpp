@@ -9,7 +9,7 @@
 #include "Engine/Render/Texture2D.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/EventDispatcher.h"
-#include "Engine/Scene/TransitionScene.h"
+#include "Engine/Scene/TransitionCrossFade.h"
 #include "Engine/Services/FileUtils.h"
 #include "Engine/Services/HttpClient.h"
 #include "Input/TapGestureRecognizer.h"
@@ -330,7 +330,7 @@ void LoadingScene::loadBook() {
         if (!physics.empty()) state.configurePhysicsFromValueMap(physics);
     }
     engine::Director::getInstance().replaceScene(
-        engine::TransitionScene::create(handOverSeconds, BookScene::createScene()));
+        engine::TransitionCrossFade::create(handOverSeconds, BookScene::createScene()));
 }
 
 void LoadingScene::objectActionsHandler(QLObject& object, const QLActionPtrVector& actions) {
