@@ -8,7 +8,9 @@
 #include "Model/Objects/QLObject.h"
 #include "Model/QLPage.h"
 #include "Runtime/BookManager.h"
+#include "Runtime/BookScene.h"
 #include "Runtime/Constants.h"
+#include "Runtime/HudScene.h"
 #include "Values/ValueReaders.h"
 
 #include <algorithm>
@@ -21,7 +23,7 @@ namespace quillon {
 
 namespace {
 
-engine::Layer* hudLayer() { return BookManager::getInstance().getHudLayerNode(); }
+engine::Layer* hudLayer() { return BookManager::getInstance().getHudLayer(); }
 
 // An object is placed on a layer once, and a tag that another node of the layer carries already is not
 // given twice, so that finding a node by its tag stays right. Such an object is passed over; the objects
@@ -62,7 +64,7 @@ void QLPage::setOnLayer(engine::Layer& layer) {
 
     const int followed = BookManager::getInstance().getCameraFollowTag();
     if (followed == 0) return;
-    auto* bookLayer = BookManager::getInstance().getBookLayerNode();
+    engine::Layer* bookLayer = BookManager::getInstance().getBookLayer();
     if (!bookLayer) return;
     if (const auto node = bookLayer->getChildByTagShared(followed)) {
         auto follow = engine::Follow::create(node);
