@@ -97,7 +97,8 @@ void ClippingNode::drawStencil(Renderer& renderer, const Mat4& transform) {
         stencil_->visit(renderer, transform);
         return;
     }
-    if (!alphaTest_) {
+    // Made again after the drawing context has changed.
+    if (!alphaTest_ || !alphaTest_->getProgram()->isValid()) {
         const auto& program = ProgramCache::getInstance().get(BuiltinProgram::PositionTextureColorAlphaTest);
         if (!program) {
             stencil_->visit(renderer, transform);

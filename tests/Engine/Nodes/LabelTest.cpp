@@ -460,6 +460,28 @@ TEST_F(LabelTest, OpacityAndColourCascadeToLettersAndChildren) {
     EXPECT_TRUE(near(at(frame(), stem.x, stem.y), {128, 128, 255, 255}, 8)); // half white over the outline
 }
 
+// Glyphs are drawn at the content scale, while sizes, places and effects stay in points.
+TEST_F(LabelTest, ContentScaleKeepsSizesInPoints) {
+    auto plain = place("Hello", 20, {20, 20});
+    ASSERT_TRUE(plain);
+    plain->enableOutline(blue, 2);
+    const Size size = plain->getContentSize();
+    const Box ink = boxOf(frame(), anyLight);
+    plain->removeFromParent();
+
+    Director::getInstance().setContentScaleFactor(2.0f);
+    auto sharp = place("Hello", 20, {20, 20});
+    ASSERT_TRUE(sharp);
+    sharp->enableOutline(blue, 2);
+    EXPECT_NEAR(sharp->getContentSize().width, size.width, 1.0f);
+    EXPECT_NEAR(sharp->getContentSize().height, size.height, 1.0f);
+    const Box drawn = boxOf(frame(), anyLight);
+    EXPECT_NEAR(drawn.left, ink.left, 1);
+    EXPECT_NEAR(drawn.right, ink.right, 1);
+    EXPECT_NEAR(drawn.bottom, ink.bottom, 1);
+    EXPECT_NEAR(drawn.top, ink.top, 1);
+}
+
 // ---- Fonts
 
 TEST_F(LabelTest, AMissingOrUnreadableFontGivesNoLabel) {
