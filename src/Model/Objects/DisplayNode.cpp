@@ -1,5 +1,6 @@
 #include "Model/Objects/DisplayNode.h"
 
+#include "Engine/Nodes/ClippingNode.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Scene/Scene.h"
 #include "Model/Actions/QLActionShader.h"
@@ -74,7 +75,30 @@ void DisplayNode::addChildren(QLObject& object, Node& node) {
     }
 }
 
-std::shared_ptr<Node> DisplayNode::clip(QLObject&, std::shared_ptr<Node> node) { return node; }
+std::shared_ptr<Node> DisplayNode::clip(QLObject& object, std::shared_ptr<Node> node) {
+    const ValueMap map = object.getobjectMap();
+    const auto found = map.find("clipping_node");
+    if (found == map.end()) return node;
+    const ValueMap clipping = parseValueMap(found->second);
+    const auto stencilMap = clipping.find("stencil");
+    if (stencilMap == clipping.end()) return node;
+    auto stencilObject = QLObjectFactory::createWithValueMap(parseValueMap(stencilMap->second));
+    if (!stencilObject) return node;
+    keep(object, stencilObject);
+    // Built on no layer; it stands in the clipping node's space, whose origin is where the node stood.
+    auto clipper = engine::ClippingNode::create(stencilObject->createDisplayingNode(nullptr));
+    float threshold = 1.0f;
+    readFloat(clipping, "alpha_threshold", threshold);
+    clipper->setAlphaThreshold(threshold);
+    bool inverted = false;
+    readBool(clipping, "inverted", inverted);
+    clipper->setInverted(inverted);
+    clipper->setContentSize(node->getContentSize());
+    clipper->setPosition(node->getPosition());
+    node->setPosition(0.0f, 0.0f);
+    clipper->addChild(node);
+    return clipper;
+}
 
 void DisplayNode::keep(QLObject& parent, std::shared_ptr<QLObject> inner) {
     // Looked up when the inner object fires, so that a handler the owner sets later is the one used.

@@ -4,6 +4,7 @@
 #include "Model/Objects/QLBackground.h"
 #include "Model/Objects/QLImage.h"
 #include "Model/Objects/QLObject.h"
+#include "Model/Objects/QLProgressTimer.h"
 #include "Model/Objects/QLText.h"
 #include "Runtime/BookManager.h"
 #include "Values/ValueReaders.h"
@@ -39,7 +40,7 @@ constexpr std::array<ObjectClass, 14> objectClasses{{
     {"trigger_counter", nullptr},
     {"menu", nullptr},
     {"motion_streak", nullptr},
-    {"progress_timer", nullptr},
+    {"progress_timer", make<QLProgressTimer>},
     {"joystick", nullptr},
     {"draw", nullptr},
     {"gradient", nullptr},

@@ -41,6 +41,21 @@ TEST_F(Backgrounds, OpacityIsReadOnceAndBindsNothing) {
     EXPECT_FALSE(bound->getHasEventListener());
 }
 
+TEST_F(Backgrounds, ClippedBackgroundStaysCentred) {
+    savePicture("sky.png", solidImage(200, 100, blue));
+    auto background =
+        place({{"type", "background"},
+               {"image_path", "sky.png"},
+               {"clipping_node",
+                ValueMap{{"stencil", ValueMap{{"type", "image"}, {"size", ValueMap{{"width", 0.05f}}}}}}}});
+    ASSERT_TRUE(background->getNode());
+    EXPECT_EQ(background->getNode()->getPosition(), engine::Vec2(568.0f, 320.0f));
+    const Box box = boxOf(frame(), blue, 2);
+    EXPECT_NEAR((box.minX + box.maxX) / 2.0f, 568.0f, 1.0f);
+    EXPECT_NEAR((box.minY + box.maxY) / 2.0f, 320.0f, 1.0f);
+    EXPECT_NEAR(box.width(), 57, 1);
+}
+
 TEST_F(Backgrounds, OnlyAPictureFileMakesANode) {
     savePicture("shot.png", solidImage(20, 20, white));
     for (const ValueMap& map : {

@@ -1,3 +1,5 @@
+#include "Engine/Nodes/ClippingNode.h"
+#include "Engine/Nodes/Sprite.h"
 #include "Model/Objects/ImageStage.h"
 #include "Model/Objects/QLImage.h"
 
@@ -281,6 +283,70 @@ TEST_F(Pictures, ChildrenStandInTheirParentsCornerSpace) {
     EXPECT_NEAR(whiteBox.minX, 568, 1);
     EXPECT_NEAR(whiteBox.minY, 320, 1);
     EXPECT_TRUE(near(at(image, 568 + 20, 320 + 20), green, 0));
+}
+
+TEST_F(Pictures, ObjectsOfChildrenAndStencilLiveAsLongAsTheirParentsNode) {
+    book().setGlobalVariable("fade", 0.5f);
+    const ValueMap bound{{"type", "image"}, {"tag", 3}, {"opacity", "{fade}"}};
+    ValueMap parent = rectangle("255 0 0", 0.5f, 0.5f, 0.2f, 0.2f);
+    parent["children"] = engine::ValueVector{bound};
+    parent["clipping_node"] =
+        ValueMap{{"stencil", ValueMap{{"type", "image"}, {"tag", 4}, {"opacity", "{fade}"}}}};
+    const auto owners = [] { return book().getGlobalVariableListeners()["fade"]; };
+
+    auto object = place(parent);
+    EXPECT_THAT(owners(), testing::UnorderedElementsAre(3, 4));
+    // A new build lets the objects of the old one go.
+    object->reset();
+    EXPECT_THAT(owners(), testing::UnorderedElementsAre(3, 4));
+    object->setOnLeave(*layer);
+    EXPECT_TRUE(owners().empty());
+
+    object->reset();
+    EXPECT_EQ(owners().size(), 2u);
+    object->cleanup();
+    EXPECT_TRUE(owners().empty());
+}
+
+TEST_F(Pictures, ClippedPictureShowsOnlyInsideItsStencil) {
+    savePicture("big.png", solidImage(200, 200, red));
+    // The stencil, a square of 56.8 points, is centred on the point where the picture's anchor stood.
+    const auto clipped = [](int tag, float x, bool inverted) {
+        ValueMap clipping{{"stencil", ValueMap{{"type", "image"}, {"size", ValueMap{{"width", 0.05f}}}}}};
+        if (inverted) clipping["inverted"] = true;
+        return ValueMap{{"type", "image"},
+                        {"tag", tag},
+                        {"image_path", "big.png"},
+                        {"position", point(x, 0.5f)},
+                        {"clipping_node", clipping}};
+    };
+    auto inside = place(clipped(7, 0.25f, false));
+    place(clipped(8, 0.75f, true));
+    // Without a stencil there is nothing to clip with.
+    auto plain = place(
+        {{"type", "image"}, {"image_path", "big.png"}, {"clipping_node", ValueMap{{"inverted", true}}}});
+
+    auto* clipper = dynamic_cast<engine::ClippingNode*>(layer->getChildByTag(7));
+    ASSERT_TRUE(clipper);
+    EXPECT_EQ(inside->getNode().get(), clipper);
+    EXPECT_FLOAT_EQ(clipper->getAlphaThreshold(), 1.0f);
+    EXPECT_FALSE(clipper->isInverted());
+    EXPECT_EQ(clipper->getPosition(), engine::Vec2(284.0f, 319.5f));
+    EXPECT_EQ(clipper->getContentSize(), engine::Size(200.0f, 200.0f));
+    ASSERT_EQ(clipper->getChildrenCount(), 1u);
+    EXPECT_EQ(clipper->getChildren()[0]->getPosition(), engine::Vec2(0.0f, 0.0f));
+    EXPECT_TRUE(dynamic_cast<engine::Sprite*>(plain->getNode().get()));
+
+    layer->removeChild(plain->getNode().get());
+    const engine::Image image = frame();
+    snapshot("clipping");
+    EXPECT_TRUE(near(at(image, 284, 320), red, 0));
+    EXPECT_TRUE(near(at(image, 284 + 25, 320 + 25), red, 0));
+    EXPECT_TRUE(near(at(image, 284 + 32, 320), black, 0));
+    EXPECT_TRUE(near(at(image, 284, 320 - 90), black, 0));
+    EXPECT_TRUE(near(at(image, 852, 320), black, 0));
+    EXPECT_TRUE(near(at(image, 852 + 32, 320), red, 0));
+    EXPECT_TRUE(near(at(image, 852 - 90, 320 + 90), red, 0));
 }
 
 TEST_F(Pictures, ShaderMapGoesOntoThePicture) {
