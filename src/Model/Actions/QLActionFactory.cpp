@@ -2,6 +2,8 @@
 
 #include "Model/Actions/QLActionShader.h"
 #include "Model/Actions/QLNodeAction.h"
+#include "Model/Actions/QLPlaySound.h"
+#include "Model/Actions/QLUpdateAction.h"
 #include "Model/KindTable.h"
 
 namespace quillon {
@@ -31,11 +33,11 @@ constexpr Kind<QLNodeAction> kinds[] = {
     {"fade_to", nullptr},
     {"blink", nullptr},
     {"instant", nullptr},
-    {"play_sound", nullptr},
+    {"play_sound", makeKind<QLPlaySound, QLNodeAction>},
     {"frame_animation", nullptr},
     {"event", nullptr},
     {"global", nullptr},
-    {"update", nullptr},
+    {"update", makeKind<QLUpdateAction, QLNodeAction>},
     {"add", nullptr},
     {"remove", nullptr},
     {"sequence", nullptr},
