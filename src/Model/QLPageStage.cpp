@@ -11,6 +11,7 @@
 #include "Runtime/BookScene.h"
 #include "Runtime/Constants.h"
 #include "Runtime/HudScene.h"
+#include "Runtime/QLAudio.h"
 #include "Values/ValueReaders.h"
 
 #include <algorithm>
@@ -152,8 +153,10 @@ void QLPage::updateOnLayer(engine::Layer& layer) {
     for (const auto& trigger : QLTriggerPtrVector(pageTriggers)) {
         if (trigger) trigger->updateOnLayer(layer, pageTime);
     }
-    // Page sounds start by the unscaled elapsed time, and the scene shader's texture is redrawn from
-    // the book layer, once the sound model and the scene shader are part of the book engine.
+    // Sounds by the unscaled time, objects and triggers by the scaled one.
+    QLAudio::playDueSounds(std::vector<std::shared_ptr<QLAudio>>(audios), elapsed);
+    // The scene shader's texture is redrawn from the book layer here once the scene shader is part of
+    // the book engine.
 }
 
 } // namespace quillon

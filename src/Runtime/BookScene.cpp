@@ -1,6 +1,5 @@
 #include "Runtime/BookScene.h"
 
-#include "Engine/Audio/AudioEngine.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/EventDispatcher.h"
@@ -12,6 +11,7 @@
 #include "Runtime/HostBridge.h"
 #include "Runtime/HudScene.h"
 #include "Runtime/PageWatch.h"
+#include "Runtime/QLAudioManager.h"
 #include "Runtime/RenderScene.h"
 
 namespace quillon {
@@ -142,9 +142,12 @@ void BookScene::onEnterTransitionDidFinish() {
 void BookScene::onExitTransitionDidStart() {
     engine::LayerColor::onExitTransitionDidStart();
     // Book music that plays across pages goes on; a page's own sounds stop with it.
-    auto& audio = engine::AudioEngine::getInstance();
-    audio.stopAllEffects();
-    if (!BookManager::getInstance().getHasBackgroundMusic()) audio.stopBackgroundMusic();
+    auto& sounds = QLAudioManager::getInstance();
+    if (BookManager::getInstance().getHasBackgroundMusic()) {
+        sounds.stopEffectsAudio();
+    } else {
+        sounds.stopAllAudio();
+    }
     timeRunning_ = false;
 }
 

@@ -16,6 +16,7 @@
 #include "Model/Actions/QLNodeAction.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/Objects/QLObjectFactory.h"
+#include "Model/Objects/QLProgressTimer.h"
 #include "Model/QLBook.h"
 #include "Model/QLPage.h"
 #include "Runtime/BookManager.h"
@@ -172,17 +173,14 @@ void LoadingScene::onSplashImageRequestCompleted(engine::HttpClient*,
         !body.empty() && picture.initWithImageData(reinterpret_cast<const unsigned char*>(body.data()),
                                                    body.size(), "the splash picture");
     auto& state = BookManager::getInstance();
-    if (decoded) {
-        if (auto sprite = engine::Sprite::createWithTexture(engine::Texture2D::create(picture))) {
-            sprite->setOpacity(0);
-            sprite->setPosition(state.getAbsolutePosition({0.5f, 0.5f}, true));
-            sprite->setScale(state.getBookSize().width / static_cast<float>(picture.getWidth()));
-            engine::log("onHttpRequestCompleted height %f", static_cast<double>(picture.getHeight()));
-            // Faded in over the black, below the progress bar and the close button.
-            addChild(sprite, 1);
-            sprite->runAction(engine::FadeIn::create(splashFadeSeconds));
-            backgroundSprite_ = sprite;
-        }
+    std::shared_ptr<engine::Sprite> splash;
+    if (decoded) splash = engine::Sprite::createWithTexture(engine::Texture2D::create(picture));
+    if (splash) {
+        splash->setOpacity(0);
+        splash->setPosition(state.getAbsolutePosition({0.5f, 0.5f}, true));
+        splash->setScale(state.getBookSize().width / static_cast<float>(picture.getWidth()));
+        engine::log("onHttpRequestCompleted height %f", static_cast<double>(picture.getHeight()));
+        backgroundSprite_ = splash;
     } else {
         // The splash only decorates the wait: the book is loaded without it.
         engine::log("the splash picture cannot be shown; the book is loaded without it");
@@ -190,12 +188,20 @@ void LoadingScene::onSplashImageRequestCompleted(engine::HttpClient*,
 
     state.setGlobalVariable(progressVariable, 0);
     progressTimer_ = QLObjectFactory::createWithValueMap(progressBarMap());
+    const auto bar = std::dynamic_pointer_cast<QLProgressTimer>(progressTimer_);
+    // The bar shows the splash in place of its own picture, and fades it in; its node holds it.
+    if (bar && splash) bar->setBackgroundImage(splash);
     if (progressTimer_) {
         const std::weak_ptr<LoadingScene> self = std::static_pointer_cast<LoadingScene>(shared_from_this());
         progressTimer_->actionsHandler = [self](QLObject& object, const QLActionPtrVector& actions) {
             if (const auto scene = self.lock()) scene->objectActionsHandler(object, actions);
         };
         progressNode_ = progressTimer_->createDisplayingNode(this);
+    }
+    if (splash && !(bar && progressNode_)) {
+        // Without a bar the splash is shown alone, faded in over the black below the close button.
+        addChild(splash, 2);
+        splash->runAction(engine::FadeIn::create(splashFadeSeconds));
     }
     downloadBook();
 }

@@ -19,6 +19,7 @@
 #include "Runtime/HostBridge.h"
 #include "Runtime/LoadingScene.h"
 #include "Runtime/PageWatch.h"
+#include "Runtime/QLAudioManager.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,7 @@ class LoadingFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FileUtils::getInstance().setWritablePath(temp.file("storage"));
+        engine::FileUtils::getInstance().setAppAssetsPath(QUILLON_BINARY_DIR "/assets");
         quillon::HostBridge::install(bridge);
     }
     void TearDown() override {
@@ -177,6 +179,7 @@ protected:
         quillon::BookManager::reset();
         quillon::BookResourceManager::reset();
         quillon::QLTriggerManager::reset();
+        quillon::QLAudioManager::reset();
         quillon::PageWatch::reset();
         quillon::LoadingScene::downloads() = {};
         services_test::resetServices();

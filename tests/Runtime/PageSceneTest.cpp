@@ -6,6 +6,7 @@
 #include "Model/QLPage.h"
 #include "Runtime/Constants.h"
 #include "Runtime/HudScene.h"
+#include "Runtime/QLAudioManager.h"
 #include "Runtime/RenderScene.h"
 
 using namespace loadingtest;
@@ -32,6 +33,7 @@ protected:
     void TearDown() override {
         quillon::HostBridge::install(nullptr);
         quillon::QLTriggerManager::reset();
+        quillon::QLAudioManager::reset();
         quillon::PageWatch::reset();
         engine::Director::reset();
         quillon::BookManager::reset();

@@ -58,6 +58,14 @@ TEST_F(Road, TheSplashShowsWhileTheBookLoadsAndThenTheStartPageWithItsRectangle)
     EXPECT_THAT(at(loading, 568, 320), IsColour(orange));
     EXPECT_THAT(at(loading, 1100, 30), IsColour(orange));
 
+    // The bar over the splash follows the loading percentage: at half, the right half is dimmed.
+    state().setGlobalVariable(quillon::LoadingScene::progressVariable, 50);
+    frame();
+    keep("half");
+    loading = picture();
+    EXPECT_THAT(at(loading, 300, 320), IsColour(orange));
+    EXPECT_THAT(at(loading, 800, 320), testing::Not(IsColour(orange)));
+
     ASSERT_TRUE(runUntilPage());
     frame();
     keep("start-page");
