@@ -299,3 +299,30 @@ TEST_F(PlayerTest, AnUnchangedLocalBookIsNotUnpackedAgain) {
     EXPECT_EQ(again.status, 0);
     EXPECT_NE(again.err.find("Book with ID: moon Already Exists At :"), std::string::npos) << again.err;
 }
+
+TEST_F(PlayerTest, APackageThatNeverArrivesIsTriedTwiceAndThenTheBookCloses) {
+    services_test::LoopbackServer server;
+    std::atomic<int> splashes{0}, packages{0};
+    server.routes().Get("/book.zip", [&](const httplib::Request&, httplib::Response& response) {
+        ++packages;
+        response.status = 404;
+    });
+    server.routes().Get("/book.version", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("1", "text/plain");
+    });
+    server.routes().Get("/splash.png", [&](const httplib::Request&, httplib::Response& response) {
+        ++splashes;
+        response.set_content(test::readFile(QUILLON_SOURCE_DIR "/examples/moon/bookassets/moon.png"),
+                             "image/png");
+    });
+    server.start();
+    const Result run =
+        quillonIn({"play", server.url("/book.zip"), "--version-url", server.url("/book.version"),
+                   "--splash-url", server.url("/splash.png"), "--headless", "--script", "-"},
+                  "wait 5\nprint never\n");
+    EXPECT_EQ(run.out, "header Loading... | Please Wait\nclose\n");
+    EXPECT_EQ(splashes, 2);
+    EXPECT_EQ(packages, 2);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no page was ever shown"), std::string::npos) << run.err;
+}

@@ -3,6 +3,7 @@
 #include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/Scheduler.h"
 #include "Runtime/Constants.h"
+#include "Runtime/QLAudio.h"
 
 using namespace pagetest;
 using quillon::QLPage;
@@ -211,6 +212,29 @@ TEST_F(PageOnStage, TheCameraFollowsTheObjectThatAsksForIt) {
     bookLayer->stopAllActions();
     other->setOnLayer(*bookLayer);
     EXPECT_EQ(bookLayer->getActionByTag(quillon::cameraFollowActionTag), nullptr);
+}
+
+TEST_F(PageOnStage, PageSoundsStartByUnscaledPageTimeOnce) {
+    using engine::ValueMap;
+    using engine::ValueVector;
+    auto page = std::make_shared<QLPage>(
+        ValueMap{{"audio", ValueVector{ValueMap{{"audio_path", "first.wav"}, {"start", 0.0f}},
+                                       ValueMap{{"audio_path", "later.wav"}, {"start", 1.0f}}}}});
+    ASSERT_EQ(page->audios.size(), 2u);
+    page->setOnLayer(*bookLayer);
+    step(*page);
+    EXPECT_FALSE(page->audios[0]->getStarted()) << "not before the clock starts";
+
+    page->setStartTime();
+    state().setGlobalTimeScale(0.25f);
+    step(*page);
+    EXPECT_TRUE(page->audios[0]->getStarted());
+    for (int i = 0; i < 58; ++i)
+        step(*page);
+    EXPECT_FALSE(page->audios[1]->getStarted());
+    step(*page);
+    step(*page);
+    EXPECT_TRUE(page->audios[1]->getStarted()) << "a second of unscaled time, a quarter of it scaled";
 }
 
 } // namespace
