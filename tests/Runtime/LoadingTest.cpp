@@ -45,9 +45,13 @@ protected:
 };
 
 TEST_F(Loading, ABookComesWithItsSplashAndProgressAndOpensAtItsStartPage) {
+    // The start page is read through the value language: here from one of the book's own variables.
+    const std::string startPage = "<key>variables</key><array><dict><key>variable</key><string>first</string>"
+                                  "<key>values</key><array><integer>1</integer></array></dict></array>"
+                                  "<key>start_page</key><string>{first}</string>";
     server.publish("1",
                    packageOf(titled("Moon", onePage + rectanglePage("day", "0 255 0", 0.5f, 0.5f, 0.2f, 0.2f),
-                                    "<key>start_page</key><integer>1</integer>")));
+                                    startPage)));
     launch();
     const auto percentages = recordPercentages();
 
@@ -166,6 +170,18 @@ TEST_F(Loading, TheCloseButtonWorksWhileTheBookDownloads) {
     EXPECT_EQ(loadingLayer(), nullptr);
     EXPECT_FALSE(books().isLoadedBookWithId("moon"));
     EXPECT_FALSE(fs::exists(temp.file("storage/books/.moon.download")));
+}
+
+TEST_F(Loading, AHostThatClosesBeforeTheBookIsReadKeepsItUnread) {
+    server.publish("1", packageOf(titled("Moon", onePage)));
+    launch();
+    ASSERT_TRUE(runUntil([this] { return logged("Uncompressed At"); }));
+    app.closeBook();
+    for (int i = 0; i < 120; ++i)
+        frame();
+    EXPECT_EQ(state().getBook(), nullptr);
+    EXPECT_EQ(bridge->calls, std::vector<std::string>{"header Loading... | Please Wait"});
+    EXPECT_TRUE(books().isLoadedBookWithId("moon")) << "the package is in place for the next time";
 }
 
 TEST_F(Loading, AFailedUpdateKeepsTheCopyOnTheDeviceAndTheReadersFiles) {
