@@ -155,6 +155,17 @@ TEST_F(Loading, AFailedSplashLeavesOnlyTheCloseButtonWhoseTapAsksTheHostToClose)
     EXPECT_EQ(count("close"), 1);
 }
 
+TEST_F(Loading, ASplashThatNeverComesLeavesTheCloseButtonToo) {
+    server.answerSplash(BookServer::Answer::Hang);
+    engine::HttpClient::getInstance().setTimeoutForRead(1);
+    launch();
+    ASSERT_TRUE(runUntil([this] { return logged("onHttpRequestCompleted - Response failed"); }));
+    EXPECT_EQ(server.requests("/book.version"), 0);
+    ASSERT_NE(loadingLayer(), nullptr);
+    EXPECT_EQ(loadingLayer()->getChildrenCount(), 1u);
+    EXPECT_FALSE(bridge->closed());
+}
+
 TEST_F(Loading, TheCloseButtonWorksWhileTheBookDownloads) {
     server.publish("1", packageOf(titled("Moon", onePage)));
     server.answerPackage(BookServer::Answer::Hang);
