@@ -166,6 +166,15 @@ TEST_F(Loading, ASplashThatNeverComesLeavesTheCloseButtonToo) {
     EXPECT_FALSE(bridge->closed());
 }
 
+TEST_F(Loading, ASplashThatIsNoPictureOnlyLeavesThePictureOut) {
+    server.setSplash("<html>moved</html>");
+    server.publish("1", packageOf(titled("Moon", onePage)));
+    launch();
+    ASSERT_TRUE(runUntilPage());
+    EXPECT_TRUE(logged("the splash picture cannot be shown; the book is loaded without it"));
+    EXPECT_EQ(bridge->calls.back(), "header Moon | Page 1 of 1");
+}
+
 TEST_F(Loading, TheCloseButtonWorksWhileTheBookDownloads) {
     server.publish("1", packageOf(titled("Moon", onePage)));
     server.answerPackage(BookServer::Answer::Hang);
