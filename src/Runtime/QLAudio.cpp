@@ -37,9 +37,8 @@ bool QLAudio::parseAndUpdateFromValueMap(const engine::ValueMap& map) {
     cleanup();
     return guardedRead(__PRETTY_FUNCTION__, [&] {
         readBool(map, "local_path", audio_.localPath);
-        audio_.filePath =
-            engine::PathGate::resolve(parseString(requireKey(map, "audio_path")), audio_.localPath);
         audio_.audioMap = map;
+        // Raises for a map without "audio_path".
         setVariables();
     });
 }

@@ -45,7 +45,8 @@ void QLAudioManager::playAudio(const std::shared_ptr<QLAudio>& sound, float volu
     const std::string type = sound->getAudioType();
     const bool loop = sound->getRepeat();
     std::uint32_t id = 0;
-    // An empty path is a name that the path gate refused, and logged: there is nothing to play.
+    // An empty path is a name that the path gate refused, and logged: it is a missing file, which plays
+    // nothing, and as music still ends the music that played.
     if (!isMusicType(type)) {
         audio().setEffectsVolume(state.getGlobalEffectsVolume());
         const float timeScale = engine::Director::getInstance().getScheduler().getTimeScale();
@@ -53,7 +54,11 @@ void QLAudioManager::playAudio(const std::shared_ptr<QLAudio>& sound, float volu
             id = audio().playEffect(path, loop, timeScale * sound->getPitch(), sound->getPan(), volume);
     } else {
         audio().setBackgroundMusicVolume(state.getGlobalBackgroundMusicVolume() * volume);
-        if (!path.empty()) audio().playBackgroundMusic(path, loop);
+        if (path.empty()) {
+            audio().stopBackgroundMusic(false);
+        } else {
+            audio().playBackgroundMusic(path, loop);
+        }
     }
     sound->setSoundID(id);
 

@@ -11,7 +11,8 @@ class QLAudio;
 // The process-wide player of book sounds, on the engine's audio player: one music channel and any
 // number of effects. It plays a sound as music or as an effect by its type, applies the host's volumes,
 // the mute state and the global time scale, and tracks the sounds that can later be found by name and
-// stopped: the music, and effects that have a name and a duration, until that duration has passed.
+// stopped: the music that the channel plays, and effects that have a name and a duration, until that
+// duration has passed.
 class QLAudioManager {
 public:
     using AudioList = std::vector<std::shared_ptr<QLAudio>>;

@@ -92,16 +92,22 @@ TEST_F(SoundModel, ALocalPathNamesAFileOfTheApp) {
     EXPECT_EQ(camera->getFilePath(), work.file("camera.wav"));
 }
 
-TEST_F(SoundModel, ANameOutsideTheBookIsRefusedOnceAndNothingPlays) {
+TEST_F(SoundModel, ANameOutsideTheBookIsRefusedOnceAndPlaysAsAMissingFile) {
+    sound({{"audio_path", "low.wav"}, {"audio_type", "background"}})->playAudio();
+    play(0.2);
     auto escape = sound({{"audio_path", "../outside.wav"}});
+    auto escapingMusic = sound({{"audio_path", "../outside.wav"}, {"audio_type", "background"}});
     ASSERT_TRUE(escape);
     EXPECT_EQ(escape->getFilePath(), "");
     escape->playAudio();
     escape->playAudio();
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    escapingMusic->playAudio(); // ends the music, as a missing file does
+    EXPECT_FALSE(audio().isBackgroundMusicPlaying());
     play(0.3);
     EXPECT_EQ(logLines.size(), 1u) << testing::PrintToString(logLines);
     EXPECT_EQ(linesMentioning("../outside.wav"), 1);
-    EXPECT_LT(loudness(0.1, 0.3), soundtest::silence);
+    EXPECT_LT(loudness(0.3, 0.5), soundtest::silence);
 }
 
 TEST_F(SoundModel, EachPlaybackReadsTheMapAgain) {

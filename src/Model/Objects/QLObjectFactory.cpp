@@ -35,6 +35,8 @@ constexpr std::array<ObjectClass, 14> objectClasses{{
     {"image", make<QLImage>},
     {"background", make<QLBackgroundImage>},
     {"text", make<QLText>},
+    // The read-along text is not built yet: with narration on this too is a plain label, which shows
+    // only its "text".
     {"narrative_text", make<QLText>},
     {"particle_system", nullptr},
     {"trigger_counter", nullptr},

@@ -10,8 +10,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
@@ -163,37 +161,9 @@ TEST_F(Progress, VariableOfSeveralValuesGivesOneOfThem) {
     }
 }
 
-// The loading scene's map, with the app's pictures and its split-screen shader in the app's assets.
+// The loading scene's map, with the app's own pictures and split-screen shader.
 class LoadingBar : public Progress {
 protected:
-    void SetUp() override {
-        Progress::SetUp();
-        ASSERT_TRUE(solidImage(64, 16, green).saveToFile(appAssets.file("loading_bar.jpg")));
-        ASSERT_TRUE(solidImage(64, 16, green).saveToFile(appAssets.file("loading_background.jpg")));
-        test::writeFile(appAssets.file("coreshader.vsh"), R"(
-attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-uniform mat4 u_mvp;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-void main() { gl_Position = u_mvp * a_position; v_color = a_color; v_texCoord = a_texCoord; }
-)");
-        test::writeFile(appAssets.file("splitscreen.fsh"), R"(
-uniform sampler2D CC_Texture0;
-uniform float inputParamX;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-void main() {
-    vec4 picture = texture2D(CC_Texture0, v_texCoord) * v_color;
-    gl_FragColor = v_texCoord.x < inputParamX ? picture : vec4(picture.rgb * 0.25, picture.a);
-}
-)");
-        std::filesystem::copy_file(QUILLON_BINARY_DIR "/assets/Wobbleton Bold.ttf",
-                                   appAssets.file("Wobbleton Bold.ttf"));
-        engine::FileUtils::getInstance().setAppAssetsPath(appAssets.path());
-    }
-
     static ValueMap loadingMap() {
         return {{"type", "progress_timer"},
                 {"tag", 1000},
@@ -212,8 +182,6 @@ void main() {
                 {"scale", point(1.0f, 1.0f)},
                 {"percent", 0}};
     }
-
-    test::TempDir appAssets;
 };
 
 TEST_F(LoadingBar, SplashFadesInAndItsShaderShowsTheProgress) {
@@ -242,12 +210,16 @@ TEST_F(LoadingBar, SplashFadesInAndItsShaderShowsTheProgress) {
         engine::Director::getInstance().mainLoop(1.0f / 60.0f);
     EXPECT_EQ(splash->getOpacity(), 255);
 
-    // The 400-point splash at the window centre: full blue left of 40 % of its width, dimmed right of it.
+    // The 400-point splash at the window centre: full blue left of 40 % of its width, a dim grey right of
+    // it, and nothing else: neither the bar nor the built-in background.
     const engine::Image image = frame();
     snapshot("loading-bar");
-    EXPECT_TRUE(near(at(image, 368 + 100, 320), blue, 2));
-    EXPECT_TRUE(near(at(image, 368 + 300, 320), {0, 0, 64, 255}, 2));
-    EXPECT_TRUE(boxOf(image, green, 2).empty()) << "neither bar nor built-in background";
+    EXPECT_TRUE(near(at(image, 368 + 150, 320), blue, 2));
+    EXPECT_TRUE(near(at(image, 368 + 170, 320), {12, 12, 12, 255}, 3));
+    EXPECT_TRUE(near(at(image, 368 + 390, 320), {12, 12, 12, 255}, 3));
+    EXPECT_TRUE(boxOf(image, blue, 2).width() < 170);
+    EXPECT_TRUE(near(at(image, 568, 400), black, 0));
+    EXPECT_TRUE(near(at(image, 568, 250), black, 0));
 
     progress->cleanup();
     EXPECT_EQ(book().getGlobalVariableListeners().count("loading_percent"), 0u);
