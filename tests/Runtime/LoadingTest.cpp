@@ -155,6 +155,26 @@ TEST_F(Loading, AFailedSplashLeavesOnlyTheCloseButtonWhoseTapAsksTheHostToClose)
     EXPECT_EQ(count("close"), 1);
 }
 
+TEST_F(Loading, ASplashThatNeverComesLeavesTheCloseButtonToo) {
+    server.answerSplash(BookServer::Answer::Hang);
+    engine::HttpClient::getInstance().setTimeoutForRead(1);
+    launch();
+    ASSERT_TRUE(runUntil([this] { return logged("onHttpRequestCompleted - Response failed"); }));
+    EXPECT_EQ(server.requests("/book.version"), 0);
+    ASSERT_NE(loadingLayer(), nullptr);
+    EXPECT_EQ(loadingLayer()->getChildrenCount(), 1u);
+    EXPECT_FALSE(bridge->closed());
+}
+
+TEST_F(Loading, ASplashThatIsNoPictureOnlyLeavesThePictureOut) {
+    server.setSplash("<html>moved</html>");
+    server.publish("1", packageOf(titled("Moon", onePage)));
+    launch();
+    ASSERT_TRUE(runUntilPage());
+    EXPECT_TRUE(logged("the splash picture cannot be shown; the book is loaded without it"));
+    EXPECT_EQ(bridge->calls.back(), "header Moon | Page 1 of 1");
+}
+
 TEST_F(Loading, TheCloseButtonWorksWhileTheBookDownloads) {
     server.publish("1", packageOf(titled("Moon", onePage)));
     server.answerPackage(BookServer::Answer::Hang);
