@@ -86,9 +86,7 @@ bool BookScene::init() {
         auto& triggers = QLTriggerManager::getInstance();
         triggers.eventDispatcherProvider = dispatcherOf;
         triggers.scheduleNodeProvider = [layerOf]() -> engine::Node* { return layerOf(); };
-        page->onCloseBook = [self] {
-            if (const auto layer = self.lock()) layer->closeBook();
-        };
+        bindNavigation(*page);
         page->setOnLayer(*this);
         subtitle = pageSubtitle(book->getCurrentPageNumber(), book->getPages().size());
     }
@@ -159,6 +157,8 @@ void BookScene::update(float delta) {
     if (timeRunning_) state.updateTime(delta);
     const auto book = state.getBook();
     if (!book) return;
+    // A timed action may have turned the page: the page is then the newer page scene's.
+    if (state.getBookLayer() != this) return;
     if (const auto page = book->getCurrentPage()) page->updateOnLayer(*this);
 }
 

@@ -4,7 +4,9 @@
 #include "Engine/Nodes/LayerColor.h"
 #include "Engine/Scene/Scene.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace engine {
 class EventDispatcher;
@@ -13,6 +15,8 @@ class Layer;
 } // namespace engine
 
 namespace quillon {
+
+class QLPage;
 
 // The book layer of a page scene, the lowest of its three layers: opaque black, it holds the page's
 // objects and runs the main loop. Every page gets a new page scene; building its book layer puts the
@@ -51,6 +55,26 @@ public:
     // Leaves the current page: listeners removed, physics halted, the page told it is being left.
     void prepareScene();
 
+    // Page navigation (BookSceneNavigation.cpp), bound to the current page's call-backs. Each leaves the
+    // page and shows the new one through the transition that the map, or else the page entered, names.
+    // A page that the book does not have is logged, and the page goes on.
+    void nextPage(engine::ValueMap transition);
+    void previousPage(engine::ValueMap transition);
+    // By index from 0, and by the page's name.
+    void jumpPage(int page, engine::ValueMap transition);
+    void jumpScene(std::string name, engine::ValueMap transition);
+    // The update stops at once; 0.1 s later the page is rebuilt from its map, or the book set up again
+    // and opened on its first page. A change of scene before then drops them.
+    void refreshPage(engine::ValueMap transition);
+    void restartBook(engine::ValueMap transition);
+    void runRefresh(engine::ValueMap transition);
+    void runRestart(engine::ValueMap transition);
+    // Builds the page scene of the current page and replaces the running scene, which is cleaned up,
+    // through the page's transition.
+    void changeScene(bool forward, engine::ValueMap transition);
+    // The close that the book asks for: a refresh or restart still waiting is dropped first.
+    void closeFromBook();
+
     bool getTimeRunning() const { return timeRunning_; }
     // While true the main loop does not step the physics world.
     bool getHaltPhysics() const { return haltPhysics_; }
@@ -60,6 +84,15 @@ public:
     static std::string pageSubtitle(std::size_t index, std::size_t pages);
 
 private:
+    // The update stops and the page is left, before the index changes.
+    void leavePage();
+    // Waits 0.1 s on the running scene, then runs the change on this layer.
+    void deferChange(void (BookScene::*change)(engine::ValueMap), engine::ValueMap transition);
+    // The page of the index and its direction, or a log line when the book has no such page.
+    void turnTo(std::uint32_t page, bool forward, engine::ValueMap transition, const char* operation);
+    // Binds the page's navigation call-backs to this layer, held weakly.
+    void bindNavigation(QLPage& page);
+
     // A move of a touch over the layer gives the last touch, in fractions of the window.
     void watchTouches();
 
