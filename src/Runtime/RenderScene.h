@@ -3,6 +3,7 @@
 #include "Engine/Scene/Scene.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 class RenderTexture;
@@ -11,11 +12,9 @@ class RenderTexture;
 namespace quillon {
 
 // The middle layer of a page scene, between the book layer and the head-up layer. It holds the
-// window-sized render texture through which the scene-wide shader draws the book layer. It registers
-// itself with the book state as it is made.
-//
-// The scene shader's drawing and the screenshots (with their sound and flash) are not part of the book
-// engine yet: the layer holds the texture and makes and drops it, and nothing more.
+// window-sized render texture through which the scene-wide shader draws the book layer, and it takes the
+// screenshots: the book layer as this layer shows it, without the head-up layer. It registers itself with
+// the book state as it is made.
 class RenderScene : public engine::Layer {
 public:
     static std::shared_ptr<RenderScene> create();
@@ -39,6 +38,14 @@ public:
     void createRenderTexture();
     // Takes the texture off the layer and forgets it; nothing without one.
     void destroyRenderTexture();
+
+    // Screenshots (RenderSceneScreenshots.cpp).
+    // Saves the picture under the name in the book's own folder, as PNG for ".png" and JPEG for ".jpg",
+    // once the frame has been drawn; the host is told the full path first. A quarter of a second later
+    // the camera sounds and the screen flashes, unless the page scene has gone by then.
+    void takeScreenshot(std::string name);
+    // The screen goes white and back, over the head-up layer's objects.
+    void flash();
 
 private:
     std::shared_ptr<engine::RenderTexture> renderTexture_;
