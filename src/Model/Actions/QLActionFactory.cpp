@@ -1,6 +1,7 @@
 #include "Model/Actions/QLActionFactory.h"
 
 #include "Model/Actions/QLActionFade.h"
+#include "Model/Actions/QLActionGlobal.h"
 #include "Model/Actions/QLActionGrowth.h"
 #include "Model/Actions/QLActionInstant.h"
 #include "Model/Actions/QLActionPath.h"
@@ -43,7 +44,7 @@ constexpr Kind<QLNodeAction> kinds[] = {
     {"play_sound", makeKind<QLPlaySound, QLNodeAction>},
     {"frame_animation", nullptr},
     {"event", makeKind<QLEventAction, QLNodeAction>},
-    {"global", nullptr},
+    {"global", makeKind<QLActionGlobal, QLNodeAction>},
     {"update", makeKind<QLUpdateAction, QLNodeAction>},
     {"add", nullptr},
     {"remove", nullptr},
