@@ -1,7 +1,9 @@
 #include "Model/Actions/QLActionFactory.h"
 
 #include "Model/Actions/QLActionShader.h"
+#include "Model/Actions/QLAddAction.h"
 #include "Model/Actions/QLNodeAction.h"
+#include "Model/Actions/QLRemoveAction.h"
 #include "Model/KindTable.h"
 
 namespace quillon {
@@ -36,8 +38,8 @@ constexpr Kind<QLNodeAction> kinds[] = {
     {"event", nullptr},
     {"global", nullptr},
     {"update", nullptr},
-    {"add", nullptr},
-    {"remove", nullptr},
+    {"add", makeKind<QLAddAction, QLNodeAction>},
+    {"remove", makeKind<QLRemoveAction, QLNodeAction>},
     {"sequence", nullptr},
     {"vibrate", nullptr},
     {"shader", makeKind<QLActionShader, QLNodeAction>},
