@@ -88,10 +88,12 @@ std::string parseBindableString(const Value& value, std::string& out) {
 }
 
 std::string parseBindableValueMap(const Value& value, ValueMap& out) {
+    // The output may own the value (a map read into itself); the copy keeps the value alive.
+    const Value held = value;
     return guardedBinding(
-        __PRETTY_FUNCTION__, value, out,
+        __PRETTY_FUNCTION__, held, out,
         [&] {
-            const ValueMap& map = value.asValueMap();
+            const ValueMap& map = held.asValueMap();
             if (!map.empty()) {
                 if (auto name = boundVariable(map.begin()->second)) {
                     out = parseValueMapVariable(*name);
@@ -105,10 +107,12 @@ std::string parseBindableValueMap(const Value& value, ValueMap& out) {
 }
 
 std::string parseBindableValueVector(const Value& value, ValueVector& out) {
+    // The output may own the value (a list read into itself); the copy keeps the value alive.
+    const Value held = value;
     return guardedBinding(
-        __PRETTY_FUNCTION__, value, out,
+        __PRETTY_FUNCTION__, held, out,
         [&] {
-            const ValueVector& list = value.asValueVector();
+            const ValueVector& list = held.asValueVector();
             if (!list.empty()) {
                 if (auto name = boundVariable(list.front())) {
                     out = parseValueVectorVariable(*name);

@@ -21,52 +21,6 @@ using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 
-// References lead to further references, and a book can make them lead back to themselves; an
-// expression or a property branches into two values at every step. So one read follows a chain of at
-// most maxNestingDepth references and at most maxReferencesPerRead in all. Past either bound a reference
-// reads as empty text, as an unknown name does, and the outermost reference is logged once.
-class ReferenceScope {
-public:
-    explicit ReferenceScope(const std::string& text) {
-        Read& read = current();
-        if (read.depth == 0) {
-            read.followed = 0;
-            read.outermost = text;
-        }
-        ++read.depth;
-        ++read.followed;
-        allowed_ = read.depth <= engine::limits::maxNestingDepth &&
-                   read.followed <= engine::limits::maxReferencesPerRead;
-        if (!allowed_ && reported().insert(read.outermost).second) {
-            engine::log(
-                "%s leads through more than %d nested references or %d in all; it reads as empty text",
-                read.outermost.c_str(), engine::limits::maxNestingDepth,
-                engine::limits::maxReferencesPerRead);
-        }
-    }
-    ~ReferenceScope() { --current().depth; }
-    ReferenceScope(const ReferenceScope&) = delete;
-    ReferenceScope& operator=(const ReferenceScope&) = delete;
-
-    bool allowed() const { return allowed_; }
-
-private:
-    struct Read {
-        int depth = 0;
-        int followed = 0;
-        std::string outermost;
-    };
-    static Read& current() {
-        thread_local Read read;
-        return read;
-    }
-    static std::set<std::string>& reported() {
-        thread_local std::set<std::string> texts;
-        return texts;
-    }
-    bool allowed_ = false;
-};
-
 // A value that is a number is read without its text where the text would give the same result.
 constexpr double exactIntegerLimit = 9007199254740992.0; // 2^53
 
@@ -123,6 +77,52 @@ const ValueVector* findVariable(const std::string& name) {
 
 namespace valuetext {
 
+// References lead to further references, and a book can make them lead back to themselves; an
+// expression or a property branches into two values at every step. So one read follows a chain of at
+// most maxNestingDepth steps and at most maxReferencesPerRead in all. Past either bound the outermost
+// reference is logged once, and every reference still open in that read answers empty text, as an
+// unknown name does: the value as a whole cannot be read.
+namespace {
+struct Read {
+    int depth = 0;
+    int followed = 0;
+    bool cutOff = false;
+    std::string outermost;
+};
+Read& currentRead() {
+    thread_local Read read;
+    return read;
+}
+std::set<std::string>& reportedReads() {
+    thread_local std::set<std::string> texts;
+    return texts;
+}
+} // namespace
+
+ReferenceScope::ReferenceScope(const std::string& text) {
+    Read& read = currentRead();
+    if (read.depth == 0) {
+        read.followed = 0;
+        read.cutOff = false;
+        read.outermost = text;
+    }
+    ++read.depth;
+    ++read.followed;
+    allowed_ = read.depth <= engine::limits::maxNestingDepth &&
+               read.followed <= engine::limits::maxReferencesPerRead;
+    if (allowed_) return;
+    read.cutOff = true;
+    if (reportedReads().insert(read.outermost).second) {
+        engine::log("%s leads through more than %d nested references or %d in all; it reads as empty text",
+                    read.outermost.c_str(), engine::limits::maxNestingDepth,
+                    engine::limits::maxReferencesPerRead);
+    }
+}
+
+ReferenceScope::~ReferenceScope() { --currentRead().depth; }
+
+bool ReferenceScope::cutOff() const { return currentRead().cutOff; }
+
 float toFloat(const std::string& text) { return static_cast<float>(std::strtod(text.c_str(), nullptr)); }
 
 int toInt(const std::string& text) {
@@ -178,7 +178,7 @@ std::string parseValue(const Value& value, std::string& resolved) {
     }
     // The last character is dropped unchecked, then the first.
     std::string name = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string();
-    const ReferenceScope scope(text);
+    const valuetext::ReferenceScope scope(text);
     if (!scope.allowed()) {
         resolved.clear();
         return name;
@@ -186,10 +186,11 @@ std::string parseValue(const Value& value, std::string& resolved) {
     if (first == '{') {
         resolved = parseVariable(name);
     } else if (first == '$') {
-        resolved = parseExpression(name);
+        resolved = valuetext::evaluateExpression(name);
     } else {
         resolved = parseProperty(name);
     }
+    if (scope.cutOff()) resolved.clear();
     return name;
 }
 

@@ -34,4 +34,28 @@ int readIntText(const std::string& text, IntegerRules rules);
 // A fair coin of the shared generator.
 bool flipCoin();
 
+// One step of a read that may lead further: a reference, or a comparison that combines two more. The
+// first step opened when none is open starts a new read. A read follows at most
+// limits::maxNestingDepth steps in a chain and limits::maxReferencesPerRead in all; a step past either
+// bound is not allowed, the read is cut off (logged once for its outermost text), and every step still
+// open in it then answers empty text.
+class ReferenceScope {
+public:
+    explicit ReferenceScope(const std::string& text);
+    ~ReferenceScope();
+    ReferenceScope(const ReferenceScope&) = delete;
+    ReferenceScope& operator=(const ReferenceScope&) = delete;
+
+    bool allowed() const { return allowed_; }
+    // Whether the read under way has been cut off, here or deeper down.
+    bool cutOff() const;
+
+private:
+    bool allowed_ = false;
+};
+
+// The named expression's result, evaluated as a step of the read that resolves "$name$";
+// parseExpression starts such a read.
+std::string evaluateExpression(const std::string& name);
+
 } // namespace quillon::valuetext

@@ -1,9 +1,11 @@
-#include "Values/BookStateFixture.h"
-#include "Values/ValueReaders.h"
+#include "Values/ExpressionFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 using engine::Value;
 using engine::ValueMap;
@@ -12,7 +14,7 @@ using namespace quillon;
 
 namespace {
 
-using BindableReaders = booktest::BookStateTest;
+using BindableReaders = booktest::ExpressionTest;
 
 TEST_F(BindableReaders, ScalarsGiveTheReferencedNameOfAnyKind) {
     setVariable("speed", {Value(3)});
@@ -95,6 +97,79 @@ TEST_F(BindableReaders, AMapOrListIsBoundThroughAVariableInItsFirstEntry) {
     EXPECT_EQ(list, ofMaps);
     EXPECT_EQ(parseBindableValueVector(Value("{path}"), list), "");
     EXPECT_EQ(list, ValueVector());
+}
+
+TEST_F(BindableReaders, AnExpressionIsBoundByItsNameAndWritesItsResult) {
+    define("area", {{"type", Value("*")}, {"a", Value("{side}")}, {"b", Value("{side}")}});
+    setVariable("side", {Value(3)});
+    float area = 0.0f;
+    EXPECT_EQ(parseBindableFloat(Value("$area$"), area), "area");
+    EXPECT_FLOAT_EQ(area, 9.0f);
+    int whole = 0;
+    EXPECT_EQ(parseBindableInt(Value("$area$"), whole), "area");
+    EXPECT_EQ(whole, 9);
+    std::string text;
+    EXPECT_EQ(parseBindableString(Value("$area$"), text), "area");
+    EXPECT_EQ(text, "9.000000");
+    // "9.000000" is none of the six words.
+    bool on = false;
+    int heads = 0;
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(parseBindableBool(Value("$area$"), on), "area");
+        heads += on ? 1 : 0;
+    }
+    EXPECT_NEAR(heads / 1000.0, 0.5, 0.06);
+}
+
+TEST_F(BindableReaders, CoinFlipsAndRangesRepeatFromTheSameSeed) {
+    const auto run = [] {
+        engine::Random::shared().seed(99);
+        std::vector<int> drawn;
+        for (int i = 0; i < 20; ++i) {
+            bool on = false;
+            parseBindableBool(Value("maybe"), on);
+            int count = 0;
+            parseBindableInt(Value("1::3"), count);
+            drawn.push_back(on ? count : -count);
+        }
+        return drawn;
+    };
+    const std::vector<int> first = run();
+    EXPECT_EQ(run(), first);
+    for (int count : first)
+        EXPECT_TRUE(std::abs(count) >= 1 && std::abs(count) <= 3) << count;
+    EXPECT_NE(std::count_if(first.begin(), first.end(), [](int c) { return c > 0; }), 0);
+    EXPECT_NE(std::count_if(first.begin(), first.end(), [](int c) { return c < 0; }), 0);
+}
+
+TEST_F(BindableReaders, AVariableOfSeveralMapsGivesOneOfThemAndAnUnknownOneNothing) {
+    const ValueMap left{{"x", Value(0.0)}};
+    const ValueMap right{{"x", Value(1.0)}};
+    setVariable("side", {Value(left), Value(right)});
+    int lefts = 0;
+    for (int i = 0; i < 200; ++i) {
+        ValueMap map;
+        ASSERT_EQ(parseBindableValueMap(Value(ValueMap{{"to", Value("{side}")}}), map), "side");
+        ASSERT_TRUE(map == left || map == right);
+        lefts += map == left ? 1 : 0;
+    }
+    EXPECT_TRUE(lefts > 0 && lefts < 200) << lefts;
+
+    ValueMap map{{"stale", Value(1)}};
+    EXPECT_EQ(parseBindableValueMap(Value(ValueMap{{"to", Value("{nothing}")}}), map), "nothing");
+    EXPECT_TRUE(map.empty());
+    ValueVector list{Value(1)};
+    EXPECT_EQ(parseBindableValueVector(Value(ValueVector{Value("{nothing}")}), list), "nothing");
+    EXPECT_TRUE(list.empty());
+}
+
+TEST_F(BindableReaders, TheOutputMayHoldTheValueBeingRead) {
+    ValueMap map{{"binding", Value(ValueMap{{"x", Value(5)}})}};
+    EXPECT_EQ(parseBindableValueMap(map["binding"], map), "");
+    EXPECT_EQ(map, (ValueMap{{"x", Value(5)}}));
+    ValueVector list{Value(ValueVector{Value(1), Value(2)})};
+    EXPECT_EQ(parseBindableValueVector(list.front(), list), "");
+    EXPECT_EQ(list, (ValueVector{Value(1), Value(2)}));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "Engine/Nodes/Sprite.h"
 
+#include "Engine/Core/Log.h"
+#include "Engine/Nodes/SpriteFrame.h"
+#include "Engine/Nodes/SpriteFrameCache.h"
 #include "Engine/Render/Texture2D.h"
 #include "Engine/Render/TextureCache.h"
 
@@ -31,6 +34,22 @@ std::shared_ptr<Sprite> Sprite::createWithTexture(std::shared_ptr<Texture2D> tex
     return sprite;
 }
 
+std::shared_ptr<Sprite> Sprite::createWithSpriteFrame(const std::shared_ptr<SpriteFrame>& frame) {
+    if (!frame) return nullptr;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->setSpriteFrame(frame);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
+    auto frame = SpriteFrameCache::getInstance().getSpriteFrameByName(name);
+    if (!frame) {
+        log("No sprite frame is named \"%s\"", name.c_str());
+        return nullptr;
+    }
+    return createWithSpriteFrame(frame);
+}
+
 Sprite::Sprite() {
     setAnchorPoint({0.5f, 0.5f});
     updateColor();
@@ -54,19 +73,35 @@ bool Sprite::setTexture(const std::string& path) {
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
+    offsetFromCenter_ = {};
+    setTextureRect(rect, false, rect.size);
+}
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize) {
     rect_ = rect;
+    rotated_ = rotated;
+    trimmed_ = !(untrimmedSize == rect.size) || !(offsetFromCenter_ == Vec2{});
     updateTexCoords();
-    setContentSize(rect.size);
+    setContentSize(untrimmedSize);
+}
+
+void Sprite::setSpriteFrame(const std::shared_ptr<SpriteFrame>& frame) {
+    if (!frame) return;
+    texture_ = frame->getTexture();
+    offsetFromCenter_ = frame->getOffset();
+    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
 }
 
 void Sprite::setFlippedX(bool flipped) {
     flippedX_ = flipped;
     updateTexCoords();
+    updatePositions();
 }
 
 void Sprite::setFlippedY(bool flipped) {
     flippedY_ = flipped;
     updateTexCoords();
+    updatePositions();
 }
 
 void Sprite::setContentSize(Size size) {
@@ -90,6 +125,20 @@ void Sprite::updateTexCoords() {
     const float scale = texture_->getContentScale();
     const float wide = static_cast<float>(texture_->getPixelsWide());
     const float high = static_cast<float>(texture_->getPixelsHigh());
+    if (rotated_) {
+        // Stored turned a quarter clockwise: the sprite's x runs down the texture, its y to the right.
+        float left = rect_.getMinX() * scale / wide,
+              right = (rect_.getMinX() + rect_.size.height) * scale / wide;
+        float top = rect_.getMinY() * scale / high,
+              bottom = (rect_.getMinY() + rect_.size.width) * scale / high;
+        if (flippedX_) std::swap(top, bottom);
+        if (flippedY_) std::swap(left, right);
+        quad_[0].u = left, quad_[0].v = top;
+        quad_[1].u = left, quad_[1].v = bottom;
+        quad_[2].u = right, quad_[2].v = top;
+        quad_[3].u = right, quad_[3].v = bottom;
+        return;
+    }
     float left = rect_.getMinX() * scale / wide, right = rect_.getMaxX() * scale / wide;
     float top = rect_.getMinY() * scale / high, bottom = rect_.getMaxY() * scale / high;
     if (flippedX_) std::swap(left, right);
@@ -102,10 +151,20 @@ void Sprite::updateTexCoords() {
 
 void Sprite::updatePositions() {
     const Size& size = getContentSize();
-    quad_[0].x = 0.0f, quad_[0].y = 0.0f;
-    quad_[1].x = size.width, quad_[1].y = 0.0f;
-    quad_[2].x = 0.0f, quad_[2].y = size.height;
-    quad_[3].x = size.width, quad_[3].y = size.height;
+    float left = 0.0f, bottom = 0.0f, right = size.width, top = size.height;
+    if (trimmed_) {
+        // A flipped sprite mirrors where its trimmed rectangle sits, too.
+        const float offsetX = flippedX_ ? -offsetFromCenter_.x : offsetFromCenter_.x;
+        const float offsetY = flippedY_ ? -offsetFromCenter_.y : offsetFromCenter_.y;
+        left = offsetX + (size.width - rect_.size.width) * 0.5f;
+        bottom = offsetY + (size.height - rect_.size.height) * 0.5f;
+        right = left + rect_.size.width;
+        top = bottom + rect_.size.height;
+    }
+    quad_[0].x = left, quad_[0].y = bottom;
+    quad_[1].x = right, quad_[1].y = bottom;
+    quad_[2].x = left, quad_[2].y = top;
+    quad_[3].x = right, quad_[3].y = top;
 }
 
 void Sprite::updateColor() {

@@ -8,10 +8,13 @@
 
 namespace engine {
 
+class SpriteFrame;
 class Texture2D;
 
 // A picture, or a rectangle of one, drawn as one quad. Colour and opacity multiply the texture; the
-// content size is the rectangle's, and the quad covers the content size.
+// content size is the rectangle's, and the quad covers the content size. A frame of a sheet may be stored
+// turned and trimmed: the content size is then the frame's untrimmed size, and the quad covers the trimmed
+// rectangle where the frame's offset puts it.
 class Sprite : public Node {
 public:
     // Without a texture the quad is drawn in the sprite's colour.
@@ -21,6 +24,10 @@ public:
     static std::shared_ptr<Sprite> create(const std::string& path, const Rect& rect);
     static std::shared_ptr<Sprite> createWithTexture(std::shared_ptr<Texture2D> texture);
     static std::shared_ptr<Sprite> createWithTexture(std::shared_ptr<Texture2D> texture, const Rect& rect);
+    // Empty without a frame.
+    static std::shared_ptr<Sprite> createWithSpriteFrame(const std::shared_ptr<SpriteFrame>& frame);
+    // Through the sprite-frame cache; empty when no frame has the name (logged).
+    static std::shared_ptr<Sprite> createWithSpriteFrameName(const std::string& name);
     Sprite();
 
     // The rectangle becomes the whole texture.
@@ -32,7 +39,17 @@ public:
 
     // In points, from the top left of the texture; sets the content size.
     void setTextureRect(const Rect& rect);
+    // A rectangle stored turned a quarter clockwise covers rect.size.height x rect.size.width of the
+    // texture. The content size becomes the untrimmed size.
+    void setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize);
     const Rect& getTextureRect() const { return rect_; }
+    bool isTextureRectRotated() const { return rotated_; }
+    // The texture, rectangle, turn, offset and untrimmed size of the frame. A sprite without a frame keeps
+    // what it has.
+    void setSpriteFrame(const std::shared_ptr<SpriteFrame>& frame);
+    // Bottom left, bottom right, top left, top right, in node space, with texture coordinates and the
+    // premultiplied colour: what draw() sends.
+    const Vertex (&getQuad() const)[4] { return quad_; }
 
     void setFlippedX(bool flipped);
     bool isFlippedX() const { return flippedX_; }
@@ -54,6 +71,10 @@ private:
 
     std::shared_ptr<Texture2D> texture_;
     Rect rect_;
+    bool rotated_ = false;
+    // Where the centre of the trimmed rectangle lies from the centre of the untrimmed one, y up, unflipped.
+    Vec2 offsetFromCenter_;
+    bool trimmed_ = false;
     bool flippedX_ = false;
     bool flippedY_ = false;
     BlendFunc blend_ = BlendFunc::premultiplied();
