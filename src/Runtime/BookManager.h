@@ -197,7 +197,7 @@ public:
     void setGlobalVariable(const std::string& name, const engine::Value& value);
     void setGlobalVariable(const std::string& name, const engine::ValueVector& values);
     // One listener per variable and owner id, with fixed priority 1; a second one for the same pair is
-    // not added.
+    // not added, nor one for a variable named like the trigger event (logged).
     void addGlobalVariableListener(const std::shared_ptr<engine::EventListenerCustom>& listener,
                                    const std::string& name, int ownerId);
     bool checkGlobalVariableListenerExists(const std::string& name, int ownerId) const;
