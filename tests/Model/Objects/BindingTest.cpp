@@ -3,6 +3,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/EventListener.h"
+#include "Runtime/Constants.h"
 
 #include <gtest/gtest.h>
 
@@ -390,6 +391,21 @@ TEST_F(Binding, AnObjectDestroyedDuringTheChangeIsNotReached) {
     EXPECT_EQ(doomedNode->getRotation(), 1.0f);
     EXPECT_EQ(survivor->getNode()->getRotation(), 90.0f);
     EXPECT_EQ(book().getGlobalVariableListeners().at("v"), std::vector<int>{1});
+}
+
+TEST_F(Binding, AVariableNamedLikeTheTriggerEventIsNotBound) {
+    book().setGlobalVariable(quillon::triggerEventName, 10);
+    const auto object = placed({{"rotation", std::string("{") + quillon::triggerEventName + "}"}});
+    ASSERT_EQ(object->getNode()->getRotation(), 10.0f);
+    EXPECT_FALSE(book().checkGlobalVariableListenerExists(quillon::triggerEventName, 0));
+    EXPECT_TRUE(logged("cannot be bound"));
+
+    // A named firing carries a list of names, which the object never takes for a change.
+    quillon::QLTriggerNameArray names{"door"};
+    engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(quillon::triggerEventName,
+                                                                             &names);
+    frames(1);
+    EXPECT_EQ(object->getNode()->getRotation(), 10.0f);
 }
 
 } // namespace
