@@ -4,6 +4,8 @@
 #include "Input/QLTriggerManager.h"
 #include "Model/GuardedRead.h"
 #include "Model/Objects/QLObject.h"
+#include "Runtime/QLAudio.h"
+#include "Runtime/QLAudioManager.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {
@@ -72,6 +74,22 @@ void QLPage::removeObjects(const engine::ValueMap& removals) {
             for (const auto& trigger : QLTriggerManager::getInstance().getRunningTriggers()) {
                 if (trigger && (name == "all" || trigger->getTriggerName() == name)) trigger->cancel();
             }
+        }
+    }
+
+    if (const auto names = removals.find("audio_names"); names != removals.end()) {
+        auto& player = QLAudioManager::getInstance();
+        for (const engine::Value& entry : parseValueVector(names->second)) {
+            const std::string name = parseString(entry);
+            for (const auto& sound : player.getRunningAudio()) {
+                if (!sound || sound->getName() != name) continue;
+                player.stopAudio(sound->getSoundID());
+                player.removeAudio(sound);
+            }
+            // The page lets go of it; a sound that is playing stays with the player until stopped.
+            std::erase_if(audios, [&](const std::shared_ptr<QLAudio>& sound) {
+                return sound && sound->getName() == name;
+            });
         }
     }
 }
