@@ -60,8 +60,11 @@ TEST_F(ObjectUpdate, VelocityStopsShortOfThePositionBoundsWithoutClamping) {
     expectNear(at(object), {95.0f, 50.0f});
     EXPECT_EQ(object->getVelocity(), Vec2(50.0f, 0.0f));
 
+    frame(0.1f); // onto the bound itself
+    expectNear(at(object), {100.0f, 50.0f});
+
     object->setPositionBounds({0.0f, 100.0f, 10.0f, 100.0f}); // a zero bound switches all four off
-    frame(0.2f);
+    frame(0.1f);
     expectNear(at(object), {105.0f, 50.0f});
 }
 
