@@ -1,5 +1,12 @@
 #include "Input/QLTriggerFactory.h"
 
+#include "Input/QLCollisionTrigger.h"
+#include "Input/QLEventTrigger.h"
+#include "Input/QLRemoteTrigger.h"
+#include "Input/QLSeparateTrigger.h"
+#include "Input/QLShakeTrigger.h"
+#include "Input/QLTapTrigger.h"
+#include "Input/QLTiltTrigger.h"
 #include "Input/QLTrigger.h"
 #include "Model/KindTable.h"
 
@@ -9,9 +16,17 @@ namespace {
 
 // Every trigger type of a book, in the order they are compared.
 constexpr Kind<QLTrigger> kinds[] = {
-    {"tap", nullptr},           {"swipe", nullptr},    {"hold", nullptr},   {"shake", nullptr},
-    {"event_trigger", nullptr}, {"tilt", nullptr},     {"target", nullptr}, {"pinch", nullptr},
-    {"collision", nullptr},     {"separate", nullptr}, {"remote", nullptr},
+    {"tap", makeKind<QLTapTrigger, QLTrigger>},
+    {"swipe", nullptr},
+    {"hold", nullptr},
+    {"shake", makeKind<QLShakeTrigger, QLTrigger>},
+    {"event_trigger", makeKind<QLEventTrigger, QLTrigger>},
+    {"tilt", makeKind<QLTiltTrigger, QLTrigger>},
+    {"target", nullptr},
+    {"pinch", nullptr},
+    {"collision", makeKind<QLCollisionTrigger, QLTrigger>},
+    {"separate", makeKind<QLSeparateTrigger, QLTrigger>},
+    {"remote", makeKind<QLRemoteTrigger, QLTrigger>},
 };
 
 } // namespace

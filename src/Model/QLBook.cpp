@@ -5,6 +5,7 @@
 #include "Model/Actions/QLNodeAction.h"
 #include "Model/QLPage.h"
 #include "Runtime/BookManager.h"
+#include "Runtime/QLAudio.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {
@@ -91,8 +92,15 @@ void QLBook::setupBook() {
     if (bookMap_.empty()) return;
     auto& state = BookManager::getInstance();
     state.setHasBackgroundMusic(false);
-    // A book with "music" counts as having background music, which the sound model plays.
-    if (bookMap_.count("music")) state.setHasBackgroundMusic(true);
+    // The player holds the music while it plays; a map that gives no sound still counts as music, so
+    // that leaving a page stops only its effects.
+    if (const auto music = bookMap_.find("music"); music != bookMap_.end()) {
+        state.setHasBackgroundMusic(true);
+        if (auto sound = QLAudio::createWithValueMap(parseValueMap(music->second))) {
+            sound->playAudio();
+            sound->setStarted(true);
+        }
+    }
 
     loadStateVariables();
 

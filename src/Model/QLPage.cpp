@@ -11,6 +11,7 @@
 #include "Model/Objects/QLObjectFactory.h"
 #include "Runtime/BookManager.h"
 #include "Runtime/BookScene.h"
+#include "Runtime/QLAudio.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {
@@ -68,9 +69,13 @@ void QLPage::addPageObjectsFromValueMap(const engine::ValueMap& map, bool adding
     // Joints are read only while physics is on; otherwise a list read earlier stays.
     if (BookManager::getInstance().getPhysicsEnabled()) readValueVector(map, "joints", page_.joints);
 
-    // The page's sound maps ("audio") are read by the sound model; until it is part of the book engine
-    // a page has no sounds of its own.
     if (!adding) audios.clear();
+    if (const auto entries = map.find("audio"); entries != map.end()) {
+        for (const auto& entry : parseValueVector(entries->second)) {
+            if (auto sound = QLAudio::createWithValueMap(parseValueMap(entry)))
+                audios.push_back(std::move(sound));
+        }
+    }
 
     if (!adding) startActions.clear();
     if (const auto entries = map.find("start_actions"); entries != map.end())
@@ -165,7 +170,9 @@ void QLPage::setStartTime() {
 void QLPage::resetStarted() {
     pageStartDuration_ = notStartedSentinel;
     pageCurrentDuration_ = 0.0f;
-    // Sounds are marked not started by the sound model, which reads them.
+    for (const auto& sound : audios) {
+        if (sound) sound->setStarted(false);
+    }
     for (const auto& object : QLObjectPtrArray(objects)) {
         if (object) object->resetStarted();
     }

@@ -34,6 +34,8 @@ BookManager& BookManager::getInstance() {
     return *instance();
 }
 
+bool BookManager::exists() { return instance() != nullptr; }
+
 void BookManager::reset() { instance().reset(); }
 
 BookManager::BookManager() : stage_(Stage::forWindow(engine::Director::getInstance().getWinSize())) {

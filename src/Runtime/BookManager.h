@@ -56,6 +56,8 @@ public:
 
     // Made on first use, from the window size the director reports then.
     static BookManager& getInstance();
+    // Whether the instance has been made: what is torn down may ask without making it.
+    static bool exists();
     // Drops the instance, so that the next use starts afresh (tests run in any order).
     static void reset();
 

@@ -1,6 +1,5 @@
 #include "Engine/Actions/Composite.h"
 #include "Engine/Actions/Instant.h"
-#include "Engine/Audio/AudioEngine.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/Scene.h"
@@ -9,6 +8,7 @@
 #include "Model/QLBook.h"
 #include "Runtime/BookManager.h"
 #include "Runtime/HostBridge.h"
+#include "Runtime/QLAudioManager.h"
 
 namespace quillon {
 
@@ -52,9 +52,10 @@ void BookManager::cleanBook() {
     triggers.clearTriggerCounters();
     triggers.resetFiredTriggerCount("");
 
-    auto& audio = engine::AudioEngine::getInstance();
-    audio.stopBackgroundMusic();
-    audio.stopAllEffects();
+    // Nothing of the book plays any more, so the player forgets its sounds too.
+    auto& sounds = QLAudioManager::getInstance();
+    sounds.stopAllAudio();
+    sounds.clearAudio();
 
     if (auto* scene = director.getRunningScene()) {
         scene->runAction(engine::Sequence::create(

@@ -1,4 +1,7 @@
+#include "Engine/Services/ServicesSupport.h"
 #include "support/TestSupport.h"
+
+#include "Engine/Render/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +188,8 @@ TEST_F(PlayerTest, AHeadlessRunShowsTheLoadingHeaderAndSavesASnapshot) {
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     // The surface's size, 1136 x 640, from the header.
     EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x04\x70\0\0\x02\x80", 8));
-    // No page is shown yet by this engine: the run says so.
+    // A tenth of a second is too soon for the first page, which comes a second after the package: the
+    // run says so.
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("no page was ever shown"), std::string::npos) << run.err;
 }
@@ -211,9 +215,114 @@ TEST_F(PlayerTest, AudioOutWritesTheRunsSoundAsWav) {
 }
 
 TEST_F(PlayerTest, AWaitPageThatRunsOutEndsTheRunWithStatusOne) {
-    const Result run = quillonIn({"play", exampleBook(), "--headless", "--window", "64x36", "--script", "-"},
+    // A book without pages: its page scene comes, but no page is ever on it.
+    const std::string book = temp.path() + "/empty";
+    test::writeFile(book + "/bookassets/bookmap.plist", "<plist><dict/></plist>");
+    const Result run = quillonIn({"play", book, "--headless", "--window", "64x36", "--script", "-"},
                                  "wait-page\nprint never\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("script line 1: wait-page"), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find("= "), std::string::npos) << "the rest of the script is not run";
+}
+
+namespace {
+// The example book's files, as its package holds them.
+std::vector<services_test::ZipItem> examplePackage() {
+    std::vector<services_test::ZipItem> items{{"bookassets/", ""}};
+    for (const auto& entry : fs::directory_iterator(QUILLON_SOURCE_DIR "/examples/moon/bookassets")) {
+        items.push_back(
+            {"bookassets/" + entry.path().filename().string(), test::readFile(entry.path().string())});
+    }
+    return items;
+}
+
+// The first page of the example book: the moon high in a night sky over a dark hill.
+void expectFirstPageOfTheExample(const std::string& snapshot) {
+    engine::Image shot;
+    ASSERT_TRUE(shot.initWithImageFile(snapshot));
+    ASSERT_EQ(shot.getWidth(), 1136);
+    // The moon's middle, 0.62 of the stage up: row 243 from the top.
+    const engine::Color4B moon = shot.getPixel(568, 243);
+    EXPECT_GT(moon.r, 220);
+    EXPECT_GT(moon.g, 220);
+    EXPECT_GT(moon.b, 180);
+    const engine::Color4B sky = shot.getPixel(100, 300);
+    EXPECT_GT(sky.b, sky.r + 30);
+    EXPECT_LT(sky.r, 60);
+}
+} // namespace
+
+TEST_F(PlayerTest, EveryKindOfBookTakesTheRoadToItsFirstPage) {
+    const std::string zip = temp.file("moon.zip");
+    test::writeFile(zip, services_test::makeZip(examplePackage()));
+    services_test::LoopbackServer server;
+    server.routes().Get("/moon.zip", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(test::readFile(zip), "application/zip");
+    });
+    server.routes().Get("/moon.version", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("1", "text/plain");
+    });
+    server.routes().Get("/moon.png", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(test::readFile(QUILLON_SOURCE_DIR "/examples/moon/bookassets/moon.png"),
+                             "image/png");
+    });
+    server.start();
+
+    const std::vector<std::vector<std::string>> kinds{
+        {exampleBook()},
+        {zip},
+        {server.url("/moon.zip"), "--version-url", server.url("/moon.version"), "--splash-url",
+         server.url("/moon.png")},
+    };
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(kinds[i][0]);
+        const std::string shot = temp.file("kind" + std::to_string(i) + ".png");
+        std::vector<std::string> args{"play", kinds[i][0]};
+        args.insert(args.end(), kinds[i].begin() + 1, kinds[i].end());
+        args.insert(args.end(),
+                    {"--storage", temp.file("storage" + std::to_string(i)), "--headless", "--script", "-"});
+        const Result run = quillon(args, "wait-page\nsnapshot " + shot + "\n");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(
+            run.out,
+            "header Loading... | Please Wait\ntitle-bar shown\nheader Good Night, Moon | Page 1 of 2\n");
+        expectFirstPageOfTheExample(shot);
+        EXPECT_TRUE(
+            fs::exists(temp.file("storage" + std::to_string(i)) + "/books/moon/bookassets/bookmap.plist"));
+    }
+}
+
+TEST_F(PlayerTest, AnUnchangedLocalBookIsNotUnpackedAgain) {
+    const std::string script = "wait-page\n";
+    ASSERT_EQ(quillonIn({"play", exampleBook(), "--headless", "--script", "-"}, script).status, 0);
+    const Result again = quillonIn({"play", exampleBook(), "--headless", "--script", "-"}, script);
+    EXPECT_EQ(again.status, 0);
+    EXPECT_NE(again.err.find("Book with ID: moon Already Exists At :"), std::string::npos) << again.err;
+}
+
+TEST_F(PlayerTest, APackageThatNeverArrivesIsTriedTwiceAndThenTheBookCloses) {
+    services_test::LoopbackServer server;
+    std::atomic<int> splashes{0}, packages{0};
+    server.routes().Get("/book.zip", [&](const httplib::Request&, httplib::Response& response) {
+        ++packages;
+        response.status = 404;
+    });
+    server.routes().Get("/book.version", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("1", "text/plain");
+    });
+    server.routes().Get("/splash.png", [&](const httplib::Request&, httplib::Response& response) {
+        ++splashes;
+        response.set_content(test::readFile(QUILLON_SOURCE_DIR "/examples/moon/bookassets/moon.png"),
+                             "image/png");
+    });
+    server.start();
+    const Result run =
+        quillonIn({"play", server.url("/book.zip"), "--version-url", server.url("/book.version"),
+                   "--splash-url", server.url("/splash.png"), "--headless", "--script", "-"},
+                  "wait 5\nprint never\n");
+    EXPECT_EQ(run.out, "header Loading... | Please Wait\nclose\n");
+    EXPECT_EQ(splashes, 2);
+    EXPECT_EQ(packages, 2);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no page was ever shown"), std::string::npos) << run.err;
 }

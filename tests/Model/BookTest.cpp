@@ -172,8 +172,12 @@ TEST_F(BookModel, TimedBookActionsAreBuiltInBookOrderSkippingUnknownKinds) {
     EXPECT_EQ(state().getBookActions(), kept);
 
     QLBook book(
-        {{"book_actions", ValueVector{ValueMap{{"type", type}, {"delay", 1}}, ValueMap{{"type", "nonesuch"}},
-                                      ValueMap{{"type", type}, {"delay", 3}}}}},
+        // "trigger_names" lets an event action read its map: without it the reading fails and takes the
+        // delay with it.
+        {{"book_actions",
+          ValueVector{ValueMap{{"type", type}, {"delay", 1}, {"trigger_names", ValueVector{"t"}}},
+                      ValueMap{{"type", "nonesuch"}},
+                      ValueMap{{"type", type}, {"delay", 3}, {"trigger_names", ValueVector{"t"}}}}}},
         "");
     const auto actions = state().getBookActions();
     ASSERT_EQ(actions.size(), 2u);

@@ -47,8 +47,8 @@ protected:
     engine::Director& director() { return engine::Director::getInstance(); }
     void frame() { director().mainLoop(1.0f / 60.0f); }
     void launch(const std::string& id = "moon") {
-        app.launchBook(id, "The Moon", "http://books.test/moon.zip", "http://books.test/moon.version",
-                       "http://books.test/moon.png", 0.5f, 0.25f, false, false);
+        app.launchBook(id, "The Moon", "http://127.0.0.1:9/moon.zip", "http://127.0.0.1:9/moon.version",
+                       "http://127.0.0.1:9/moon.png", 0.5f, 0.25f, false, false);
     }
 
     std::shared_ptr<RecordingBridge> bridge = std::make_shared<RecordingBridge>();
@@ -84,9 +84,9 @@ TEST_F(BookApplicationTest, LaunchHandsTheBookOverAndShowsTheLoadingScene) {
     const auto& book = BookManager::getInstance();
     EXPECT_EQ(book.getBookID(), "moon");
     EXPECT_EQ(book.getBookName(), "The Moon");
-    EXPECT_EQ(book.getAssetsPath(), "http://books.test/moon.zip");
-    EXPECT_EQ(book.getVersionPath(), "http://books.test/moon.version");
-    EXPECT_EQ(book.getSplashPath(), "http://books.test/moon.png");
+    EXPECT_EQ(book.getAssetsPath(), "http://127.0.0.1:9/moon.zip");
+    EXPECT_EQ(book.getVersionPath(), "http://127.0.0.1:9/moon.version");
+    EXPECT_EQ(book.getSplashPath(), "http://127.0.0.1:9/moon.png");
     EXPECT_FLOAT_EQ(book.getGlobalEffectsVolume(), 0.5f);
     EXPECT_FLOAT_EQ(book.getGlobalBackgroundMusicVolume(), 0.25f);
     EXPECT_FALSE(book.getNarrationEnabled());

@@ -7,6 +7,7 @@
 #include "Engine/Render/HeadlessSurface.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/EventDispatcher.h"
+#include "Engine/Services/Device.h"
 #include "Engine/Services/HttpClient.h"
 #include "Engine/Services/UserDefaults.h"
 #include "Hosts/Desktop/WindowSurface.h"
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 namespace quillon::desktop {
@@ -74,6 +76,9 @@ std::optional<Outcome> Player::setUp() {
     bridge_ = std::make_shared<DesktopBridge>();
     if (window_) bridge_->onTitle = [window = window_](const std::string& title) { window->setTitle(title); };
     HostBridge::install(bridge_);
+    dispatcher().addCustomEventListener(engine::Device::vibrateEventName, [](engine::EventCustom* event) {
+        std::fprintf(stderr, "vibrate %.3f s\n", *static_cast<const float*>(event->getUserData()));
+    });
 
     if (options_.kind == PlayOptions::BookKind::Remote) {
         packageUrl_ = options_.book;

@@ -1,7 +1,16 @@
 #include "Model/Actions/QLActionFactory.h"
 
+#include "Model/Actions/QLActionFade.h"
+#include "Model/Actions/QLActionGrowth.h"
+#include "Model/Actions/QLActionInstant.h"
+#include "Model/Actions/QLActionPath.h"
+#include "Model/Actions/QLActionSequence.h"
 #include "Model/Actions/QLActionShader.h"
+#include "Model/Actions/QLActionTransform.h"
+#include "Model/Actions/QLEventAction.h"
 #include "Model/Actions/QLNodeAction.h"
+#include "Model/Actions/QLPlaySound.h"
+#include "Model/Actions/QLUpdateAction.h"
 #include "Model/KindTable.h"
 
 namespace quillon {
@@ -12,38 +21,38 @@ namespace {
 constexpr Kind<QLNodeAction> kinds[] = {
     {"physics", nullptr},
     {"skeleton", nullptr},
-    {"move_to", nullptr},
-    {"move_by", nullptr},
-    {"scale_to", nullptr},
-    {"scale_by", nullptr},
-    {"skew_to", nullptr},
-    {"skew_by", nullptr},
-    {"jump_to", nullptr},
-    {"jump_by", nullptr},
-    {"bezier_to", nullptr},
-    {"bezier_by", nullptr},
-    {"catmullrom_to", nullptr},
-    {"catmullrom_by", nullptr},
-    {"rotate_to", nullptr},
-    {"rotate_by", nullptr},
-    {"tint_to", nullptr},
-    {"tint_by", nullptr},
-    {"fade_to", nullptr},
-    {"blink", nullptr},
-    {"instant", nullptr},
-    {"play_sound", nullptr},
+    {"move_to", makeKind<QLActionMoveTo, QLNodeAction>},
+    {"move_by", makeKind<QLActionMoveBy, QLNodeAction>},
+    {"scale_to", makeKind<QLActionScaleTo, QLNodeAction>},
+    {"scale_by", makeKind<QLActionScaleBy, QLNodeAction>},
+    {"skew_to", makeKind<QLActionSkewTo, QLNodeAction>},
+    {"skew_by", makeKind<QLActionSkewBy, QLNodeAction>},
+    {"jump_to", makeKind<QLActionJumpTo, QLNodeAction>},
+    {"jump_by", makeKind<QLActionJumpBy, QLNodeAction>},
+    {"bezier_to", makeKind<QLActionBezierTo, QLNodeAction>},
+    {"bezier_by", makeKind<QLActionBezierBy, QLNodeAction>},
+    {"catmullrom_to", makeKind<QLActionCatmullRomTo, QLNodeAction>},
+    {"catmullrom_by", makeKind<QLActionCatmullRomBy, QLNodeAction>},
+    {"rotate_to", makeKind<QLActionRotateTo, QLNodeAction>},
+    {"rotate_by", makeKind<QLActionRotateBy, QLNodeAction>},
+    {"tint_to", makeKind<QLActionTintTo, QLNodeAction>},
+    {"tint_by", makeKind<QLActionTintBy, QLNodeAction>},
+    {"fade_to", makeKind<QLActionFadeTo, QLNodeAction>},
+    {"blink", makeKind<QLActionBlink, QLNodeAction>},
+    {"instant", makeKind<QLActionInstant, QLNodeAction>},
+    {"play_sound", makeKind<QLPlaySound, QLNodeAction>},
     {"frame_animation", nullptr},
-    {"event", nullptr},
+    {"event", makeKind<QLEventAction, QLNodeAction>},
     {"global", nullptr},
-    {"update", nullptr},
+    {"update", makeKind<QLUpdateAction, QLNodeAction>},
     {"add", nullptr},
     {"remove", nullptr},
-    {"sequence", nullptr},
-    {"vibrate", nullptr},
+    {"sequence", makeKind<QLActionSequence, QLNodeAction>},
+    {"vibrate", makeKind<QLActionVibrate, QLNodeAction>},
     {"shader", makeKind<QLActionShader, QLNodeAction>},
-    {"stop", nullptr},
-    {"velocity", nullptr},
-    {"growth", nullptr},
+    {"stop", makeKind<QLActionStop, QLNodeAction>},
+    {"velocity", makeKind<QLActionVelocity, QLNodeAction>},
+    {"growth", makeKind<QLActionGrowth, QLNodeAction>},
 };
 
 } // namespace

@@ -234,9 +234,10 @@ public:
     void reset();
     // Binds the property to the global variable; an empty name does nothing.
     void addListener(std::string variable, std::string property);
-    // Applies a variable change event to the bound property.
-    void onBoundVariableChanged(engine::EventCustom* event, const std::string& variable,
-                                const std::string& property);
+    // Applies a variable change event to the bound property; a class with properties of its own to bind
+    // handles them and passes the others to its base.
+    virtual void onBoundVariableChanged(engine::EventCustom* event, const std::string& variable,
+                                        const std::string& property);
     // True when the solid object's grown bounding box touches that of another solid object of the page.
     bool checkCollision();
     // Evaluates the track list and applies each value through trackProperties(name, value).

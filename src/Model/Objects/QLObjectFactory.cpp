@@ -1,7 +1,11 @@
 #include "Model/Objects/QLObjectFactory.h"
 
 #include "Engine/Core/Log.h"
+#include "Model/Objects/QLBackground.h"
+#include "Model/Objects/QLImage.h"
 #include "Model/Objects/QLObject.h"
+#include "Model/Objects/QLProgressTimer.h"
+#include "Model/Objects/QLText.h"
 #include "Runtime/BookManager.h"
 #include "Values/ValueReaders.h"
 
@@ -15,6 +19,8 @@ namespace {
 
 using Maker = std::shared_ptr<QLObject> (*)();
 
+template <class Class> std::shared_ptr<QLObject> make() { return std::make_shared<Class>(); }
+
 struct ObjectClass {
     std::string_view type;
     // None while the class is not built: the type is then answered as one that no class has.
@@ -26,15 +32,17 @@ struct ObjectClass {
 // Matched whole and case-sensitive, in this order. "narrative_text" makes a plain text label with the
 // same map while narration is off, and a read-along text while it is on.
 constexpr std::array<ObjectClass, 14> objectClasses{{
-    {"image", nullptr},
-    {"background", nullptr},
-    {"text", nullptr},
-    {"narrative_text", nullptr},
+    {"image", make<QLImage>},
+    {"background", make<QLBackgroundImage>},
+    {"text", make<QLText>},
+    // The read-along text is not built yet: with narration on this too is a plain label, which shows
+    // only its "text".
+    {"narrative_text", make<QLText>},
     {"particle_system", nullptr},
     {"trigger_counter", nullptr},
     {"menu", nullptr},
     {"motion_streak", nullptr},
-    {"progress_timer", nullptr},
+    {"progress_timer", make<QLProgressTimer>},
     {"joystick", nullptr},
     {"draw", nullptr},
     {"gradient", nullptr},

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+class EventListener;
+class Node;
+} // namespace engine
+
+namespace quillon {
+
+// What the sensor and key triggers do alike when they are placed on a node.
+
+// The trigger as a weak reference of its own class, for the call-backs that it binds into listeners
+// and recognizers: they live with the node and may outlive the trigger. Empty when the trigger is not
+// held by a shared pointer (owners always hold it so).
+template <class Trigger> std::weak_ptr<Trigger> weakTrigger(Trigger& trigger) {
+    return std::static_pointer_cast<Trigger>(trigger.weak_from_this().lock());
+}
+
+// Ties the listener to the node on the director's dispatcher, in place of the trigger's previous one,
+// so that a trigger placed twice hears each event once.
+void listenOnNode(std::weak_ptr<engine::EventListener>& current,
+                  const std::shared_ptr<engine::EventListener>& listener, engine::Node& node);
+
+// Whether tilt and shake triggers may listen to the accelerometer: only when the host allowed it, in
+// which case the device's accelerometer is switched on.
+bool startAccelerometer();
+
+} // namespace quillon

@@ -1,0 +1,74 @@
+#include "Model/Actions/QLActionFade.h"
+
+#include "Engine/Actions/Fade.h"
+#include "Model/GuardedRead.h"
+#include "Values/ValueReaders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace quillon {
+
+void QLActionBlink::readKeys(const engine::ValueMap& map) {
+    float blinks = 0.0f;
+    if (!readFloat(map, "num_blinks", blinks)) return;
+    // Truncated towards zero; a count beyond what an int holds is held at its end.
+    constexpr float most = 2147483520.0f; // the largest float below 2^31
+    fields_.numBlinks =
+        std::isnan(blinks) ? 0 : static_cast<int>(std::trunc(std::clamp(blinks, -most, most)));
+}
+
+std::shared_ptr<engine::ActionInterval> QLActionBlink::makeAction(engine::Node&) {
+    return engine::Blink::create(getDuration(), fields_.numBlinks);
+}
+
+void QLActionFadeTo::readKeys(const engine::ValueMap& map) {
+    fields_.opacity = parseFloat(requireKey(map, "opacity")) * 255.0f;
+}
+
+std::shared_ptr<engine::ActionInterval> QLActionFadeTo::makeAction(engine::Node&) {
+    // Clamped rather than cut to a byte, so that an opacity a little above 1 stays opaque.
+    const float opacity = std::isnan(fields_.opacity) ? 0.0f : std::clamp(fields_.opacity, 0.0f, 255.0f);
+    return engine::FadeTo::create(getDuration(), static_cast<std::uint8_t>(opacity));
+}
+
+void QLTintAction::setup() {
+    QLIntervalKind::setup();
+    initTint();
+}
+
+void QLTintAction::initTint() { fields_.color.assign(4, startValue_); }
+
+void QLTintAction::readKeys(const engine::ValueMap& map) {
+    const auto found = map.find(key_);
+    if (found == map.end()) return;
+    std::vector<int> color;
+    if (!parseRGBAstringForTint(parseString(found->second), color)) color.assign(4, 0);
+    fields_.color = std::move(color);
+}
+
+namespace {
+
+// The first three components; a list that a setter left shorter gives 0 for what is missing.
+int component(const std::vector<int>& color, std::size_t index) {
+    return index < color.size() ? color[index] : 0;
+}
+
+} // namespace
+
+std::shared_ptr<engine::ActionInterval> QLActionTintTo::makeAction(engine::Node&) {
+    const auto byte = [&](std::size_t index) {
+        return static_cast<std::uint8_t>(component(fields_.color, index));
+    };
+    return engine::TintTo::create(getDuration(), engine::Color3B{byte(0), byte(1), byte(2)});
+}
+
+std::shared_ptr<engine::ActionInterval> QLActionTintBy::makeAction(engine::Node&) {
+    const auto amount = [&](std::size_t index) {
+        return static_cast<std::int16_t>(component(fields_.color, index));
+    };
+    return engine::TintBy::create(getDuration(), amount(0), amount(1), amount(2));
+}
+
+} // namespace quillon

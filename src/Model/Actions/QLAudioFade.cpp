@@ -1,0 +1,73 @@
+#include "Model/Actions/QLAudioFade.h"
+
+#include "Engine/Audio/AudioEngine.h"
+#include "Runtime/BookManager.h"
+#include "Runtime/QLAudio.h"
+#include "Runtime/QLAudioManager.h"
+
+namespace quillon {
+
+namespace {
+
+engine::AudioEngine& audio() { return engine::AudioEngine::getInstance(); }
+
+// The host's volume for the channel, by which every book volume of that channel is scaled.
+float hostVolume(bool music) {
+    const BookManager& state = BookManager::getInstance();
+    return music ? state.getGlobalBackgroundMusicVolume() : state.getGlobalEffectsVolume();
+}
+
+void setChannelVolume(bool music, float volume) {
+    if (music) {
+        audio().setBackgroundMusicVolume(volume);
+    } else {
+        audio().setEffectsVolume(volume);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<QLAudioFade> QLAudioFade::create(float duration, float targetVolume, bool pauseAtEnd,
+                                                 const std::string& audioType, bool zeroFirst) {
+    auto fade = std::make_shared<QLAudioFade>(duration, targetVolume, pauseAtEnd, audioType);
+    if (zeroFirst) setChannelVolume(isMusicType(audioType), 0.0f);
+    return fade;
+}
+
+QLAudioFade::QLAudioFade(float duration, float targetVolume, bool pauseAtEnd, std::string audioType)
+    : ActionInterval(duration), targetVolume_(targetVolume), audioType_(std::move(audioType)),
+      pauseAtEnd_(pauseAtEnd) {}
+
+std::shared_ptr<engine::Action> QLAudioFade::clone() const {
+    return withSettings(std::make_shared<QLAudioFade>(duration_, targetVolume_, pauseAtEnd_, audioType_));
+}
+
+void QLAudioFade::startWithTarget(engine::Node* target) {
+    ActionInterval::startWithTarget(target);
+    const bool music = isMusicType(audioType_);
+    const float channel = music ? audio().getBackgroundMusicVolume() : audio().getEffectsVolume();
+    // The channel holds the book's volume times the host's; the fade runs in the book's volumes, so
+    // that it goes on from where the channel is instead of jumping at its first step.
+    const float host = hostVolume(music);
+    startVolume_ = host > 0.0f ? channel / host : 0.0f;
+}
+
+void QLAudioFade::update(float t) {
+    if (QLAudioManager::getInstance().getIsMuted()) return;
+    const bool music = isMusicType(audioType_);
+    const float volume = startVolume_ + (targetVolume_ - startVolume_) * t;
+    setChannelVolume(music, hostVolume(music) * volume);
+}
+
+void QLAudioFade::stop() {
+    if (pauseAtEnd_) {
+        if (isMusicType(audioType_)) {
+            audio().pauseBackgroundMusic();
+        } else {
+            audio().pauseAllEffects();
+        }
+    }
+    ActionInterval::stop();
+}
+
+} // namespace quillon

@@ -1,0 +1,151 @@
+#include "Model/Objects/QLImage.h"
+
+#include "Engine/Core/Log.h"
+#include "Engine/Nodes/Sprite.h"
+#include "Engine/Nodes/SpriteFrameCache.h"
+#include "Engine/Services/FileUtils.h"
+#include "Values/ValueReaders.h"
+
+#include <string_view>
+
+namespace quillon {
+
+using engine::Node;
+using engine::ValueMap;
+
+namespace {
+
+struct TrackedName {
+    std::string_view name;
+    void (*set)(QLImage& image, std::string value);
+};
+
+// Only the fields change: the node shows them from its next build.
+const TrackedName trackedNames[] = {
+    {"image_path", [](QLImage& image, std::string value) { image.setImagePath(std::move(value)); }},
+    {"sprite_sheet_plist",
+     [](QLImage& image, std::string value) { image.setSpriteSheetPlist(std::move(value)); }},
+    {"color_picker",
+     [](QLImage& image, std::string value) { image.setColorPicker(parseBool(engine::Value(value))); }},
+    {"screenshot_path", [](QLImage& image, std::string value) { image.setScreenshotPath(std::move(value)); }},
+};
+
+} // namespace
+
+QLImage::~QLImage() { QLImage::setup(); }
+
+std::shared_ptr<QLImage> QLImage::createWithValueMap(const ValueMap& map) {
+    return createFromValueMap<QLImage>(map);
+}
+
+void QLImage::setup() {
+    QLObject::setup();
+    image_ = {};
+    finishing_.release();
+}
+
+void QLImage::cleanup() {
+    QLObject::cleanup();
+    setup();
+}
+
+bool QLImage::parseAndUpdateFromValueMap(const ValueMap& map) {
+    if (!QLObject::parseAndUpdateFromValueMap(map)) return false;
+    image_ = {};
+    readString(map, "image_path", image_.imagePath);
+    readString(map, "sprite_sheet_plist", image_.spriteSheetPlist);
+    readBool(map, "color_picker", image_.colorPicker);
+    readString(map, "screenshot_path", image_.screenshotPath);
+    ValueMap skeleton;
+    if (readValueMap(map, "skeleton", skeleton)) {
+        readString(skeleton, "atlas_path", image_.skeletonAtlasPath);
+        readString(skeleton, "json_path", image_.skeletonJsonPath);
+        readFloat(skeleton, "scale", image_.skeletonScale);
+        readString(skeleton, "skin", image_.skeletonSkin);
+        readValueVector(skeleton, "mixes", image_.skeletonMixes);
+        readValueVector(skeleton, "animations", image_.skeletonAnimations);
+    }
+    return true;
+}
+
+std::shared_ptr<Node> QLImage::getDisplayingNode() {
+    DisplayNode::followCamera(*this);
+    auto node = makeSourceNode();
+    if (!node) return nullptr;
+    DisplayNode::place(*this, *node, picturePlacement);
+    return finishing_.finish(*this, std::move(node));
+}
+
+std::shared_ptr<Node> QLImage::makeSourceNode() {
+    if (!image_.screenshotPath.empty()) {
+        // A screenshot that is not saved yet lets the other sources show until it is.
+        if (auto screenshot = makeScreenshot()) return screenshot;
+    }
+    if (!image_.spriteSheetPlist.empty()) return makeSheetFrame();
+    if (!image_.imagePath.empty()) return pictureSprite(image_.imagePath);
+    if (!image_.skeletonAtlasPath.empty() && !image_.skeletonJsonPath.empty()) return makeSkeleton();
+    return makeRectangle();
+}
+
+std::shared_ptr<Node> QLImage::makeScreenshot() const {
+    // Screenshots are saved in the book's own folder, whatever the object's local flag says.
+    const std::string path = engine::PathGate::resolve(image_.screenshotPath, false);
+    if (path.empty() || !engine::FileUtils::getInstance().isFileExist(path)) return nullptr;
+    return engine::Sprite::create(path);
+}
+
+std::shared_ptr<Node> QLImage::makeSheetFrame() const {
+    // The sheet is read once; every picture of it then takes its frame from the cache. The frame's name
+    // is not a file and takes no folder.
+    const std::string sheetPath = resolvedPath(image_.spriteSheetPlist);
+    if (sheetPath.empty()) return nullptr;
+    auto& frames = engine::SpriteFrameCache::getInstance();
+    if (!frames.isSpriteFramesWithFileLoaded(sheetPath) && !frames.addSpriteFramesWithFile(sheetPath))
+        return nullptr;
+    const auto frame = frames.getSpriteFrameByName(image_.imagePath);
+    if (!frame) {
+        engine::log("%s, sprite sheet %s has no frame %s", __PRETTY_FUNCTION__,
+                    image_.spriteSheetPlist.c_str(), image_.imagePath.c_str());
+        return nullptr;
+    }
+    return engine::Sprite::createWithSpriteFrame(frame);
+}
+
+std::shared_ptr<Node> QLImage::makeSkeleton() const {
+    engine::log("%s, skeletons are not shown yet: %s", __PRETTY_FUNCTION__, image_.skeletonJsonPath.c_str());
+    return nullptr;
+}
+
+std::shared_ptr<Node> QLImage::makeRectangle() {
+    parseAndUpdateSize(getobjectMap());
+    auto rectangle = engine::Sprite::create();
+    const engine::Color4B color = getColor();
+    rectangle->setColor({color.r, color.g, color.b});
+    const engine::Size size = getAbsoluteSize();
+    rectangle->setTextureRect({0.0f, 0.0f, size.width, size.height});
+    return rectangle;
+}
+
+std::string QLImage::resolvedPath(const std::string& name) const {
+    return engine::PathGate::resolve(name, getLocalPath());
+}
+
+std::shared_ptr<engine::Sprite> QLImage::pictureSprite(const std::string& name) const {
+    const std::string path = resolvedPath(name);
+    if (path.empty()) return nullptr;
+    return engine::Sprite::create(path);
+}
+
+void QLImage::setOnLeave(engine::Layer& layer) {
+    QLObject::setOnLeave(layer);
+    finishing_.leave(layer);
+}
+
+void QLImage::trackProperties(std::string name, std::string value) {
+    QLObject::trackProperties(name, value);
+    for (const auto& [property, set] : trackedNames) {
+        if (property == name) return set(*this, std::move(value));
+    }
+}
+
+} // namespace quillon

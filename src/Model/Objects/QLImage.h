@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Model/Objects/DisplayNode.h"
+#include "Model/Objects/QLObject.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Sprite;
+} // namespace engine
+
+namespace quillon {
+
+// The page object of type "image": one picture, from the first source that applies:
+//  1. a screenshot that the book saved earlier ("screenshot_path", always in the book's own folder),
+//     while its file exists;
+//  2. a frame of a sprite sheet ("sprite_sheet_plist"; "image_path" then names the frame);
+//  3. a picture file ("image_path");
+//  4. a skeletal animation ("skeleton" with "atlas_path" and "json_path");
+//  5. otherwise a rectangle of the object's colour (its alpha unused: transparency comes from "opacity")
+//     and "size".
+// A source that cannot be loaded gives no node. Every file name goes through the path gate: one that
+// leaves the book's folder is logged once and counts as a missing file. The node is then finished with
+// the common steps (placement, children, shader, clipping).
+//
+// Also the base of the page background, and the inner object that draws a progress bar's pictures.
+class QLImage : public QLObject {
+public:
+    QLImage() = default;
+    ~QLImage() override;
+
+    static std::shared_ptr<QLImage> createWithValueMap(const engine::ValueMap& map);
+
+    void cleanup() override;
+    void setup() override;
+    bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
+    std::shared_ptr<engine::Node> getDisplayingNode() override;
+    void setOnLeave(engine::Layer& layer) override;
+    // "image_path", "sprite_sheet_plist", "color_picker" and "screenshot_path" change the fields; the new
+    // source shows from the next build of the node.
+    void trackProperties(std::string name, std::string value) override;
+
+    // A picture file, or the frame's name with a sprite sheet.
+    virtual std::string getImagePath() const { return image_.imagePath; }
+    virtual void setImagePath(std::string path) { image_.imagePath = std::move(path); }
+    virtual std::string getSpriteSheetPlist() const { return image_.spriteSheetPlist; }
+    virtual void setSpriteSheetPlist(std::string path) { image_.spriteSheetPlist = std::move(path); }
+    // Kept for the colour-picking hold interaction.
+    virtual bool getColorPicker() const { return image_.colorPicker; }
+    virtual void setColorPicker(bool picker) { image_.colorPicker = picker; }
+    virtual std::string getScreenshotPath() const { return image_.screenshotPath; }
+    virtual void setScreenshotPath(std::string path) { image_.screenshotPath = std::move(path); }
+    virtual std::string getSkeletonAtlasPath() const { return image_.skeletonAtlasPath; }
+    virtual void setSkeletonAtlasPath(std::string path) { image_.skeletonAtlasPath = std::move(path); }
+    virtual std::string getSkeletonJsonPath() const { return image_.skeletonJsonPath; }
+    virtual void setSkeletonJsonPath(std::string path) { image_.skeletonJsonPath = std::move(path); }
+    // Applied while the skeleton data is read.
+    virtual float getSkeletonScale() const { return image_.skeletonScale; }
+    virtual void setSkeletonScale(float scale) { image_.skeletonScale = scale; }
+    virtual std::string getSkeletonSkin() const { return image_.skeletonSkin; }
+    virtual void setSkeletonSkin(std::string skin) { image_.skeletonSkin = std::move(skin); }
+    // Maps of "name_a", "name_b" and "time" (seconds).
+    virtual engine::ValueVector getSkeletonMixes() const { return image_.skeletonMixes; }
+    virtual void setSkeletonMixes(engine::ValueVector mixes) { image_.skeletonMixes = std::move(mixes); }
+    // Animation commands applied when the node is made.
+    virtual engine::ValueVector getSkeletonAnimations() const { return image_.skeletonAnimations; }
+    virtual void setSkeletonAnimations(engine::ValueVector animations) {
+        image_.skeletonAnimations = std::move(animations);
+    }
+
+protected:
+    // The full path of a file of the book, or of the app's assets for a local object; empty (logged by
+    // the gate) when the name leaves its folder.
+    std::string resolvedPath(const std::string& name) const;
+    // A sprite of the picture file, or none.
+    std::shared_ptr<engine::Sprite> pictureSprite(const std::string& name) const;
+
+    // Finishes the nodes of this object and keeps the objects of its children and its stencil.
+    DisplayNode finishing_;
+
+private:
+    // The source of the node, before the finishing steps; none when it cannot be loaded.
+    std::shared_ptr<engine::Node> makeSourceNode();
+    std::shared_ptr<engine::Node> makeScreenshot() const;
+    std::shared_ptr<engine::Node> makeSheetFrame() const;
+    std::shared_ptr<engine::Node> makeSkeleton() const;
+    std::shared_ptr<engine::Node> makeRectangle();
+
+    struct ImageFields {
+        std::string imagePath;
+        std::string spriteSheetPlist;
+        bool colorPicker = false;
+        std::string screenshotPath;
+        std::string skeletonAtlasPath;
+        std::string skeletonJsonPath;
+        float skeletonScale = 1.0f;
+        std::string skeletonSkin;
+        engine::ValueVector skeletonMixes;
+        engine::ValueVector skeletonAnimations;
+    };
+    ImageFields image_;
+};
+
+} // namespace quillon

@@ -1,0 +1,190 @@
+#include "Runtime/BookScene.h"
+
+#include "Engine/Core/Log.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Scene/EventDispatcher.h"
+#include "Engine/Scene/EventListener.h"
+#include "Input/QLTriggerManager.h"
+#include "Model/QLBook.h"
+#include "Model/QLPage.h"
+#include "Runtime/BookManager.h"
+#include "Runtime/HostBridge.h"
+#include "Runtime/HudScene.h"
+#include "Runtime/PageWatch.h"
+#include "Runtime/QLAudioManager.h"
+#include "Runtime/RenderScene.h"
+
+namespace quillon {
+
+std::shared_ptr<engine::Scene> BookScene::createScene() {
+    auto scene = engine::Scene::create();
+    auto hud = HudScene::create();
+    auto book = BookScene::create();
+    auto render = RenderScene::create();
+    if (book) scene->addChild(book, 0);
+    if (render) scene->addChild(render, 0);
+    if (hud) scene->addChild(hud, 0);
+    return scene;
+}
+
+std::shared_ptr<BookScene> BookScene::create() {
+    auto layer = std::make_shared<BookScene>();
+    return layer->init() ? layer : nullptr;
+}
+
+BookScene::~BookScene() {
+    if (!BookManager::exists()) return;
+    auto& state = BookManager::getInstance();
+    if (state.getBookLayer() != this) return;
+    state.setBookLayer(nullptr);
+    state.setBookLayerNode(nullptr);
+}
+
+std::string BookScene::pageSubtitle(std::size_t index, std::size_t pages) {
+    return "Page " + std::to_string(index + 1) + " of " + std::to_string(pages);
+}
+
+engine::EventDispatcher* BookScene::provideEventDispatcher() {
+    return &engine::Director::getInstance().getEventDispatcher();
+}
+
+bool BookScene::init() {
+    setColor(engine::Color3B::black());
+    setOpacity(255);
+    timeRunning_ = false;
+    haltPhysics_ = true;
+
+    auto& state = BookManager::getInstance();
+    state.setBookLayer(this);
+    state.setBookLayerNode(this);
+
+    const auto book = state.getBook();
+    if (!book) return true;
+
+    // The book, the page and the trigger manager outlive this scene: what they are given reaches the
+    // layer only while it lives.
+    const std::weak_ptr<BookScene> self = std::static_pointer_cast<BookScene>(shared_from_this());
+    const auto layerOf = [self]() -> engine::Layer* {
+        const auto layer = self.lock();
+        return layer ? layer->provideLayer() : nullptr;
+    };
+    const auto dispatcherOf = [self]() -> engine::EventDispatcher* {
+        const auto layer = self.lock();
+        return layer ? layer->provideEventDispatcher() : nullptr;
+    };
+
+    const std::string title = book->getTitle();
+    std::string subtitle;
+    book->eventDispatcherProvider = dispatcherOf;
+
+    android_set_title_bar_hidden(book->getHideHeader());
+
+    if (const auto page = book->getCurrentPage()) {
+        const engine::ValueMap physics = page->getPhysicsMap();
+        if (!physics.empty()) state.configurePhysicsFromValueMap(physics);
+        page->layerProvider = layerOf;
+        auto& triggers = QLTriggerManager::getInstance();
+        triggers.eventDispatcherProvider = dispatcherOf;
+        triggers.scheduleNodeProvider = [layerOf]() -> engine::Node* { return layerOf(); };
+        page->onCloseBook = [self] {
+            if (const auto layer = self.lock()) layer->closeBook();
+        };
+        page->setOnLayer(*this);
+        subtitle = pageSubtitle(book->getCurrentPageNumber(), book->getPages().size());
+    }
+
+    android_update_book_header(title, subtitle);
+    watchTouches();
+    scheduleUpdate();
+    return true;
+}
+
+void BookScene::watchTouches() {
+    touchWatch_ = engine::EventListenerTouchOneByOne::create();
+    touchWatch_->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    touchWatch_->onTouchMoved = [](engine::Touch* touch, engine::Event*) {
+        const engine::Size window = engine::Director::getInstance().getWinSize();
+        if (window.width <= 0.0f || window.height <= 0.0f) return;
+        const engine::Vec2 at = touch->getLocation();
+        BookManager::getInstance().setLastTouch({at.x / window.width, at.y / window.height});
+    };
+    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchWatch_,
+                                                                                                this);
+}
+
+void BookScene::onEnter() {
+    engine::LayerColor::onEnter();
+    haltPhysics_ = true;
+}
+
+void BookScene::onEnterTransitionDidFinish() {
+    engine::LayerColor::onEnterTransitionDidFinish();
+    auto& state = BookManager::getInstance();
+    const auto book = state.getBook();
+    if (!book) return;
+    state.setCurrentSceneTime(0.0f);
+    timeRunning_ = true;
+    const auto page = book->getCurrentPage();
+    if (!page) {
+        engine::log("book does not have any page: %s", book->getTitle().c_str());
+        return;
+    }
+    page->setStartTime();
+    // The page would build its bodies and joints here and resume stepping; without a world there is
+    // nothing to build.
+    haltPhysics_ = false;
+    // The page is on screen; whoever waits for it (a scripted host) may go on.
+    if (auto* scene = getParent()) {
+        PageWatch::pageDidAppear(std::dynamic_pointer_cast<engine::Scene>(scene->shared_from_this()));
+    }
+}
+
+void BookScene::onExitTransitionDidStart() {
+    engine::LayerColor::onExitTransitionDidStart();
+    // Book music that plays across pages goes on; a page's own sounds stop with it.
+    auto& sounds = QLAudioManager::getInstance();
+    if (BookManager::getInstance().getHasBackgroundMusic()) {
+        sounds.stopEffectsAudio();
+    } else {
+        sounds.stopAllAudio();
+    }
+    timeRunning_ = false;
+}
+
+void BookScene::update(float delta) {
+    engine::LayerColor::update(delta);
+    // Held for the frame: what the page runs may change the scene or close the book.
+    const auto keep = shared_from_this();
+    auto& state = BookManager::getInstance();
+    if (timeRunning_) state.updateTime(delta);
+    const auto book = state.getBook();
+    if (!book) return;
+    if (const auto page = book->getCurrentPage()) page->updateOnLayer(*this);
+}
+
+void BookScene::prepareScene() {
+    auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
+    if (touchWatch_) {
+        dispatcher.removeEventListener(touchWatch_.get());
+        touchWatch_.reset();
+    }
+    haltPhysics_ = true;
+    dispatcher.removeAllEventListeners();
+    const auto book = BookManager::getInstance().getBook();
+    if (!book) return;
+    if (const auto page = book->getCurrentPage()) page->setOnLeave(*this);
+}
+
+void BookScene::closeBook() {
+    const auto keep = shared_from_this();
+    unscheduleUpdate();
+    prepareScene();
+    auto& state = BookManager::getInstance();
+    if (const auto book = state.getBook()) {
+        if (const auto page = book->getCurrentPage()) page->reset();
+    }
+    state.cleanBook();
+    state.closeBook();
+}
+
+} // namespace quillon
