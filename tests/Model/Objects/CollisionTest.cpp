@@ -84,6 +84,27 @@ TEST_F(Collision, TheMoversTransformingActionsStopByTheirFlag) {
     EXPECT_TRUE(node.getActionByTag(5));
 }
 
+TEST_F(Collision, TheBooksCollisionTriggerHandsItsActionsToTheOwner) {
+    ValueMap map = solid(1);
+    map["triggers"] = engine::ValueVector{ValueMap{
+        {"type", "collision"},
+        {"actions", engine::ValueVector{ValueMap{{"type", "move_by"}, {"delta", ValueMap{{"xy", 0.1f}}}}}}}};
+    auto mover = addAt(map, {100.0f, 100.0f});
+    addAt(solid(2), {150.0f, 100.0f});
+    ASSERT_TRUE(mover->getCollisionTrigger());
+    std::vector<std::size_t> handed;
+    mover->actionsHandler = [&](quillon::QLObject& object, const quillon::QLActionPtrVector& actions) {
+        EXPECT_EQ(&object, mover.get());
+        handed.push_back(actions.size());
+    };
+    mover->getNode()->setPosition(115.0f, 100.0f);
+
+    frame(0.1f);
+
+    EXPECT_EQ(handed, std::vector<std::size_t>{1});
+    expectNear(at(mover), {100.0f, 100.0f});
+}
+
 TEST_F(Collision, MarginsGrowBothBoxesAndTouchingCounts) {
     const std::vector<std::tuple<float, float, float, bool>> cases{
         // first margin, second margin, gap between the boxes, collides
