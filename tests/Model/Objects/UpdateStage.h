@@ -39,7 +39,7 @@ protected:
         book().setBook(bookModel);
         book().setBookLayerNode(layer.get());
         book().setHudLayerNode(hudLayer.get());
-        logLines.clear();  // what making the book says
+        logLines.clear(); // what making the book says
     }
     void TearDown() override {
         page.reset();
