@@ -179,10 +179,8 @@ TEST_F(PlayerTest, AFingerThatIsNotDownIsAFaultOfItsLine) {
 TEST_F(PlayerTest, AHeadlessRunShowsTheLoadingHeaderAndSavesASnapshot) {
     const std::string shot = temp.file("shot.png");
     const Result run = quillonIn({"play", exampleBook(), "--headless", "--script", "-"},
-                                 "wait 0.1\nsnapshot " + shot + "\nprint {score}\nget 2 position_x\n");
+                                 "wait 0.1\nsnapshot " + shot + "\n");
     EXPECT_EQ(run.out.rfind("header Loading... | Please Wait\n", 0), 0u) << run.out;
-    // Until the value language is in, every answer is the empty text.
-    EXPECT_NE(run.out.find("\n= \n= \n"), std::string::npos) << run.out;
     const std::string png = test::readFile(shot);
     ASSERT_GE(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
@@ -192,6 +190,19 @@ TEST_F(PlayerTest, AHeadlessRunShowsTheLoadingHeaderAndSavesASnapshot) {
     // run says so.
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("no page was ever shown"), std::string::npos) << run.err;
+}
+
+TEST_F(PlayerTest, PrintAnswersTheValueLanguageOnARunningPage) {
+    const Result run = quillonIn({"play", exampleBook(), "--headless", "--script", "-"},
+                                 "wait-page\nprint {taps}\nprint 3::3\nprint {stars}\nprint plain words\n"
+                                 "print $nothing$\nprint {nobody}\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The rest of the line is read as text: a range stays as it is written, a variable of several values
+    // gives one of them.
+    const auto answers = run.out.substr(run.out.find("= "));
+    const std::string pick = answers.substr(answers.find("= 3::3\n") + 7, 4);
+    EXPECT_TRUE(pick == "= 5\n" || pick == "= 6\n" || pick == "= 7\n") << answers;
+    EXPECT_EQ(answers, "= 0\n= 3::3\n" + pick + "= plain words\n= \n= \n");
 }
 
 TEST_F(PlayerTest, ASnapshotHasTheSurfacesSize) {

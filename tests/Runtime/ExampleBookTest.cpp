@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 // The example book is read by the same reader as any downloaded book.
-TEST(ExampleBook, ItsDescriptionReadsWithTwoPagesOfPictures) {
+TEST(ExampleBook, ItsDescriptionReadsWithTwoPagesAndEveryPictureItNames) {
     const engine::ValueMap book = engine::FileUtils::getInstance().getValueMapFromFile(
         QUILLON_SOURCE_DIR "/examples/moon/bookassets/bookmap.plist");
     ASSERT_EQ(book.count("pages"), 1u);
@@ -12,7 +12,9 @@ TEST(ExampleBook, ItsDescriptionReadsWithTwoPagesOfPictures) {
     ASSERT_EQ(pages.size(), 2u);
     for (const auto& page : pages) {
         for (const auto& object : page.asValueMap().at("objects").asValueVector()) {
-            const std::string picture = object.asValueMap().at("image_path").asString();
+            const auto& map = object.asValueMap();
+            if (!map.count("image_path")) continue;
+            const std::string picture = map.at("image_path").asString();
             EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(
                 QUILLON_SOURCE_DIR "/examples/moon/bookassets/" + picture))
                 << picture;

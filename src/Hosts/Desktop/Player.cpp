@@ -1,5 +1,4 @@
 #include "Hosts/Desktop/Player.h"
-
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Log.h"
@@ -14,12 +13,14 @@
 #include "Runtime/BookApplication.h"
 #include "Runtime/BookManager.h"
 #include "Runtime/PageWatch.h"
+#include "Values/ValueReaders.h"
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <thread>
 
 namespace quillon::desktop {
@@ -38,10 +39,12 @@ const engine::Acceleration shakeSamples[] = {
 
 std::string lineText(const ScriptCommand& command) { return "script line " + std::to_string(command.line); }
 
-// The value language and the property queries are not part of the engine yet: until they are, every
-// answer is the empty text, which the script contract prints as "= ".
-std::string printAnswer(const std::string&) { return {}; }
-std::string propertyAnswer(long long, const std::string&) { return {}; }
+// "print VALUE" reads the rest of the line as a book value; "get TAG NAME" asks the object's property.
+std::string printAnswer(const std::string& text) { return parseString(engine::Value(text)); }
+std::string propertyAnswer(long long tag, const std::string& name) {
+    if (tag < std::numeric_limits<int>::min() || tag > std::numeric_limits<int>::max()) return {};
+    return getProperty(name, static_cast<int>(tag));
+}
 
 engine::EventDispatcher& dispatcher() { return engine::Director::getInstance().getEventDispatcher(); }
 } // namespace
