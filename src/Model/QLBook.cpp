@@ -83,8 +83,8 @@ bool QLBook::parseAndUpdateFromValueMap(const engine::ValueMap& map) {
     book_.pages.reserve(entries.size());
     for (const auto& entry : entries)
         book_.pages.push_back(std::make_shared<QLPage>(parseValueMap(entry)));
-    // The book's "achievements" are registered by the achievement store of the book state, which
-    // is not part of the book engine yet.
+    if (const auto achievements = map.find("achievements"); achievements != map.end())
+        state.registerAchievements(parseValueVector(achievements->second));
     return true;
 }
 

@@ -55,12 +55,20 @@ void QLPage::setLayer(engine::Layer* layer) {
 
 void QLPage::addPageObjectsFromValueMap(const engine::ValueMap& map, bool adding) {
     readString(map, "name", page_.name);
-    page_.pageMaxTime = -1.0f;
+    // An addition changes only what it names: adding objects keeps the page's time limit, physics and
+    // transition.
+    if (!adding) {
+        page_.pageMaxTime = -1.0f;
+        page_.physicsMap.clear();
+        page_.pageTransition.clear();
+    }
     readFloat(map, "max_time", page_.pageMaxTime);
-    page_.physicsMap.clear();
     readValueMap(map, "physics", page_.physicsMap);
-    page_.pageTransition.clear();
     readValueMap(map, "transition", page_.pageTransition);
+    if (adding) {
+        if (const auto entries = map.find("new_followers"); entries != map.end())
+            addNewFollowers(parseValueVector(entries->second));
+    }
 
     if (const auto entries = map.find("objects"); entries != map.end()) {
         if (!adding) objects.clear();

@@ -92,7 +92,9 @@ public:
 
     // The page-map reader: build mode (adding false) or add mode (adding true, for the add action).
     void addPageObjectsFromValueMap(const engine::ValueMap& map, bool adding);
-    // Queues the objects that the removals name (for the remove action).
+    // The remove action's edit: queues the objects to take off at the next frame, drops followers from
+    // every object, cancels running triggers and stops and drops sounds, each by the list the removals
+    // give. A follower map without "tag" raises std::out_of_range, for the remove action to catch.
     void removeObjects(const engine::ValueMap& removals);
 
     // Rebuilds the page from its start map; the next update puts it on its layer again.
@@ -162,6 +164,10 @@ private:
                                        const std::weak_ptr<engine::Node>& node,
                                        const std::shared_ptr<QLNodeAction>& action);
     void readObjects(const engine::ValueVector& entries, bool adding);
+    // Puts each follower of an entry {"tag", "followers"} at the front of the followers of every object
+    // with that tag, in place of a follower with the same tag. A follower map without "tag" raises
+    // std::out_of_range, for the add action to catch.
+    void addNewFollowers(const engine::ValueVector& entries);
     void readStartActions(const engine::ValueVector& entries);
     void readPageTriggers(const engine::ValueVector& entries);
 

@@ -23,7 +23,7 @@ class BookScene;
 class HudScene;
 class QLBook;
 class QLNodeAction;
-class QLTriggerCounter;
+class QLTriggerCounterProtocol;
 class RenderScene;
 
 // Where a book is shown: the window's width wide and 9/16 of that high, its bottom edge at
@@ -51,7 +51,8 @@ public:
     using ListenerMap = std::map<std::string, std::vector<int>>;
     using BodyList = std::vector<b2Body*>;
     using JointList = std::vector<b2Joint*>;
-    using CounterList = std::vector<QLTriggerCounter*>;
+    // The achievement counters to refresh; they are not owned, and one that has gone is passed over.
+    using CounterList = std::vector<std::weak_ptr<QLTriggerCounterProtocol>>;
     using ActionList = std::vector<std::shared_ptr<QLNodeAction>>;
 
     // Made on first use, from the window size the director reports then.
@@ -198,7 +199,7 @@ public:
     void setGlobalVariable(const std::string& name, const engine::Value& value);
     void setGlobalVariable(const std::string& name, const engine::ValueVector& values);
     // One listener per variable and owner id, with fixed priority 1; a second one for the same pair is
-    // not added.
+    // not added, nor one for a variable named like the trigger event (logged).
     void addGlobalVariableListener(const std::shared_ptr<engine::EventListenerCustom>& listener,
                                    const std::string& name, int ownerId);
     bool checkGlobalVariableListenerExists(const std::string& name, int ownerId) const;
@@ -206,6 +207,24 @@ public:
     // dispatcher, and with the name's last owner every listener of that event does.
     void removeGlobalVariableListener(const std::string& name, int ownerId);
     void removeGlobalVariableListener(int ownerId) { removeGlobalVariableListener(std::string(), ownerId); }
+
+    // Achievements (BookManagerAchievements.cpp). The state holds, under each achievement's name, its
+    // definition with every goal map carrying "completed"; it starts with no goal completed at every
+    // registration and every reset.
+    // Keeps the definitions and builds the state from them.
+    void registerAchievements(const engine::ValueVector& definitions);
+    // The state built again from the definitions, every goal not completed; the counter list emptied.
+    void resetAchievements();
+    // Completes every goal of the achievement with the name (exact bytes), then refreshes every
+    // achievement counter, whether or not anything was completed.
+    void markAchievementGoalCompleted(const std::string& achievementName, const std::string& goalName);
+    // The achievement's goal maps with their "completed"; empty for an achievement that has no state.
+    engine::ValueVector getGoalsForAchievement(const std::string& achievementName) const;
+    // Appends, without a test for duplicates.
+    void addAchievementCounter(const std::shared_ptr<QLTriggerCounterProtocol>& counter);
+    // Removes every occurrence of the counter.
+    void removeAchievementCounter(const QLTriggerCounterProtocol* counter);
+    void clearAchievementCounters();
 
     // Fills every physics setting from a book's physics map; a missing key gives the setting's default.
     void configurePhysicsFromValueMap(const engine::ValueMap& physicsMap);
@@ -311,6 +330,8 @@ private:
     // The engine listener that each owner registered, so that an owner who leaves takes its own listener
     // with it even while other owners of the variable stay.
     std::map<std::pair<std::string, int>, std::weak_ptr<engine::EventListenerCustom>> variableListenerOf_;
+    // Counter refreshes running now, one inside another: a counter's own actions may complete goals.
+    int achievementRefreshDepth_ = 0;
 };
 
 } // namespace quillon

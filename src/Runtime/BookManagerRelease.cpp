@@ -43,6 +43,8 @@ void BookManager::cleanBook() {
     variableListenerOf_.clear();
 
     if (book_.book) book_.book->loadStateVariables();
+    // Progress lasts as long as the book state.
+    resetAchievements();
 
     dispatcher.removeAllEventListeners();
     // Actions keep running, so the release below still takes place.

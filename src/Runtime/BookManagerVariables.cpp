@@ -1,7 +1,9 @@
 #include "Runtime/BookManager.h"
 
+#include "Engine/Core/Log.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/EventDispatcher.h"
+#include "Runtime/Constants.h"
 
 #include <algorithm>
 
@@ -46,6 +48,12 @@ void BookManager::setGlobalVariable(const std::string& name, const engine::Value
 void BookManager::addGlobalVariableListener(const std::shared_ptr<engine::EventListenerCustom>& listener,
                                             const std::string& name, int ownerId) {
     if (!listener || checkGlobalVariableListenerExists(name, ownerId)) return;
+    // The change event shares its names with the engine's own events, whose user data is no map: a
+    // listener by the trigger event's name would take a list of trigger names for the change's map.
+    if (name == triggerEventName) {
+        engine::log("a variable named %s cannot be bound: the name is the trigger event's", name.c_str());
+        return;
+    }
     play_.variableListeners[name].push_back(ownerId);
     variableListenerOf_[{name, ownerId}] = listener;
     dispatcher().addEventListenerWithFixedPriority(listener, 1);

@@ -1,8 +1,153 @@
+#include "Engine/Scene/Director.h"
+#include "Model/QLBook.h"
+#include "Model/QLPage.h"
+#include "Runtime/BookManager.h"
+#include "Values/PropertyText.h"
 #include "Values/ValueReaders.h"
+
+#include <climits>
+#include <cmath>
+#include <memory>
 
 namespace quillon {
 
-// The book, time and stage properties are not answered yet: every name answers as an unknown one does.
-std::string getGlobalProperty(const std::string&) { return {}; }
+using propertytext::decimalText;
+using propertytext::fixedText;
+using propertytext::integerText;
+using propertytext::Property;
+
+namespace propertytext {
+
+int roundedInt(float value) {
+    if (std::isnan(value)) return 0;
+    const float rounded = std::round(value);
+    if (rounded >= static_cast<float>(INT_MAX)) return INT_MAX;
+    if (rounded <= static_cast<float>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(rounded);
+}
+
+std::string calendarText(const char* format, std::time_t when) {
+    std::tm local{};
+    if (!localtime_r(&when, &local)) return {};
+    char text[80];
+    if (std::strftime(text, sizeof text, format, &local) == 0) return {};
+    return text;
+}
+
+} // namespace propertytext
+
+namespace {
+
+using Book = BookManager;
+
+// What is left of a limit: the difference when it is above 0, else 0.
+float remaining(float limit, float time) {
+    const float left = limit - time;
+    return left > 0.0f ? left : 0.0f;
+}
+
+// The same in whole seconds: the rounded difference when it is at least 1, else 0.
+int remainingWhole(float limit, float time) {
+    const int left = propertytext::roundedInt(limit - time);
+    return left >= 1 ? left : 0;
+}
+
+// Frames drawn times the frame interval: the engine's own clock, which stands still while nothing draws.
+float engineTime() {
+    engine::Director& director = engine::Director::getInstance();
+    return static_cast<float>(director.getTotalFrames()) *
+           static_cast<float>(director.getAnimationInterval());
+}
+
+std::string calendar(const char* format) { return propertytext::calendarText(format, std::time(nullptr)); }
+
+// Book names answer only while a book is open, page names only while its current page exists.
+template <class Read> std::string ofBook(const Book& state, Read read) {
+    const std::shared_ptr<QLBook> book = state.getBook();
+    return book ? read(*book) : std::string();
+}
+template <class Read> std::string ofPage(const Book& state, Read read) {
+    const std::shared_ptr<QLBook> book = state.getBook();
+    const std::shared_ptr<QLPage> page = book ? book->getCurrentPage() : nullptr;
+    return page ? read(*page, state) : std::string();
+}
+
+// Known only while physics is enabled.
+const Property<Book> physicsProperties[] = {
+    {"gravity_x", [](const Book& b) { return decimalText(b.getPhysicsGravity().x); }},
+    {"gravity_y", [](const Book& b) { return decimalText(b.getPhysicsGravity().y); }},
+    {"physics_time_step_factor", [](const Book& b) { return decimalText(b.getPhysicsTimeStepFactor()); }},
+    {"physics_position_iterations",
+     [](const Book& b) { return integerText(b.getPhysicsPositionIterations()); }},
+    {"physics_velocity_iterations",
+     [](const Book& b) { return integerText(b.getPhysicsVelocityIterations()); }},
+};
+
+const Property<Book> globalProperties[] = {
+    {"book_title",
+     [](const Book& b) { return ofBook(b, [](const QLBook& book) { return book.getTitle(); }); }},
+    {"book_author",
+     [](const Book& b) { return ofBook(b, [](const QLBook& book) { return book.getAuthor(); }); }},
+    {"book_creation_date",
+     [](const Book& b) { return ofBook(b, [](const QLBook& book) { return book.getCreationDate(); }); }},
+    {"time_global", [](const Book&) { return decimalText(engineTime()); }},
+    {"time_delta", [](const Book&) { return decimalText(engine::Director::getInstance().getDeltaTime()); }},
+    {"time_max", [](const Book& b) { return decimalText(b.getBookMaxTime()); }},
+    {"time_remaining",
+     [](const Book& b) { return decimalText(remaining(b.getBookMaxTime(), b.getBookTime())); }},
+    {"time_remaining_int",
+     [](const Book& b) { return integerText(remainingWhole(b.getBookMaxTime(), b.getBookTime())); }},
+    {"time_book", [](const Book& b) { return decimalText(b.getBookTime()); }},
+    {"time_scene_max",
+     [](const Book& b) {
+         return ofPage(b, [](const QLPage& page, const Book&) { return decimalText(page.getPageMaxTime()); });
+     }},
+    {"time_scene_remaining",
+     [](const Book& b) {
+         return ofPage(b, [](const QLPage& page, const Book& state) {
+             return decimalText(remaining(page.getPageMaxTime(), state.getCurrentSceneTime()));
+         });
+     }},
+    {"time_scene_remaining_int",
+     [](const Book& b) {
+         return ofPage(b, [](const QLPage& page, const Book& state) {
+             return integerText(remainingWhole(page.getPageMaxTime(), state.getCurrentSceneTime()));
+         });
+     }},
+    {"time_scene", [](const Book& b) { return decimalText(b.getCurrentSceneTime()); }},
+    {"time_book_int", [](const Book& b) { return integerText(propertytext::roundedInt(b.getBookTime())); }},
+    {"time_scene_int",
+     [](const Book& b) { return integerText(propertytext::roundedInt(b.getCurrentSceneTime())); }},
+    {"time_book_1f", [](const Book& b) { return fixedText(b.getBookTime(), 1); }},
+    {"time_scene_1f", [](const Book& b) { return fixedText(b.getCurrentSceneTime(), 1); }},
+    {"time_book_2f", [](const Book& b) { return fixedText(b.getBookTime(), 2); }},
+    {"time_scene_2f", [](const Book& b) { return fixedText(b.getCurrentSceneTime(), 2); }},
+    // Whole seconds, not cut to 32 bits: the count passes 2^31 in 2038.
+    {"time_unix", [](const Book&) { return integerText(static_cast<long long>(std::time(nullptr))); }},
+    {"time_standard", [](const Book&) { return calendar("%l:%M %p"); }},
+    {"time_standard_with_sec", [](const Book&) { return calendar("%l:%M:%S %p"); }},
+    {"time_24hour", [](const Book&) { return calendar("%H:%M"); }},
+    {"time_24hour_with_sec", [](const Book&) { return calendar("%H:%M:%S"); }},
+    {"time_date_short", [](const Book&) { return calendar("%-m/%-d/%y"); }},
+    {"time_date", [](const Book&) { return calendar("%B %d, %Y"); }},
+    {"time_day", [](const Book&) { return calendar("%A"); }},
+    {"time_full", [](const Book&) { return calendar("%A, %B %d, %Y, %l:%M:%S %p"); }},
+    {"last_touch_x", [](const Book& b) { return decimalText(b.getLastTouch().x); }},
+    {"last_touch_y", [](const Book& b) { return decimalText(b.getLastTouch().y); }},
+    {"time_elapsed", [](const Book&) { return decimalText(engineTime()); }},
+    {"win_size_width", [](const Book& b) { return decimalText(b.getBookSize().width); }},
+    {"win_size_height", [](const Book& b) { return decimalText(b.getBookSize().height); }},
+};
+
+} // namespace
+
+std::string getGlobalProperty(const std::string& name) {
+    const BookManager& book = BookManager::getInstance();
+    if (book.getPhysicsEnabled()) {
+        if (const auto* property = propertytext::find(physicsProperties, name)) return property->answer(book);
+    }
+    if (const auto* property = propertytext::find(globalProperties, name)) return property->answer(book);
+    return {};
+}
 
 } // namespace quillon

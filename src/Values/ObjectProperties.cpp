@@ -1,8 +1,76 @@
+#include "Engine/Nodes/ClippingNode.h"
+#include "Engine/Nodes/Label.h"
+#include "Engine/Nodes/LayerColor.h"
+#include "Engine/Nodes/Sprite.h"
+#include "Engine/Scene/Scene.h"
+#include "Runtime/BookManager.h"
+#include "Values/ObjectPropertyGroups.h"
 #include "Values/ValueReaders.h"
+
+#include <typeinfo>
 
 namespace quillon {
 
-// Object properties are not answered yet: every query answers as one about a missing object does.
-std::string getProperty(const std::string&, int) { return {}; }
+namespace {
+
+using engine::Node;
+
+// The kinds of node that answer, and which of them bring names of their own. Pictures (sprites), text
+// labels, clipping nodes and the plain nodes and layers that hold a progress bar or a gradient answer;
+// the book's own layers, scenes and gesture layers, render textures and bare progress indicators do not.
+enum class Kind { None, Plain, Label };
+
+Kind kindOf(const Node& node) {
+    if (dynamic_cast<const engine::Label*>(&node)) return Kind::Label;
+    if (dynamic_cast<const engine::Sprite*>(&node)) return Kind::Plain;
+    if (dynamic_cast<const engine::ClippingNode*>(&node)) return Kind::Plain;
+    // These three are bases of classes that do not answer, so only the class itself is admitted.
+    const std::type_info& type = typeid(node);
+    if (type == typeid(Node) || type == typeid(engine::Layer) || type == typeid(engine::LayerColor))
+        return Kind::Plain;
+    return Kind::None;
+}
+
+// Only direct children of a layer are found: the book layer first, then the head-up layer.
+Node* nodeWithTag(int tag) {
+    const BookManager& book = BookManager::getInstance();
+    for (const engine::Layer* layer : {book.getBookLayerNode(), book.getHudLayerNode()}) {
+        if (!layer) continue;
+        if (Node* node = layer->getChildByTag(tag)) return node;
+    }
+    return nullptr;
+}
+
+std::string answer(const std::string& name, int tag) {
+    const bool aboutParent = name.find("parent_") != std::string::npos;
+    std::string parentName;
+    if (aboutParent) {
+        parentName = name;
+        removeSubstrs(parentName, "parent_");
+    }
+    const std::string& asked = aboutParent ? parentName : name;
+
+    Node* node = nodeWithTag(tag);
+    if (!node) return {};
+    if (aboutParent && node->getParent()) node = node->getParent();
+    const Kind kind = kindOf(*node);
+    if (kind == Kind::None) return {};
+
+    // The body's names come first: those of the object whose tag the answering node carries.
+    if (auto physics = objectproperties::physicsProperty(asked, node->getTag())) return std::move(*physics);
+    if (auto common = objectproperties::nodeProperty(*node, asked)) return std::move(*common);
+    if (kind == Kind::Label) {
+        if (auto text = objectproperties::labelProperty(static_cast<const engine::Label&>(*node), asked))
+            return std::move(*text);
+    }
+    return {};
+}
+
+} // namespace
+
+std::string getProperty(const std::string& name, int tag) {
+    if (name.empty() || tag == 0) return {};
+    return answer(name, tag);
+}
 
 } // namespace quillon

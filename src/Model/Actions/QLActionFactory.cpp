@@ -8,9 +8,11 @@
 #include "Model/Actions/QLActionSequence.h"
 #include "Model/Actions/QLActionShader.h"
 #include "Model/Actions/QLActionTransform.h"
+#include "Model/Actions/QLAddAction.h"
 #include "Model/Actions/QLEventAction.h"
 #include "Model/Actions/QLNodeAction.h"
 #include "Model/Actions/QLPlaySound.h"
+#include "Model/Actions/QLRemoveAction.h"
 #include "Model/Actions/QLUpdateAction.h"
 #include "Model/KindTable.h"
 
@@ -46,8 +48,8 @@ constexpr Kind<QLNodeAction> kinds[] = {
     {"event", makeKind<QLEventAction, QLNodeAction>},
     {"global", makeKind<QLActionGlobal, QLNodeAction>},
     {"update", makeKind<QLUpdateAction, QLNodeAction>},
-    {"add", nullptr},
-    {"remove", nullptr},
+    {"add", makeKind<QLAddAction, QLNodeAction>},
+    {"remove", makeKind<QLRemoveAction, QLNodeAction>},
     {"sequence", makeKind<QLActionSequence, QLNodeAction>},
     {"vibrate", makeKind<QLActionVibrate, QLNodeAction>},
     {"shader", makeKind<QLActionShader, QLNodeAction>},

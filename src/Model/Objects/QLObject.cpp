@@ -6,6 +6,7 @@
 #include "Input/QLTriggerFactory.h"
 #include "Input/QLTriggerManager.h"
 #include "Model/GuardedRead.h"
+#include "Model/Objects/ObjectMaps.h"
 #include "Runtime/BookManager.h"
 #include "Values/ValueReaders.h"
 
@@ -111,22 +112,7 @@ void QLObject::parseAndUpdateSize(const ValueMap& map) {
     ValueMap sizeMap;
     addListener(parseBindableValueMap(found->second, sizeMap), "size");
 
-    const engine::Size stage = BookManager::getInstance().getBookSize();
-    const auto has = [&](const char* key) { return sizeMap.count(key) != 0; };
-    const auto number = [&](const char* key) { return parseFloat(sizeMap.at(key)); };
-    // With one side only, the other makes the object square on screen.
-    if (has("width") && has("height")) {
-        size_ = {number("width"), number("height")};
-    } else if (has("radius")) {
-        const float diameter = 2.0f * number("radius");
-        size_ = {diameter, diameter};
-    } else if (has("width")) {
-        const float width = number("width");
-        size_ = {width, width * stage.width / stage.height};
-    } else if (has("height")) {
-        const float height = number("height");
-        size_ = {height * stage.height / stage.width, height};
-    }
+    size_ = objectmaps::readSize(sizeMap, BookManager::getInstance().getBookSize());
 }
 
 engine::Size QLObject::getAbsoluteSize() const {

@@ -1,59 +1,24 @@
 #include "Model/Objects/QLObject.h"
 
 #include "Model/GuardedRead.h"
+#include "Model/Objects/ObjectMaps.h"
 #include "Runtime/BookManager.h"
 #include "Values/ValueReaders.h"
-
-#include <cmath>
 
 namespace quillon {
 
 using engine::Value;
 using engine::ValueMap;
 using engine::Vec2;
+using objectmaps::readBounds;
+using objectmaps::readMotion;
+using objectmaps::readPoint;
 
 namespace {
 
 const Value* find(const ValueMap& map, const char* key) {
     const auto found = map.find(key);
     return found == map.end() ? nullptr : &found->second;
-}
-
-bool has(const ValueMap& map, const char* key) { return map.count(key) != 0; }
-float number(const ValueMap& map, const char* key) { return parseFloat(map.at(key)); }
-
-// "x" and "y" together, else "xy" for both; anything else leaves the point as it is.
-void readPoint(const ValueMap& map, Vec2& point) {
-    if (has(map, "x") && has(map, "y")) {
-        point = {number(map, "x"), number(map, "y")};
-    } else if (has(map, "xy")) {
-        const float both = number(map, "xy");
-        point = {both, both};
-    }
-}
-
-// A motion: "x" and "y", else (without "xy") "radial" and "angle", where 0 degrees points up and 90 to
-// the right, else "xy"; each scaled by its factor. Anything else leaves the motion as it is.
-void readMotion(const ValueMap& map, Vec2 factors, Vec2& motion) {
-    if (has(map, "x") && has(map, "y")) {
-        motion = {factors.x * number(map, "x"), factors.y * number(map, "y")};
-    } else if (!has(map, "xy") && has(map, "radial") && has(map, "angle")) {
-        constexpr double pi = 3.14159265;
-        const double radial = number(map, "radial");
-        const double angle = number(map, "angle") * pi / 180.0;
-        motion = {static_cast<float>(factors.x * radial * std::sin(angle)),
-                  static_cast<float>(factors.y * radial * std::cos(angle))};
-    } else if (has(map, "xy")) {
-        const float both = number(map, "xy");
-        motion = {factors.x * both, factors.y * both};
-    }
-}
-
-// Bounds count only with all four of their keys; the caller has put them back to none.
-bool readBounds(const ValueMap& map, QLBounds& bounds) {
-    if (!has(map, "min_x") || !has(map, "max_x") || !has(map, "min_y") || !has(map, "max_y")) return false;
-    bounds = {number(map, "min_x"), number(map, "max_x"), number(map, "min_y"), number(map, "max_y")};
-    return true;
 }
 
 } // namespace

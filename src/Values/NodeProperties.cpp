@@ -1,0 +1,51 @@
+#include "Engine/Scene/Node.h"
+#include "Runtime/BookManager.h"
+#include "Values/ObjectPropertyGroups.h"
+#include "Values/PropertyText.h"
+
+namespace quillon::objectproperties {
+
+namespace {
+
+using engine::Node;
+using propertytext::decimalText;
+using propertytext::integerText;
+
+engine::Size stage() { return BookManager::getInstance().getBookSize(); }
+// The window height of the stage's bottom edge: where a stage fraction of 0 lies.
+float stageBottom() { return BookManager::getInstance().getAbsolutePosition({0.0f, 0.0f}, false).y; }
+
+// Positions are stage fractions; both sides of the size are fractions of the stage height.
+const propertytext::Property<Node> nodeProperties[] = {
+    {"position_x", [](const Node& n) { return decimalText(n.getPositionX() / stage().width); }},
+    {"position_y",
+     [](const Node& n) { return decimalText((n.getPositionY() - stageBottom()) / stage().height); }},
+    {"size_w", [](const Node& n) { return decimalText(n.getBoundingBox().size.width / stage().height); }},
+    {"size_h", [](const Node& n) { return decimalText(n.getBoundingBox().size.height / stage().height); }},
+    {"scale_x", [](const Node& n) { return decimalText(n.getScaleX()); }},
+    {"scale_y", [](const Node& n) { return decimalText(n.getScaleY()); }},
+    {"rotation", [](const Node& n) { return decimalText(n.getRotation()); }},
+    {"opacity", [](const Node& n) { return decimalText(n.getOpacity()); }},
+    {"anchor_x", [](const Node& n) { return decimalText(n.getAnchorPoint().x); }},
+    {"anchor_y", [](const Node& n) { return decimalText(n.getAnchorPoint().y); }},
+    {"tag", [](const Node& n) { return integerText(n.getTag()); }},
+    {"zorder", [](const Node& n) { return integerText(n.getLocalZOrder()); }},
+    {"color_r", [](const Node& n) { return decimalText(n.getColor().r); }},
+    {"color_g", [](const Node& n) { return decimalText(n.getColor().g); }},
+    {"color_b", [](const Node& n) { return decimalText(n.getColor().b); }},
+    {"skew_x", [](const Node& n) { return decimalText(n.getSkewX()); }},
+    {"skew_y", [](const Node& n) { return decimalText(n.getSkewY()); }},
+    {"visible", [](const Node& n) { return integerText(n.isVisible() ? 1 : 0); }},
+    {"children", [](const Node& n) { return integerText(static_cast<long long>(n.getChildrenCount())); }},
+    {"parent",
+     [](const Node& n) { return n.getParent() ? integerText(n.getParent()->getTag()) : std::string(); }},
+};
+
+} // namespace
+
+std::optional<std::string> nodeProperty(const Node& node, const std::string& name) {
+    if (const auto* property = propertytext::find(nodeProperties, name)) return property->answer(node);
+    return std::nullopt;
+}
+
+} // namespace quillon::objectproperties
