@@ -1,13 +1,13 @@
 #include "Runtime/PageTransitions.h"
 
 #include "Engine/Scene/Scene.h"
-#include "Engine/Scene/TransitionCrossFade.h"
 #include "Model/QLBook.h"
 #include "Model/QLPage.h"
 #include "Values/ValueReaders.h"
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace quillon {
 
@@ -65,45 +65,7 @@ const KindName* entryNamed(std::string_view name) {
 }
 
 Orientation orientationNamed(const std::string& name) {
-    return name == "right_over" || name == "down_over" ? Orientation::Second : Orientation::First;
-}
-
-// The engine transition that draws each kind. The engine has only its cross-fade yet, so every kind is
-// one until the others come.
-std::shared_ptr<engine::Scene> engineTransition(Kind kind, float duration,
-                                                std::shared_ptr<engine::Scene> scene) {
-    switch (kind) {
-    case Kind::Oriented:
-    case Kind::RotoZoom:
-    case Kind::JumpZoom:
-    case Kind::MoveInLeft:
-    case Kind::MoveInRight:
-    case Kind::MoveInTop:
-    case Kind::MoveInBottom:
-    case Kind::SlideInLeft:
-    case Kind::SlideInRight:
-    case Kind::SlideInTop:
-    case Kind::SlideInBottom:
-    case Kind::ShrinkGrow:
-    case Kind::FlipX:
-    case Kind::FlipY:
-    case Kind::FlipAngular:
-    case Kind::ZoomFlipX:
-    case Kind::ZoomFlipY:
-    case Kind::ZoomFlipAngular:
-    case Kind::Fade:
-    case Kind::CrossFade:
-    case Kind::TurnOffTiles:
-    case Kind::SplitColumns:
-    case Kind::SplitRows:
-    case Kind::FadeTilesTopRight:
-    case Kind::FadeTilesBottomLeft:
-    case Kind::FadeTilesUp:
-    case Kind::FadeTilesDown:
-    case Kind::PageTurn:
-        break;
-    }
-    return engine::TransitionCrossFade::create(duration, std::move(scene));
+    return name == "right_over" || name == "down_over" ? Orientation::RightOver : Orientation::LeftOver;
 }
 
 } // namespace
@@ -113,12 +75,6 @@ PageTransition defaultPageTransition(bool forward) {
     transition.duration = forward ? 1.0f : 0.7f;
     transition.backwards = !forward;
     return transition;
-}
-
-std::optional<PageTransitionKind> pageTransitionKindNamed(std::string_view name) {
-    const KindName* entry = entryNamed(name);
-    if (!entry) return std::nullopt;
-    return entry->kind;
 }
 
 PageTransition choosePageTransition(const engine::ValueMap& map, bool forward) {
@@ -141,7 +97,7 @@ PageTransition choosePageTransition(const engine::ValueMap& map, bool forward) {
         break;
     }
     case Turning::Second:
-        transition.orientation = Orientation::Second;
+        transition.orientation = Orientation::RightOver;
         break;
     case Turning::None:
     case Turning::First:
@@ -154,7 +110,8 @@ PageTransition choosePageTransition(const engine::ValueMap& map, bool forward) {
 
 std::shared_ptr<engine::Scene> makePageTransition(const PageTransition& transition,
                                                   std::shared_ptr<engine::Scene> scene) {
-    return engineTransition(transition.kind, transition.duration, std::move(scene));
+    return engine::createTransition(transition.kind, transition.duration, std::move(scene),
+                                    {transition.orientation, transition.backwards});
 }
 
 std::shared_ptr<engine::Scene> QLBook::getTransitionForScene(std::shared_ptr<engine::Scene> scene,

@@ -2,6 +2,9 @@
 
 #include "Engine/Render/Image.h"
 #include "Engine/Scene/Scheduler.h"
+#include "Engine/Scene/TransitionCrossFade.h"
+#include "Engine/Scene/TransitionFade.h"
+#include "Engine/Scene/TransitionPageTurn.h"
 
 using namespace navigationtest;
 
@@ -78,28 +81,45 @@ protected:
 
 TEST_F(Navigation, EveryCommandTurnsToItsPageThroughTheTransitionThatItOrThePageEnteredNames) {
     open(fourPages());
+    enum class Shown { TurnForward, TurnBack, CrossFade, Fade };
     struct Step {
         Button button;
         unsigned page;
+        Shown shown;
         float duration;
         const char* why;
     };
     const Step steps[] = {
-        {Next, 1, 1.0f, "the page turns forward in a second"},
-        {Next, 2, 0.25f, "the page entered names its cross-fade"},
-        {Previous, 1, 0.7f, "the page turns back in 0.7 s"},
-        {NextInAWhile, 2, 0.4f, "the command's map hides the page's own, though it names no kind"},
-        {JumpToThreeFading, 2, 0.5f,
+        {Next, 1, Shown::TurnForward, 1.0f, "the page turns forward in a second"},
+        {Next, 2, Shown::CrossFade, 0.25f, "the page entered names its cross-fade"},
+        {Previous, 1, Shown::TurnBack, 0.7f, "the page turns back in 0.7 s"},
+        {NextInAWhile, 2, Shown::TurnForward, 0.4f,
+         "the command's map hides the page's own, though it names no kind"},
+        {JumpToThreeFading, 2, Shown::Fade, 0.5f,
          "a jump to the page showing builds it again, through the command's fade"},
-        {JumpToFour, 3, 1.0f, "by name, forward"},
-        {Previous, 2, 0.25f, "the page entered names its transition, backward too"},
-        {JumpToOne, 0, 0.7f, "by name, backward"},
+        {JumpToFour, 3, Shown::TurnForward, 1.0f, "by name, forward"},
+        {Previous, 2, Shown::CrossFade, 0.25f, "the page entered names its transition, backward too"},
+        {JumpToOne, 0, Shown::TurnBack, 0.7f, "by name, backward"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.why);
         press(step.button);
         ASSERT_NE(transition(), nullptr);
         EXPECT_FLOAT_EQ(transition()->getDuration(), step.duration);
+        const auto* turn = dynamic_cast<engine::TransitionPageTurn*>(transition());
+        switch (step.shown) {
+        case Shown::TurnForward:
+        case Shown::TurnBack:
+            ASSERT_NE(turn, nullptr);
+            EXPECT_EQ(turn->isBackwards(), step.shown == Shown::TurnBack);
+            break;
+        case Shown::CrossFade:
+            EXPECT_NE(dynamic_cast<engine::TransitionCrossFade*>(transition()), nullptr);
+            break;
+        case Shown::Fade:
+            EXPECT_NE(dynamic_cast<engine::TransitionFade*>(transition()), nullptr);
+            break;
+        }
         EXPECT_EQ(pageIndex(), step.page);
         EXPECT_EQ(lastHeader(), "header Tides | Page " + std::to_string(step.page + 1) + " of 4");
         ASSERT_TRUE(waitForNewPage());

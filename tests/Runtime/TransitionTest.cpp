@@ -1,5 +1,9 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
+#include "Engine/Scene/TransitionCrossFade.h"
+#include "Engine/Scene/TransitionFade.h"
+#include "Engine/Scene/TransitionFlips.h"
+#include "Engine/Scene/TransitionPageTurn.h"
 #include "Engine/Scene/TransitionScene.h"
 #include "Model/QLBook.h"
 #include "Model/QLPage.h"
@@ -19,8 +23,8 @@ using quillon::PageTransitionOrientation;
 namespace {
 
 using Kind = PageTransitionKind;
-constexpr auto first = PageTransitionOrientation::First;
-constexpr auto second = PageTransitionOrientation::Second;
+constexpr auto first = PageTransitionOrientation::LeftOver;
+constexpr auto second = PageTransitionOrientation::RightOver;
 
 PageTransition chosen(const ValueMap& map, bool forward = true) {
     return quillon::choosePageTransition(map, forward);
@@ -101,7 +105,7 @@ TEST(PageTransitions, AMapWithoutAKindTurnsThePageByItsRateAnUnknownKindGivesThe
 }
 
 // The book chooses between the command's map and that of the page entered, which navigation has made
-// current already; what it builds shows the choice by its length.
+// current already, and the engine builds the kind chosen.
 class BookTransitions : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -114,24 +118,63 @@ protected:
         quillon::BookManager::reset();
         engine::Director::reset();
     }
-    float lengthInto(unsigned page, bool forward, const ValueMap& command = {}) {
+    std::shared_ptr<engine::TransitionScene> into(unsigned page, bool forward, const ValueMap& command = {}) {
         book->setCurrentPageNumber(page);
-        const auto shown = book->getTransitionForScene(engine::Scene::create(), forward, command);
-        const auto* transition = dynamic_cast<const engine::TransitionScene*>(shown.get());
-        return transition ? transition->getDuration() : -1.0f;
+        return std::dynamic_pointer_cast<engine::TransitionScene>(
+            book->getTransitionForScene(engine::Scene::create(), forward, command));
+    }
+    // A page turn of that length and direction.
+    static void expectPageTurn(const std::shared_ptr<engine::TransitionScene>& shown, float duration,
+                               bool backwards) {
+        const auto turn = std::dynamic_pointer_cast<engine::TransitionPageTurn>(shown);
+        ASSERT_NE(turn, nullptr);
+        EXPECT_FLOAT_EQ(turn->getDuration(), duration);
+        EXPECT_EQ(turn->isBackwards(), backwards);
     }
     std::shared_ptr<quillon::QLBook> book;
 };
 
 TEST_F(BookTransitions, TheCommandsMapFirstThenThePageEnteredThenThePageTurn) {
-    EXPECT_FLOAT_EQ(lengthInto(0, true), 1.0f);
-    EXPECT_FLOAT_EQ(lengthInto(0, false), 0.7f);
-    EXPECT_FLOAT_EQ(lengthInto(1, false), 3.0f) << "the page entered names its fade";
-    EXPECT_FLOAT_EQ(lengthInto(1, true, {{"type", "crossfade"}, {"rate", 0.5f}}), 0.5f);
-    EXPECT_FLOAT_EQ(lengthInto(1, true, {{"rate", 0.4f}}), 0.4f)
-        << "a command's map without a kind still hides the page's";
-    EXPECT_FLOAT_EQ(lengthInto(5, true, {{"rate", 0.4f}}), 1.0f) << "outside the page list: the default";
-    EXPECT_FLOAT_EQ(lengthInto(5, false, {{"rate", 0.4f}}), 0.7f);
+    expectPageTurn(into(0, true), 1.0f, false);
+    expectPageTurn(into(0, false), 0.7f, true);
+
+    const auto fade = std::dynamic_pointer_cast<engine::TransitionFade>(into(1, false));
+    ASSERT_NE(fade, nullptr) << "the page entered names its fade";
+    EXPECT_FLOAT_EQ(fade->getDuration(), 3.0f);
+
+    const auto crossFade = std::dynamic_pointer_cast<engine::TransitionCrossFade>(
+        into(1, true, {{"type", "crossfade"}, {"rate", 0.5f}}));
+    ASSERT_NE(crossFade, nullptr);
+    EXPECT_FLOAT_EQ(crossFade->getDuration(), 0.5f);
+
+    {
+        SCOPED_TRACE("a command's map without a kind still hides the page's fade");
+        expectPageTurn(into(1, false, {{"rate", 0.4f}}), 0.4f, true);
+    }
+    {
+        SCOPED_TRACE("outside the page list: the default, whatever the map");
+        expectPageTurn(into(5, true, {{"type", "fade"}}), 1.0f, false);
+        expectPageTurn(into(5, false, {{"type", "fade"}}), 0.7f, true);
+    }
+}
+
+TEST_F(BookTransitions, TheAngularFlipAndItsZoomingKinAreDifferentKinds) {
+    const auto flip =
+        std::dynamic_pointer_cast<engine::TransitionFlip>(into(0, true, {{"type", "flipangular"}}));
+    ASSERT_NE(flip, nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<engine::TransitionZoomFlip>(flip), nullptr);
+    EXPECT_EQ(flip->getDirection(), engine::TransitionFlip::Direction::Angular);
+    EXPECT_EQ(flip->getOrientation(), engine::TransitionOrientation::RightOver);
+
+    const auto zooming = std::dynamic_pointer_cast<engine::TransitionZoomFlip>(
+        into(0, true, {{"type", "zoomflipangular"}, {"orientation", "left_over"}}));
+    ASSERT_NE(zooming, nullptr);
+    EXPECT_EQ(zooming->getOrientation(), engine::TransitionOrientation::RightOver);
+
+    const auto oriented = std::dynamic_pointer_cast<engine::TransitionSceneOriented>(
+        into(0, true, {{"type", "sceneoriented"}, {"orientation", "down_over"}, {"rate", 0.2f}}));
+    ASSERT_NE(oriented, nullptr);
+    EXPECT_EQ(oriented->getOrientation(), engine::TransitionOrientation::DownOver);
 }
 
 } // namespace

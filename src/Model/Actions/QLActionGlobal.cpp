@@ -242,6 +242,12 @@ void variable(const Keys& keys, QLPage*) {
     director().getEventDispatcher().dispatchCustomEvent(name, &change);
 }
 
+void achievement(const Keys& keys, QLPage*) {
+    std::string name, goal;
+    if (!readString(keys, "achievement", name) || !readString(keys, "goal", goal)) return;
+    BookManager::getInstance().markAchievementGoalCompleted(name, goal);
+}
+
 // Stored settings: a global variable's value under its name in the user-defaults store, and back.
 void storeDefault(const std::string& name, const std::string& type) {
     const auto variables = BookManager::getInstance().getGlobalVariables();
@@ -323,6 +329,7 @@ constexpr std::pair<std::string_view, Command> commands[] = {
     {"flash", flash},
     {"reset", reset},
     {"variable", variable},
+    {"achievement", achievement},
     {"defaults", defaults},
 };
 
