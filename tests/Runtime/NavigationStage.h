@@ -89,6 +89,13 @@ protected:
     engine::TransitionScene* transition() {
         return dynamic_cast<engine::TransitionScene*>(director().getRunningScene());
     }
+    // The calls back into the host that start with the word.
+    std::vector<std::string> calledBack(const std::string& word) const {
+        std::vector<std::string> calls;
+        for (const auto& call : bridge->calls)
+            if (call.rfind(word, 0) == 0) calls.push_back(call);
+        return calls;
+    }
     std::string lastHeader() const {
         for (auto call = bridge->calls.rbegin(); call != bridge->calls.rend(); ++call) {
             if (call->rfind("header ", 0) == 0) return *call;

@@ -216,17 +216,12 @@ TEST_F(Navigation, TimeScaleSlowsBookTimeAndPauseStopsItUntilResume) {
 
 TEST_F(Navigation, CloseAsksTheHostAndDropsARefreshStillWaiting) {
     open(fourPages());
-    const std::size_t headers = std::count_if(bridge->calls.begin(), bridge->calls.end(),
-                                              [](const auto& c) { return c.rfind("header", 0) == 0; });
+    const std::size_t headers = calledBack("header").size();
     press(Refresh);
     press(Close);
     frames(60);
-    EXPECT_EQ(std::count(bridge->calls.begin(), bridge->calls.end(), "close"), 1);
-    EXPECT_EQ(
-        static_cast<std::size_t>(std::count_if(bridge->calls.begin(), bridge->calls.end(),
-                                               [](const auto& c) { return c.rfind("header", 0) == 0; })),
-        headers)
-        << "no page scene came after the close";
+    EXPECT_EQ(calledBack("close").size(), 1u);
+    EXPECT_EQ(calledBack("header").size(), headers) << "no page scene came after the close";
 }
 
 TEST_F(Navigation, ATimedBookActionTurnsThePage) {
@@ -239,6 +234,23 @@ TEST_F(Navigation, ATimedBookActionTurnsThePage) {
     EXPECT_GE(state().getBookTime(), 0.5f);
     frames(120);
     EXPECT_EQ(pageIndex(), 1u) << "a timed action runs once";
+}
+
+TEST_F(Navigation, AStartActionMayTurnThePageAsItsOwnPageComesOnScreen) {
+    ValueMap passing = fourPages();
+    ValueVector pages = passing.at("pages").asValueVector();
+    ValueMap second = pages[1].asValueMap();
+    second["start_actions"] = ValueVector{global("jump", {{"scene", "four"}})};
+    pages[1] = second;
+    passing["pages"] = pages;
+    open(passing);
+    press(Next);
+    ASSERT_TRUE(runUntil([this] { return pageIndex() == 3 && quillon::PageWatch::isPageOnScreen(); }));
+    EXPECT_EQ(lastHeader(), "header Tides | Page 4 of 4");
+    EXPECT_EQ(state().getBookLayer()->getParent(), director().getRunningScene());
+    press(Previous);
+    ASSERT_TRUE(waitForNewPage());
+    EXPECT_EQ(pageIndex(), 2u) << "the pages passed through stay usable";
 }
 
 TEST_F(Navigation, ACrossFadeShowsBothPagesHalfWay) {
