@@ -50,4 +50,17 @@ void BookManager::setGlobalTimeScale(float scale) {
     engine::Director::getInstance().getScheduler().setTimeScale(scale);
 }
 
+BookManager::NamedMaps BookManager::getGlobalExpressions() const {
+    NamedMaps expressions;
+    for (const auto& [name, expression] : play_.expressions)
+        expressions.emplace(name, expression.asValueMap());
+    return expressions;
+}
+
+void BookManager::setGlobalExpressions(NamedMaps expressions) {
+    play_.expressions.clear();
+    for (auto& [name, expression] : expressions)
+        play_.expressions.emplace(name, engine::Value(std::move(expression)));
+}
+
 } // namespace quillon

@@ -157,8 +157,8 @@ public:
     void setAchievementCounters(CounterList counters) { play_.achievementCounters = std::move(counters); }
     VariableMap getGlobalVariables() const { return play_.variables; }
     void setGlobalVariables(VariableMap variables) { play_.variables = std::move(variables); }
-    NamedMaps getGlobalExpressions() const { return play_.expressions; }
-    void setGlobalExpressions(NamedMaps expressions) { play_.expressions = std::move(expressions); }
+    NamedMaps getGlobalExpressions() const;
+    void setGlobalExpressions(NamedMaps expressions);
     NamedMaps getGlobalProperties() const { return play_.properties; }
     void setGlobalProperties(NamedMaps properties) { play_.properties = std::move(properties); }
     engine::ValueMap getSceneShader() const { return play_.sceneShader; }
@@ -183,7 +183,8 @@ public:
 
     // The stores as they are, without a copy: the value readers look into them at every reference.
     const VariableMap& globalVariables() const { return play_.variables; }
-    const NamedMaps& globalExpressions() const { return play_.expressions; }
+    // Each expression as a shared map, so that an evaluation can hold it for the price of a reference.
+    const std::map<std::string, engine::Value>& globalExpressions() const { return play_.expressions; }
     const NamedMaps& globalProperties() const { return play_.properties; }
     const ListenerMap& globalVariableListeners() const { return play_.variableListeners; }
 
@@ -303,7 +304,7 @@ private:
         engine::ValueVector originalAchievements;
         CounterList achievementCounters;
         VariableMap variables;
-        NamedMaps expressions;
+        std::map<std::string, engine::Value> expressions;
         NamedMaps properties;
         engine::ValueMap sceneShader;
         ListenerMap variableListeners;

@@ -267,8 +267,10 @@ std::string valuetext::evaluateExpression(const std::string& name) {
     const auto& expressions = BookManager::getInstance().globalExpressions();
     const auto found = expressions.find(name);
     if (found == expressions.end()) return {};
-    // Resolving the operands runs book code; the store's entry is not held across it.
-    const ValueMap expression = found->second;
+    // Resolving the operands runs book code that may replace the store: hold the map itself, which costs a
+    // reference, not a copy.
+    const Value held = found->second;
+    const ValueMap& expression = held.asValueMap();
     const Value* type = find(expression, "type");
     if (!type) return {};
     const std::string word = parseString(*type);

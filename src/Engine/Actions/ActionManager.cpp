@@ -26,18 +26,25 @@ void ActionManager::addAction(std::shared_ptr<Action> action, Node* target, bool
         index_[target] = element;
     }
     element->entries.push_back({action, false, updating_});
+    if (updating_) sweepDue_ = true;
     action->startWithTarget(target);
 }
 
 void ActionManager::removeAllActions() {
-    for (auto& element : elements_) removeAllActionsFromTarget(element->target);
+    for (auto& element : elements_) {
+        for (auto& entry : element->entries)
+            entry.removed = true;
+    }
+    sweepDue_ = true;
+    if (!updating_) sweep();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* element = find(target);
     if (!element) return;
-    for (auto& entry : element->entries) entry.removed = true;
-    if (!updating_) sweep();
+    for (auto& entry : element->entries)
+        entry.removed = true;
+    tidy(element);
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -50,7 +57,7 @@ void ActionManager::removeAction(Action* action) {
             break;
         }
     }
-    if (!updating_) sweep();
+    tidy(element);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -62,7 +69,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    if (!updating_) sweep();
+    tidy(element);
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
@@ -71,7 +78,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     for (auto& entry : element->entries) {
         if (entry.action->getTag() == tag) entry.removed = true;
     }
-    if (!updating_) sweep();
+    tidy(element);
 }
 
 void ActionManager::removeActionsByFlags(unsigned flags, Node* target) {
@@ -80,7 +87,7 @@ void ActionManager::removeActionsByFlags(unsigned flags, Node* target) {
     for (auto& entry : element->entries) {
         if (entry.action->getFlags() & flags) entry.removed = true;
     }
-    if (!updating_) sweep();
+    tidy(element);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -95,17 +102,37 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     const Element* element = find(target);
     if (!element) return 0;
-    return static_cast<std::size_t>(
-        std::count_if(element->entries.begin(), element->entries.end(), [](const Entry& e) { return !e.removed; }));
+    return static_cast<std::size_t>(std::count_if(element->entries.begin(), element->entries.end(),
+                                                  [](const Entry& e) { return !e.removed; }));
 }
 
 void ActionManager::forgetTarget(const Node* target) {
     Element* element = find(target);
     if (!element) return;
-    for (auto& entry : element->entries) entry.removed = true;
+    for (auto& entry : element->entries)
+        entry.removed = true;
     element->target = nullptr;
     index_.erase(target);
-    if (!updating_) sweep();
+    tidy(element);
+}
+
+void ActionManager::tidy(Element* element) {
+    if (updating_) {
+        sweepDue_ = true;
+        return;
+    }
+    // Dropped last: the end of an action may remove more.
+    std::vector<std::shared_ptr<Action>> dropped;
+    std::erase_if(element->entries, [&dropped](Entry& e) {
+        if (e.removed) dropped.push_back(std::move(e.action));
+        return e.removed;
+    });
+    // Only this element changed: a page that leaves takes its nodes one by one, and a pass over every
+    // element for each of them would grow with the square of the page.
+    if (element->entries.empty() || !element->target) {
+        if (element->target) index_.erase(element->target);
+        std::erase_if(elements_, [element](const std::unique_ptr<Element>& e) { return e.get() == element; });
+    }
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -126,25 +153,36 @@ void ActionManager::update(float delta) {
         auto keep = element->target->weak_from_this().lock();
         for (std::size_t i = 0; i < element->entries.size(); ++i) {
             if (element->entries[i].removed || element->entries[i].fresh) continue;
-            std::shared_ptr<Action> action = element->entries[i].action;
+            // Entries are only marked during the pass and erased after it, so the action outlives its
+            // step even when the entries move or the action is removed.
+            Action* action = element->entries[i].action.get();
             action->step(delta);
             // The step may have added entries (the vector may have moved) or removed this one.
             Entry& entry = element->entries[i];
             if (!entry.removed && action->isDone()) {
                 action->stop();
                 entry.removed = true;
+                sweepDue_ = true;
             }
             if (element->paused || !element->target) break;
         }
     }
     updating_ = false;
-    sweep();
+    // Most frames change nothing: every action still runs and none was added.
+    if (sweepDue_) sweep();
 }
 
 void ActionManager::sweep() {
+    sweepDue_ = false;
+    // Dropped last: the end of an action may remove more.
+    std::vector<std::shared_ptr<Action>> dropped;
     for (auto& element : elements_) {
-        std::erase_if(element->entries, [](const Entry& e) { return e.removed; });
-        for (auto& entry : element->entries) entry.fresh = false;
+        std::erase_if(element->entries, [&dropped](Entry& e) {
+            if (e.removed) dropped.push_back(std::move(e.action));
+            return e.removed;
+        });
+        for (auto& entry : element->entries)
+            entry.fresh = false;
     }
     std::erase_if(elements_, [this](const std::unique_ptr<Element>& element) {
         if (!element->entries.empty() && element->target) return false;

@@ -53,12 +53,16 @@ private:
         bool paused = false;
     };
     Element* find(const Node* target) const;
+    // Erases what was marked removed in one element, or, during the pass, leaves it to the sweep after it.
+    void tidy(Element* element);
+    // Erases what was marked removed everywhere.
     void sweep();
 
     // Targets in the order they first ran an action, so that a frame repeats exactly.
     std::vector<std::unique_ptr<Element>> elements_;
     std::unordered_map<const Node*, Element*> index_;
     bool updating_ = false;
+    bool sweepDue_ = false; // something was marked removed or added during a pass
 };
 
 } // namespace engine

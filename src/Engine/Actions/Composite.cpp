@@ -35,10 +35,12 @@ std::shared_ptr<Sequence> Sequence::create(FiniteActions steps) {
 
 Sequence::Sequence(FiniteActions steps) : steps_(withoutMissing(std::move(steps), "A sequence")) {
     float time = 0.0f;
-    for (const auto& step : steps_) {
-        begins_.push_back(time);
-        time += std::max(step->getDuration(), 0.0f);
-        ends_.push_back(time);
+    count_ = steps_.size();
+    if (count_ > inlineSpans) more_.resize(count_);
+    for (std::size_t i = 0; i < count_; ++i) {
+        const float begin = time;
+        time += std::max(steps_[i]->getDuration(), 0.0f);
+        span(i) = {steps_[i].get(), begin, time};
     }
     duration_ = time;
 }
@@ -58,20 +60,20 @@ std::shared_ptr<Action> Sequence::reverse() const {
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     current_ = 0;
-    running_ = !steps_.empty();
+    running_ = count_ > 0;
     fired_ = false;
-    if (running_) steps_.front()->startWithTarget(target);
+    if (running_) span(0).step->startWithTarget(target);
 }
 
 void Sequence::stop() {
-    if (running_) steps_[current_]->stop();
+    if (running_) span(current_).step->stop();
     running_ = false;
     ActionInterval::stop();
 }
 
 void Sequence::finishCurrent() {
     if (!running_) return;
-    FiniteTimeAction& step = *steps_[current_];
+    FiniteTimeAction& step = *span(current_).step;
     if (step.getDuration() > 0.0f || !fired_) step.update(1.0f);
     step.stop();
     running_ = false;
@@ -79,39 +81,39 @@ void Sequence::finishCurrent() {
 
 void Sequence::rewindCurrent() {
     if (!running_) return;
-    FiniteTimeAction& step = *steps_[current_];
+    FiniteTimeAction& step = *span(current_).step;
     if (step.getDuration() > 0.0f) step.update(0.0f);
     step.stop();
     running_ = false;
 }
 
 void Sequence::update(float t) {
-    if (steps_.empty()) return;
+    if (count_ == 0) return;
     const float now = t * duration_;
-    const std::size_t last = steps_.size() - 1;
-    while (current_ < last && now >= ends_[current_]) {
+    const std::size_t last = count_ - 1;
+    while (current_ < last && now >= span(current_).end) {
         finishCurrent();
         ++current_;
-        steps_[current_]->startWithTarget(target_);
+        span(current_).step->startWithTarget(target_);
         running_ = true;
         fired_ = false;
     }
-    while (current_ > 0 && now < begins_[current_]) {
+    while (current_ > 0 && now < span(current_).begin) {
         rewindCurrent();
         --current_;
         // The earlier step ran to its end once; it goes back from there instead of starting anew, and
         // one without duration does not do its work a second time.
-        steps_[current_]->setTarget(target_);
+        span(current_).step->setTarget(target_);
         running_ = true;
         fired_ = true;
     }
-    FiniteTimeAction& step = *steps_[current_];
+    const Span& at = span(current_);
+    FiniteTimeAction& step = *at.step;
     const float duration = step.getDuration();
     if (duration > 0.0f) {
-        const float begin = begins_[current_], end = ends_[current_];
         // Measured from the end once past it, so that the step ends exactly on 1.
-        step.update(now >= end ? 1.0f + (now - end) / duration : (now - begin) / duration);
-    } else if (!fired_ && now >= begins_[current_]) {
+        step.update(now >= at.end ? 1.0f + (now - at.end) / duration : (now - at.begin) / duration);
+    } else if (!fired_ && now >= at.begin) {
         fired_ = true;
         step.update(1.0f);
     }

@@ -2,6 +2,7 @@
 
 #include "Engine/Actions/ActionInterval.h"
 
+#include <array>
 #include <concepts>
 #include <memory>
 #include <vector>
@@ -35,11 +36,24 @@ private:
     void finishCurrent();
     void rewindCurrent();
 
-    FiniteActions steps_;
-    std::vector<float> begins_, ends_; // seconds from the start of the sequence
+    // Where each step lies, in seconds from the start of the sequence; the frame's pass reads only these.
+    struct Span {
+        FiniteTimeAction* step;
+        float begin;
+        float end;
+    };
+    // Most sequences are a delay and one action: their spans then sit in the sequence itself.
+    static constexpr std::size_t inlineSpans = 2;
+    Span& span(std::size_t i) { return count_ <= inlineSpans ? inline_[i] : more_[i]; }
+
+    // What a frame reads comes first, together.
+    std::size_t count_ = 0;
     std::size_t current_ = 0;
     bool running_ = false; // the current step has started and not stopped
     bool fired_ = false;   // the current step has no duration and has done its work
+    std::array<Span, inlineSpans> inline_{};
+    std::vector<Span> more_;
+    FiniteActions steps_; // owns the steps of the spans
 };
 
 // Plays its parts together; it lasts as long as the longest. A part that ends sooner gets its final

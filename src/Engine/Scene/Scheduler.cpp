@@ -232,11 +232,12 @@ void Scheduler::performFunctionInMainThread(std::function<void()> function) {
 }
 
 void Scheduler::runFunctionsFromOtherThreads() {
+    // An empty queue is the usual frame, and even an empty deque allocates.
+    std::unique_lock lock(queueMutex_);
+    if (mainThreadQueue_.empty()) return;
     std::deque<std::function<void()>> work;
-    {
-        std::lock_guard lock(queueMutex_);
-        work.swap(mainThreadQueue_);
-    }
+    work.swap(mainThreadQueue_);
+    lock.unlock();
     for (auto& function : work)
         function();
 }
