@@ -22,11 +22,15 @@ struct Color4F {
 };
 
 constexpr Color4F toColor4F(Color4B c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
-constexpr Color4F toColor4F(Color3B c, std::uint8_t opacity = 255) { return toColor4F(Color4B{c.r, c.g, c.b, opacity}); }
+constexpr Color4F toColor4F(Color3B c, std::uint8_t opacity = 255) {
+    return toColor4F(Color4B{c.r, c.g, c.b, opacity});
+}
 
 // A float component turns into 8 bits as the low eight bits of the whole part of 255 x the component,
 // so a component above 1.0 wraps.
-constexpr std::uint8_t componentToByte(float c) { return static_cast<std::uint8_t>(static_cast<int>(c * 255.0f) & 0xff); }
+constexpr std::uint8_t componentToByte(float c) {
+    return static_cast<std::uint8_t>(static_cast<int>(c * 255.0f) & 0xff);
+}
 constexpr Color4B toColor4B(Color4F c) {
     return {componentToByte(c.r), componentToByte(c.g), componentToByte(c.b), componentToByte(c.a)};
 }
