@@ -309,6 +309,21 @@ TEST_F(PlayerTest, AnUnchangedLocalBookIsNotUnpackedAgain) {
     const Result again = quillonIn({"play", exampleBook(), "--headless", "--script", "-"}, script);
     EXPECT_EQ(again.status, 0);
     EXPECT_NE(again.err.find("Book with ID: moon Already Exists At :"), std::string::npos) << again.err;
+
+    // Another program now holds the port the book was served on: the book moves to a new address and
+    // is still known by its stored version.
+    const std::string settings = test::readFile(storage() + "/UserDefaults.txt");
+    const std::string marker = "local-package-url moon\thttp://127.0.0.1:";
+    const auto at = settings.find(marker);
+    ASSERT_NE(at, std::string::npos) << settings;
+    const int port = std::stoi(settings.substr(at + marker.size()));
+    httplib::Server holder;
+    if (!holder.bind_to_port("127.0.0.1", port)) GTEST_SKIP() << "port " << port << " was taken meanwhile";
+    const Result moved = quillonIn({"play", exampleBook(), "--headless", "--script", "-"}, script);
+    EXPECT_EQ(moved.status, 0);
+    EXPECT_NE(moved.err.find("Book with ID: moon Already Exists At :"), std::string::npos) << moved.err;
+    EXPECT_EQ(test::readFile(storage() + "/UserDefaults.txt").find("127.0.0.1:" + std::to_string(port) + "/"),
+              std::string::npos);
 }
 
 TEST_F(PlayerTest, APackageThatNeverArrivesIsTriedTwiceAndThenTheBookCloses) {

@@ -215,6 +215,11 @@ bool LocalBookServer::start(const std::string& bookId, LocalPackage package, std
     package_ = std::move(package);
     splash_ = std::move(splash);
     server_ = std::make_unique<httplib::Server>();
+    // The port is this player's alone: a shared port would hand some requests to another player's book.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server_->Get("/package.zip", [this](const httplib::Request&, httplib::Response& response) {
         response.set_content(package_.zip, "application/zip");
     });

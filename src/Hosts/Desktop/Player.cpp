@@ -8,6 +8,7 @@
 #include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Services/Device.h"
 #include "Engine/Services/HttpClient.h"
+#include "Engine/Services/PackageManager.h"
 #include "Engine/Services/UserDefaults.h"
 #include "Hosts/Desktop/WindowSurface.h"
 #include "Runtime/BookApplication.h"
@@ -47,6 +48,21 @@ std::string propertyAnswer(long long tag, const std::string& name) {
 }
 
 engine::EventDispatcher& dispatcher() { return engine::Director::getInstance().getEventDispatcher(); }
+
+// A local book is served on a port that can change between runs (another player may hold the usual one),
+// and the stored version is kept per package address: it follows the book to its new address, so an
+// unchanged book is not fetched again.
+void carryStoredVersion(const std::string& bookId, const std::string& packageUrl) {
+    auto& defaults = engine::UserDefaults::getInstance();
+    const std::string addressKey = "local-package-url " + bookId;
+    const std::string previous = defaults.getStringForKey(addressKey);
+    defaults.setStringForKey(addressKey, packageUrl);
+    if (previous.empty() || previous == packageUrl) return;
+    const std::string from = engine::PackageManager::versionKey(previous);
+    const std::string to = engine::PackageManager::versionKey(packageUrl);
+    if (defaults.hasKey(from)) defaults.setStringForKey(to, defaults.getStringForKey(from));
+    defaults.deleteValueForKey(from);
+}
 } // namespace
 
 Player::Player(BookApplication& application, const PlayOptions& options)
@@ -95,6 +111,7 @@ std::optional<Outcome> Player::setUp() {
             return Outcome{1, error};
         }
         packageUrl_ = server_.packageUrl();
+        carryStoredVersion(options_.id, packageUrl_);
         versionUrl_ = server_.versionUrl();
         splashUrl_ = server_.splashUrl();
     }
