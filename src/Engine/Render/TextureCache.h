@@ -33,6 +33,8 @@ public:
     std::size_t getBudget() const { return budget_; }
     std::size_t getBytesInCache() const;
     std::size_t getTextureCount() const { return entries_.size(); }
+    // Drops textures that nobody else holds, the longest unused first, until the cache is within budget.
+    void keepWithinBudget();
 
     static constexpr std::size_t defaultBudget = 256u * 1024u * 1024u;
 
@@ -44,7 +46,6 @@ private:
         std::filesystem::file_time_type modified;
         std::uint64_t lastUse = 0;
     };
-    void keepWithinBudget();
 
     std::map<std::string, Entry> entries_;
     std::size_t budget_ = defaultBudget;

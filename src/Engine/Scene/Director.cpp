@@ -4,6 +4,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Render/Surface.h"
+#include "Engine/Render/TextureCache.h"
 #include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Scheduler.h"
@@ -135,20 +136,24 @@ void Director::completeTransition(const std::shared_ptr<TransitionScene>& transi
     if (in) in->onEnterTransitionDidFinish();
 }
 
-void Director::setNextScene() {
+bool Director::setNextScene() {
     // A transition ends here once it has finished, or when another change of scene overtakes it.
+    bool left = false;
     if (auto transition = std::dynamic_pointer_cast<TransitionScene>(runningScene_)) {
-        if (transition->isFinished() || nextScene_) completeTransition(transition);
+        if (transition->isFinished() || nextScene_) {
+            completeTransition(transition);
+            left = true;
+        }
     }
-    if (!nextScene_) return;
+    if (!nextScene_) return left;
     std::shared_ptr<Scene> next = std::move(nextScene_);
-    if (next == runningScene_) return;
+    if (next == runningScene_) return left;
     auto* transition = dynamic_cast<TransitionScene*>(next.get());
     Scene* entering = transition ? transition->getInScene() : next.get();
     if (next->isRunning() || next->getParent() || !entering || entering->isRunning() ||
         entering->getParent()) {
         log("a scene that is already on the stage cannot be shown again; the change of scene is dropped");
-        return;
+        return left;
     }
     if (transition) {
         // The transition takes the old scene with it and ends its life on the stage.
@@ -156,10 +161,12 @@ void Director::setNextScene() {
     } else {
         std::shared_ptr<Scene> previous = std::move(runningScene_);
         leave(previous);
+        left = left || previous;
     }
     runningScene_ = next;
     next->onEnter();
     next->onEnterTransitionDidFinish();
+    return left;
 }
 
 void Director::mainLoop(float delta) {
@@ -172,7 +179,8 @@ void Director::mainLoop(float delta) {
         actionManager_->update(delta * scheduler_->getTimeScale());
         scheduler_->update(delta);
     }
-    setNextScene();
+    // Pictures beyond the budget that only the scene gone held go with it.
+    if (setNextScene()) TextureCache::getInstance().keepWithinBudget();
     if (renderer_ && !paused_) renderer_->advanceTime(delta);
     drawScene();
     ++totalFrames_;

@@ -88,7 +88,8 @@ public:
 private:
     Director();
     void shutdown();
-    void setNextScene();
+    // True when a scene left the stage.
+    bool setNextScene();
     void completeTransition(const std::shared_ptr<TransitionScene>& transition);
     void updateWinSize();
 

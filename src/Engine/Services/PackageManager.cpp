@@ -71,8 +71,8 @@ public:
         : state_(std::move(state)), transfer_(transfer), maxBytes_(maxBytes), maxEntries_(maxEntries) {}
 
     void run() {
-        const bool done = fetchVersion() && prepareFolders() && download() && unpack() && keepReaderFiles() &&
-                          moveIntoPlace();
+        const bool done = fetchVersion() && prepareFolders() && download() && unpack() && syncContent() &&
+                          keepReaderFiles() && moveIntoPlace();
         std::error_code ignored;
         if (!staging_.empty()) fs::remove_all(staging_, ignored);
         if (done) {
@@ -284,6 +284,21 @@ private:
         return goOn();
     }
 
+    // The new copy replaces the old one only when every byte of it is on the disk: one flush of the
+    // file system once every entry is written, where a flush of each file would wait for each in turn.
+    bool syncContent() {
+        // The package is read; its bytes need not reach the disk.
+        std::error_code ignored;
+        fs::remove(package_, ignored);
+        const int fd = ::open(content_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::syncfs(fd) == 0;
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        if (synced) return true;
+        log("PackageManager: cannot write the new copy to the disk: %s", std::strerror(error));
+        return fail(PackageManager::CreateFile);
+    }
+
     bool unpackFile(zip_t* zip, zip_int64_t index, const char* name, const fs::path& target,
                     std::uint64_t declaredBytes, std::uint64_t& unpacked) {
         ZipEntry entry{zip_fopen_index(zip, static_cast<zip_uint64_t>(index), 0)};
@@ -329,11 +344,8 @@ private:
                 progress(90 + static_cast<int>(std::min<std::uint64_t>(unpacked, declaredBytes) * 9 /
                                                declaredBytes));
         }
-        // The new copy replaces the old one only when every byte of it is on the disk.
-        if (ok && ::fsync(fd) != 0) {
-            log("PackageManager: cannot write \"%s\": %s", name, std::strerror(errno));
-            ok = fail(PackageManager::CreateFile);
-        }
+        // The disk starts on this file's bytes while the next entries are unpacked.
+        if (ok) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         ::close(fd);
         return ok;
     }

@@ -71,6 +71,20 @@ TEST_F(TextureCacheTest, BeyondTheBudgetTheLongestUnusedGoesFirst) {
     EXPECT_EQ(cache.getTextureCount(), 2u);
 }
 
+TEST_F(TextureCacheTest, TexturesBeyondTheBudgetGoWithTheSceneThatHeldThem) {
+    cache.setBudget(0);
+    const auto shown = [&](const std::string& name) {
+        auto next = Scene::create();
+        next->addChild(Sprite::createWithTexture(cache.addImage(picture(name, 16))));
+        Director::getInstance().replaceScene(next);
+        frame();
+    };
+    shown("first.png");
+    shown("second.png");
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+    EXPECT_TRUE(cache.getTextureForKey(dir.file("second.png")));
+}
+
 TEST_F(TextureCacheTest, RemovingByFolderAndByUse) {
     auto inBook = cache.addImage(picture("book/pages/a.png", 4));
     cache.addImage(picture("book/b.png", 4));
