@@ -34,6 +34,9 @@ public:
     void setTag(int tag) { tag_ = tag; }
     unsigned getFlags() const { return flags_; }
     void setFlags(unsigned flags) { flags_ = flags; }
+    // False when stepping the action only sets properties of nodes: it runs no code from outside, so it
+    // cannot take its node off the stage, and the action manager need not hold the node for it.
+    bool mayRunCode() const { return mayRunCode_; }
 
 protected:
     // A clone carries the tag and the flags of its original.
@@ -47,6 +50,7 @@ protected:
     Node* originalTarget_ = nullptr;
     int tag_ = invalidTag;
     unsigned flags_ = 0;
+    bool mayRunCode_ = true;
 };
 
 // An action with a duration in seconds. Composites read the durations of their parts when they are made.

@@ -23,6 +23,10 @@ protected:
     ActionInterval() = default;
     // A negative or undefined duration is logged and taken as 0.
     explicit ActionInterval(float duration);
+    // For the actions that only set properties of their node (see mayRunCode).
+    struct PropertiesOnly {};
+    static constexpr PropertiesOnly propertiesOnly{};
+    ActionInterval(float duration, PropertiesOnly) : ActionInterval(duration) { mayRunCode_ = false; }
 
 private:
     // In double, so that sixty frames of 1/60 s add up to a second.

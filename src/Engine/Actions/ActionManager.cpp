@@ -149,13 +149,15 @@ void ActionManager::update(float delta) {
     for (std::size_t e = 0; e < elements_.size(); ++e) {
         Element* element = elements_[e].get();
         if (!element->target || element->paused) continue;
-        // An action may remove its own node and so delete it; hold it until its actions are done.
-        auto keep = element->target->weak_from_this().lock();
+        // An action that runs code may remove its own node and so delete it; the node is then held
+        // until its actions are done. Most actions only set properties and need no hold.
+        std::shared_ptr<Node> keep;
         for (std::size_t i = 0; i < element->entries.size(); ++i) {
             if (element->entries[i].removed || element->entries[i].fresh) continue;
             // Entries are only marked during the pass and erased after it, so the action outlives its
             // step even when the entries move or the action is removed.
             Action* action = element->entries[i].action.get();
+            if (!keep && action->mayRunCode()) keep = element->target->weak_from_this().lock();
             action->step(delta);
             // The step may have added entries (the vector may have moved) or removed this one.
             Entry& entry = element->entries[i];

@@ -43,6 +43,8 @@ Sequence::Sequence(FiniteActions steps) : steps_(withoutMissing(std::move(steps)
         span(i) = {steps_[i].get(), begin, time};
     }
     duration_ = time;
+    mayRunCode_ =
+        std::any_of(steps_.begin(), steps_.end(), [](const auto& step) { return step->mayRunCode(); });
 }
 
 std::shared_ptr<Action> Sequence::clone() const { return withSettings(create(clonesOf(steps_))); }
@@ -128,6 +130,8 @@ std::shared_ptr<Spawn> Spawn::create(FiniteActions parts) {
 Spawn::Spawn(FiniteActions parts) : parts_(withoutMissing(std::move(parts), "A spawn")) {
     for (const auto& part : parts_)
         duration_ = std::max(duration_, part->getDuration());
+    mayRunCode_ =
+        std::any_of(parts_.begin(), parts_.end(), [](const auto& part) { return part->mayRunCode(); });
 }
 
 std::shared_ptr<Action> Spawn::clone() const { return withSettings(create(clonesOf(parts_))); }
@@ -191,7 +195,9 @@ std::shared_ptr<Repeat> Repeat::create(std::shared_ptr<FiniteTimeAction> action,
 
 Repeat::Repeat(std::shared_ptr<FiniteTimeAction> action, unsigned times)
     : ActionInterval(action ? std::max(action->getDuration(), 0.0f) * static_cast<float>(times) : 0.0f),
-      inner_(std::move(action)), times_(inner_ ? times : 0) {}
+      inner_(std::move(action)), times_(inner_ ? times : 0) {
+    mayRunCode_ = inner_ && inner_->mayRunCode();
+}
 
 std::shared_ptr<Action> Repeat::clone() const {
     auto copy = inner_ ? create(cloneAs(*inner_), times_) : nullptr;
@@ -248,7 +254,9 @@ std::shared_ptr<RepeatForever> RepeatForever::create(std::shared_ptr<FiniteTimeA
     return std::make_shared<RepeatForever>(std::move(action));
 }
 
-RepeatForever::RepeatForever(std::shared_ptr<FiniteTimeAction> action) : inner_(std::move(action)) {}
+RepeatForever::RepeatForever(std::shared_ptr<FiniteTimeAction> action) : inner_(std::move(action)) {
+    mayRunCode_ = inner_ && inner_->mayRunCode();
+}
 
 std::shared_ptr<Action> RepeatForever::clone() const {
     auto copy = inner_ ? create(cloneAs(*inner_)) : nullptr;
@@ -291,7 +299,7 @@ void RepeatForever::step(float delta) {
 // DelayTime.
 
 std::shared_ptr<DelayTime> DelayTime::create(float duration) { return std::make_shared<DelayTime>(duration); }
-DelayTime::DelayTime(float duration) : ActionInterval(duration) {}
+DelayTime::DelayTime(float duration) : ActionInterval(duration, propertiesOnly) {}
 std::shared_ptr<Action> DelayTime::clone() const { return withSettings(create(duration_)); }
 std::shared_ptr<Action> DelayTime::reverse() const { return create(duration_); }
 
@@ -306,7 +314,9 @@ std::shared_ptr<ReverseTime> ReverseTime::create(std::shared_ptr<FiniteTimeActio
 }
 
 ReverseTime::ReverseTime(std::shared_ptr<FiniteTimeAction> action)
-    : ActionInterval(action ? action->getDuration() : 0.0f), inner_(std::move(action)) {}
+    : ActionInterval(action ? action->getDuration() : 0.0f), inner_(std::move(action)) {
+    mayRunCode_ = inner_ && inner_->mayRunCode();
+}
 
 std::shared_ptr<Action> ReverseTime::clone() const {
     auto copy = inner_ ? create(cloneAs(*inner_)) : nullptr;
@@ -339,7 +349,9 @@ std::shared_ptr<Speed> Speed::create(std::shared_ptr<Action> action, float speed
     return std::make_shared<Speed>(std::move(action), speed);
 }
 
-Speed::Speed(std::shared_ptr<Action> action, float speed) : inner_(std::move(action)), speed_(speed) {}
+Speed::Speed(std::shared_ptr<Action> action, float speed) : inner_(std::move(action)), speed_(speed) {
+    mayRunCode_ = inner_ && inner_->mayRunCode();
+}
 
 std::shared_ptr<Action> Speed::clone() const {
     auto copy = inner_ ? create(inner_->clone(), speed_) : nullptr;
@@ -379,7 +391,9 @@ std::shared_ptr<TargetedAction> TargetedAction::create(const std::shared_ptr<Nod
 }
 
 TargetedAction::TargetedAction(const std::shared_ptr<Node>& target, std::shared_ptr<FiniteTimeAction> action)
-    : ActionInterval(action ? action->getDuration() : 0.0f), forced_(target), inner_(std::move(action)) {}
+    : ActionInterval(action ? action->getDuration() : 0.0f), forced_(target), inner_(std::move(action)) {
+    mayRunCode_ = inner_ && inner_->mayRunCode();
+}
 
 std::shared_ptr<Action> TargetedAction::clone() const {
     auto node = forced_.lock();

@@ -42,8 +42,9 @@ private:
         float begin;
         float end;
     };
-    // Most sequences are a delay and one action: their spans then sit in the sequence itself.
-    static constexpr std::size_t inlineSpans = 2;
+    // Most sequences have a few steps (a delay and an action; a short story of moves): their spans then
+    // sit in the sequence itself, read with it.
+    static constexpr std::size_t inlineSpans = 4;
     Span& span(std::size_t i) { return count_ <= inlineSpans ? inline_[i] : more_[i]; }
 
     // What a frame reads comes first, together.

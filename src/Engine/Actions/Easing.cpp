@@ -205,7 +205,9 @@ float ease(EaseKind kind, float t, float parameter) { return entry(kind).functio
 EaseKind reversedEase(EaseKind kind) { return entry(kind).reversed; }
 
 ActionEase::ActionEase(std::shared_ptr<FiniteTimeAction> inner)
-    : ActionInterval(inner ? inner->getDuration() : 0.0f), inner_(std::move(inner)) {}
+    : ActionInterval(inner ? inner->getDuration() : 0.0f), inner_(std::move(inner)) {
+    mayRunCode_ = inner_ && inner_->mayRunCode();
+}
 
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

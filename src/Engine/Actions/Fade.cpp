@@ -24,7 +24,8 @@ std::shared_ptr<FadeTo> FadeTo::create(float duration, std::uint8_t opacity) {
     return std::make_shared<FadeTo>(duration, opacity);
 }
 
-FadeTo::FadeTo(float duration, std::uint8_t opacity) : ActionInterval(duration), end_(opacity) {}
+FadeTo::FadeTo(float duration, std::uint8_t opacity)
+    : ActionInterval(duration, propertiesOnly), end_(opacity) {}
 
 std::shared_ptr<Action> FadeTo::clone() const { return withSettings(create(duration_, end_)); }
 
@@ -51,7 +52,7 @@ std::shared_ptr<TintTo> TintTo::create(float duration, Color3B color) {
     return std::make_shared<TintTo>(duration, color);
 }
 
-TintTo::TintTo(float duration, Color3B color) : ActionInterval(duration), end_(color) {}
+TintTo::TintTo(float duration, Color3B color) : ActionInterval(duration, propertiesOnly), end_(color) {}
 
 std::shared_ptr<Action> TintTo::clone() const { return withSettings(create(duration_, end_)); }
 
@@ -73,7 +74,7 @@ std::shared_ptr<TintBy> TintBy::create(float duration, std::int16_t red, std::in
 }
 
 TintBy::TintBy(float duration, std::int16_t red, std::int16_t green, std::int16_t blue)
-    : ActionInterval(duration), red_(red), green_(green), blue_(blue) {}
+    : ActionInterval(duration, propertiesOnly), red_(red), green_(green), blue_(blue) {}
 
 std::shared_ptr<Action> TintBy::clone() const { return withSettings(create(duration_, red_, green_, blue_)); }
 
@@ -97,7 +98,7 @@ std::shared_ptr<Blink> Blink::create(float duration, int blinks) {
     return std::make_shared<Blink>(duration, blinks);
 }
 
-Blink::Blink(float duration, int blinks) : ActionInterval(duration), blinks_(blinks) {}
+Blink::Blink(float duration, int blinks) : ActionInterval(duration, propertiesOnly), blinks_(blinks) {}
 
 std::shared_ptr<Action> Blink::clone() const { return withSettings(create(duration_, blinks_)); }
 std::shared_ptr<Action> Blink::reverse() const { return create(duration_, blinks_); }

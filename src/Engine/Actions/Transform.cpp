@@ -38,7 +38,7 @@ std::shared_ptr<MoveBy> MoveBy::create(float duration, Vec2 delta) {
     return std::make_shared<MoveBy>(duration, delta);
 }
 
-MoveBy::MoveBy(float duration, Vec2 delta) : ActionInterval(duration), delta_(delta) {}
+MoveBy::MoveBy(float duration, Vec2 delta) : ActionInterval(duration, propertiesOnly), delta_(delta) {}
 
 std::shared_ptr<Action> MoveBy::clone() const { return withSettings(create(duration_, delta_)); }
 std::shared_ptr<Action> MoveBy::reverse() const { return create(duration_, -delta_); }
@@ -56,7 +56,7 @@ std::shared_ptr<MoveTo> MoveTo::create(float duration, Vec2 position) {
     return std::make_shared<MoveTo>(duration, position);
 }
 
-MoveTo::MoveTo(float duration, Vec2 position) : ActionInterval(duration), end_(position) {}
+MoveTo::MoveTo(float duration, Vec2 position) : ActionInterval(duration, propertiesOnly), end_(position) {}
 
 std::shared_ptr<Action> MoveTo::clone() const { return withSettings(create(duration_, end_)); }
 
@@ -80,7 +80,7 @@ std::shared_ptr<ScaleBy> ScaleBy::create(float duration, float factorX, float fa
 }
 
 ScaleBy::ScaleBy(float duration, float factorX, float factorY)
-    : ActionInterval(duration), factor_(factorX, factorY) {}
+    : ActionInterval(duration, propertiesOnly), factor_(factorX, factorY) {}
 
 std::shared_ptr<Action> ScaleBy::clone() const {
     return withSettings(create(duration_, factor_.x, factor_.y));
@@ -112,7 +112,7 @@ std::shared_ptr<ScaleTo> ScaleTo::create(float duration, float scaleX, float sca
 }
 
 ScaleTo::ScaleTo(float duration, float scaleX, float scaleY)
-    : ActionInterval(duration), end_(scaleX, scaleY) {}
+    : ActionInterval(duration, propertiesOnly), end_(scaleX, scaleY) {}
 
 std::shared_ptr<Action> ScaleTo::clone() const { return withSettings(create(duration_, end_.x, end_.y)); }
 
@@ -133,7 +133,8 @@ std::shared_ptr<RotateBy> RotateBy::create(float duration, float degrees) {
     return std::make_shared<RotateBy>(duration, degrees);
 }
 
-RotateBy::RotateBy(float duration, float degrees) : ActionInterval(duration), angle_(degrees) {}
+RotateBy::RotateBy(float duration, float degrees)
+    : ActionInterval(duration, propertiesOnly), angle_(degrees) {}
 
 std::shared_ptr<Action> RotateBy::clone() const { return withSettings(create(duration_, angle_)); }
 std::shared_ptr<Action> RotateBy::reverse() const { return create(duration_, -angle_); }
@@ -151,7 +152,7 @@ std::shared_ptr<RotateTo> RotateTo::create(float duration, float degrees) {
     return std::make_shared<RotateTo>(duration, degrees);
 }
 
-RotateTo::RotateTo(float duration, float degrees) : ActionInterval(duration), end_(degrees) {}
+RotateTo::RotateTo(float duration, float degrees) : ActionInterval(duration, propertiesOnly), end_(degrees) {}
 
 std::shared_ptr<Action> RotateTo::clone() const { return withSettings(create(duration_, end_)); }
 
@@ -177,7 +178,7 @@ std::shared_ptr<SkewBy> SkewBy::create(float duration, float deltaX, float delta
 }
 
 SkewBy::SkewBy(float duration, float deltaX, float deltaY)
-    : ActionInterval(duration), delta_(deltaX, deltaY) {}
+    : ActionInterval(duration, propertiesOnly), delta_(deltaX, deltaY) {}
 
 std::shared_ptr<Action> SkewBy::clone() const { return withSettings(create(duration_, delta_.x, delta_.y)); }
 std::shared_ptr<Action> SkewBy::reverse() const { return create(duration_, -delta_.x, -delta_.y); }
@@ -195,7 +196,8 @@ std::shared_ptr<SkewTo> SkewTo::create(float duration, float skewX, float skewY)
     return std::make_shared<SkewTo>(duration, skewX, skewY);
 }
 
-SkewTo::SkewTo(float duration, float skewX, float skewY) : ActionInterval(duration), end_(skewX, skewY) {}
+SkewTo::SkewTo(float duration, float skewX, float skewY)
+    : ActionInterval(duration, propertiesOnly), end_(skewX, skewY) {}
 
 std::shared_ptr<Action> SkewTo::clone() const { return withSettings(create(duration_, end_.x, end_.y)); }
 
@@ -215,7 +217,7 @@ std::shared_ptr<JumpBy> JumpBy::create(float duration, Vec2 delta, float height,
 }
 
 JumpBy::JumpBy(float duration, Vec2 delta, float height, int jumps)
-    : ActionInterval(duration), delta_(delta), height_(height), jumps_(jumps) {}
+    : ActionInterval(duration, propertiesOnly), delta_(delta), height_(height), jumps_(jumps) {}
 
 std::shared_ptr<Action> JumpBy::clone() const {
     return withSettings(create(duration_, delta_, height_, jumps_));
@@ -238,7 +240,7 @@ std::shared_ptr<JumpTo> JumpTo::create(float duration, Vec2 position, float heig
 }
 
 JumpTo::JumpTo(float duration, Vec2 position, float height, int jumps)
-    : ActionInterval(duration), end_(position), height_(height), jumps_(jumps) {}
+    : ActionInterval(duration, propertiesOnly), end_(position), height_(height), jumps_(jumps) {}
 
 std::shared_ptr<Action> JumpTo::clone() const {
     return withSettings(create(duration_, end_, height_, jumps_));
@@ -259,7 +261,7 @@ std::shared_ptr<BezierBy> BezierBy::create(float duration, BezierPath path) {
     return std::make_shared<BezierBy>(duration, path);
 }
 
-BezierBy::BezierBy(float duration, BezierPath path) : ActionInterval(duration), path_(path) {}
+BezierBy::BezierBy(float duration, BezierPath path) : ActionInterval(duration, propertiesOnly), path_(path) {}
 
 std::shared_ptr<Action> BezierBy::clone() const { return withSettings(create(duration_, path_)); }
 
@@ -282,7 +284,7 @@ std::shared_ptr<BezierTo> BezierTo::create(float duration, BezierPath path) {
     return std::make_shared<BezierTo>(duration, path);
 }
 
-BezierTo::BezierTo(float duration, BezierPath path) : ActionInterval(duration), path_(path) {}
+BezierTo::BezierTo(float duration, BezierPath path) : ActionInterval(duration, propertiesOnly), path_(path) {}
 
 std::shared_ptr<Action> BezierTo::clone() const { return withSettings(create(duration_, path_)); }
 
@@ -325,7 +327,7 @@ std::shared_ptr<CardinalSplineTo> CardinalSplineTo::create(float duration, std::
 }
 
 CardinalSplineTo::CardinalSplineTo(float duration, std::vector<Vec2> points, float tension)
-    : ActionInterval(duration), points_(std::move(points)), tension_(tension) {}
+    : ActionInterval(duration, propertiesOnly), points_(std::move(points)), tension_(tension) {}
 
 std::shared_ptr<Action> CardinalSplineTo::clone() const {
     return withSettings(create(duration_, points_, tension_));
@@ -345,7 +347,7 @@ std::shared_ptr<CardinalSplineBy> CardinalSplineBy::create(float duration, std::
 }
 
 CardinalSplineBy::CardinalSplineBy(float duration, std::vector<Vec2> points, float tension)
-    : ActionInterval(duration), points_(std::move(points)), tension_(tension) {}
+    : ActionInterval(duration, propertiesOnly), points_(std::move(points)), tension_(tension) {}
 
 std::shared_ptr<Action> CardinalSplineBy::clone() const {
     return withSettings(create(duration_, points_, tension_));

@@ -123,9 +123,12 @@ void QLAnimatedAction::runAction(engine::Layer& layer, engine::Node& node,
 std::shared_ptr<engine::Action>
 QLAnimatedAction::getPreppedAction(std::shared_ptr<engine::ActionInterval> action) {
     if (!action) return nullptr;
-    auto delay = engine::DelayTime::create(action_.delay);
     if (!action_.easeMap.empty()) action = parseEaseMap(std::move(action));
-    std::shared_ptr<engine::FiniteTimeAction> timeline = engine::Sequence::create(delay, action);
+    // Without a delay the action is its own timeline: a sequence of a delay of nothing and the action
+    // plays exactly as the action does, one step deeper on every frame.
+    std::shared_ptr<engine::FiniteTimeAction> timeline = action;
+    if (action_.delay > 0.0f)
+        timeline = engine::Sequence::create(engine::DelayTime::create(action_.delay), action);
     if (action_.reverseAction) {
         // The absolute kinds have no way back; they then play forwards.
         if (auto reversed = engine::reverseOf(*timeline)) {

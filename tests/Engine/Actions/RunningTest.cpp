@@ -153,19 +153,47 @@ TEST_F(Running, ActionThatRemovesItsOwnNodeIsSafe) {
                                      Show::create());
          }},
     };
-    for (const auto& [name, make] : cases) {
-        SCOPED_TRACE(name);
-        std::weak_ptr<Node> watch;
-        {
-            auto doomed = Node::create();
-            scene->addChild(doomed);
-            doomed->runAction(make());
-            doomed->runAction(RotateBy::create(1.0f, 90.0f)); // a second action of the same node
-            watch = doomed;
+    for (const bool propertiesFirst : {false, true}) {
+        for (const auto& [name, make] : cases) {
+            SCOPED_TRACE(name + (propertiesFirst ? ", after an action that only moves" : ""));
+            std::weak_ptr<Node> watch;
+            {
+                auto doomed = Node::create();
+                scene->addChild(doomed);
+                // A second action of the same node, before or after the one that removes it.
+                if (propertiesFirst) doomed->runAction(RotateBy::create(1.0f, 90.0f));
+                doomed->runAction(make());
+                if (!propertiesFirst) doomed->runAction(RotateBy::create(1.0f, 90.0f));
+                watch = doomed;
+            }
+            frame(1.0f);
+            EXPECT_TRUE(watch.expired());
+            frame();
         }
-        frame(1.0f);
-        EXPECT_TRUE(watch.expired());
-        frame();
     }
     EXPECT_EQ(scene->getChildrenCount(), 1u); // only the fixture's node is left
+}
+
+TEST_F(Running, OnlyActionsThatSetPropertiesAloneAreKnownNotToRunCode) {
+    const auto move = [] { return MoveBy::create(1.0f, {1.0f, 0.0f}); };
+    const std::vector<std::pair<std::string, std::shared_ptr<Action>>> cases{
+        {"call", CallFunc::create([] {})},
+        {"remove", RemoveSelf::create()},
+        {"sequence with a call", Sequence::create(move(), CallFunc::create([] {}))},
+        {"spawn with a call", Spawn::create(move(), RemoveSelf::create())},
+        {"eased call", EaseSineOut::create(Sequence::create(DelayTime::create(1), RemoveSelf::create()))},
+        {"repeated call", RepeatForever::create(Sequence::create(move(), CallFunc::create([] {})))},
+    };
+    for (const auto& [name, action] : cases)
+        EXPECT_TRUE(action->mayRunCode()) << name;
+    const std::vector<std::pair<std::string, std::shared_ptr<Action>>> quiet{
+        {"move", move()},
+        {"fade", FadeTo::create(1, 10)},
+        {"delay", DelayTime::create(1)},
+        {"eased, repeated sequence",
+         RepeatForever::create(EaseSineOut::create(Sequence::create(move(), RotateBy::create(1, 9))))},
+        {"speed of a repeat", Speed::create(Repeat::create(move(), 3), 2.0f)},
+    };
+    for (const auto& [name, action] : quiet)
+        EXPECT_FALSE(action->mayRunCode()) << name;
 }
