@@ -37,12 +37,17 @@ public:
     // False when stepping the action only sets properties of nodes: it runs no code from outside, so it
     // cannot take its node off the stage, and the action manager need not hold the node for it.
     bool mayRunCode() const { return mayRunCode_; }
+    // Run on a node, the action takes its start values at its first step, in the next frame, instead of at
+    // once: as if a delay of nothing came before it. Parts of composites start when their turn comes.
+    bool startsAtFirstStep() const { return startsAtFirstStep_; }
+    void setStartsAtFirstStep(bool later) { startsAtFirstStep_ = later; }
 
 protected:
     // A clone carries the tag and the flags of its original.
     template <class T> std::shared_ptr<Action> withSettings(std::shared_ptr<T> copy) const {
         copy->setTag(tag_);
         copy->setFlags(flags_);
+        copy->setStartsAtFirstStep(startsAtFirstStep_);
         return copy;
     }
 
@@ -51,6 +56,7 @@ protected:
     int tag_ = invalidTag;
     unsigned flags_ = 0;
     bool mayRunCode_ = true;
+    bool startsAtFirstStep_ = false;
 };
 
 // An action with a duration in seconds. Composites read the durations of their parts when they are made.

@@ -25,9 +25,9 @@ void ActionManager::addAction(std::shared_ptr<Action> action, Node* target, bool
         element->paused = paused;
         index_[target] = element;
     }
-    element->entries.push_back({action, false, updating_});
+    element->entries.push_back({action, false, updating_, action->startsAtFirstStep()});
     if (updating_) sweepDue_ = true;
-    action->startWithTarget(target);
+    if (!action->startsAtFirstStep()) action->startWithTarget(target);
 }
 
 void ActionManager::removeAllActions() {
@@ -50,7 +50,16 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     Element* element = find(action->getOriginalTarget());
-    if (!element) return;
+    if (!element) {
+        // An action that has not started yet knows no target.
+        const auto holds = [action](const std::unique_ptr<Element>& e) {
+            return std::any_of(e->entries.begin(), e->entries.end(),
+                               [action](const Entry& entry) { return entry.action.get() == action; });
+        };
+        const auto found = std::find_if(elements_.begin(), elements_.end(), holds);
+        if (found == elements_.end()) return;
+        element = found->get();
+    }
     for (auto& entry : element->entries) {
         if (entry.action.get() == action && !entry.removed) {
             entry.removed = true;
@@ -158,6 +167,10 @@ void ActionManager::update(float delta) {
             // step even when the entries move or the action is removed.
             Action* action = element->entries[i].action.get();
             if (!keep && action->mayRunCode()) keep = element->target->weak_from_this().lock();
+            if (element->entries[i].unstarted) {
+                element->entries[i].unstarted = false;
+                action->startWithTarget(element->target);
+            }
             action->step(delta);
             // The step may have added entries (the vector may have moved) or removed this one.
             Entry& entry = element->entries[i];

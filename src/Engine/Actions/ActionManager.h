@@ -12,7 +12,7 @@ class Node;
 
 // Runs the actions of every node. Safe against changes during its pass: an action that stops itself,
 // another action, or removes (and so deletes) its own node; an action added during the pass is started
-// at once and steps from the next frame on.
+// at once (or at its first step, when it asks for that) and steps from the next frame on.
 class ActionManager {
 public:
     ActionManager();
@@ -45,7 +45,8 @@ private:
     struct Entry {
         std::shared_ptr<Action> action;
         bool removed = false;
-        bool fresh = false; // added during this pass; steps from the next one
+        bool fresh = false;     // added during this pass; steps from the next one
+        bool unstarted = false; // takes its start values at its first step
     };
     struct Element {
         Node* target = nullptr;

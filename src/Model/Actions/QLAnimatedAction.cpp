@@ -124,14 +124,17 @@ std::shared_ptr<engine::Action>
 QLAnimatedAction::getPreppedAction(std::shared_ptr<engine::ActionInterval> action) {
     if (!action) return nullptr;
     if (!action_.easeMap.empty()) action = parseEaseMap(std::move(action));
-    // Without a delay the action is its own timeline: a sequence of a delay of nothing and the action
-    // plays exactly as the action does, one step deeper on every frame.
+    // The delay comes first. A delay of nothing is no step of its own, one step less every frame: the
+    // action starts at its first step instead, where a sequence of it and the action would start it.
     std::shared_ptr<engine::FiniteTimeAction> timeline = action;
-    if (action_.delay > 0.0f)
+    bool startAtFirstStep = !(action_.delay > 0.0f);
+    if (!startAtFirstStep)
         timeline = engine::Sequence::create(engine::DelayTime::create(action_.delay), action);
     if (action_.reverseAction) {
         // The absolute kinds have no way back; they then play forwards.
         if (auto reversed = engine::reverseOf(*timeline)) {
+            // Backwards the delay comes last, and the action starts at once.
+            startAtFirstStep = false;
             timeline = std::move(reversed);
         } else {
             engine::log("%s, the action has no reverse and plays forwards", __PRETTY_FUNCTION__);
@@ -145,6 +148,7 @@ QLAnimatedAction::getPreppedAction(std::shared_ptr<engine::ActionInterval> actio
     }
     prepped->setTag(actionTag_);
     prepped->setFlags(getDefaultActionFlag());
+    prepped->setStartsAtFirstStep(startAtFirstStep);
     return prepped;
 }
 

@@ -35,6 +35,32 @@ TEST_F(Running, TakesStartValuesWhenRun) {
     EXPECT_FLOAT_EQ(node->getPositionX(), 75.0f);
 }
 
+TEST_F(Running, StartingAtTheFirstStepIsADelayOfNothingBefore) {
+    // The same move both ways, one on a second node: each must end where the other does, frame by frame.
+    auto twin = Node::create();
+    scene->addChild(twin);
+    auto later = MoveTo::create(1.0f, {100.0f, 0.0f});
+    later->setStartsAtFirstStep(true);
+    node->runAction(later);
+    twin->runAction(Sequence::create(DelayTime::create(0.0f), MoveTo::create(1.0f, {100.0f, 0.0f})));
+    for (auto* moved : {node.get(), twin.get()})
+        moved->setPosition(50.0f, 0.0f); // in time: the moves start from here
+    EXPECT_EQ(later->getTarget(), nullptr);
+    for (float step : {0.5f, 0.25f, 0.5f}) {
+        frame(step);
+        EXPECT_FLOAT_EQ(node->getPositionX(), twin->getPositionX());
+    }
+    EXPECT_FLOAT_EQ(node->getPositionX(), 100.0f);
+
+    // Stopped before its first step, it never starts.
+    auto stopped = MoveTo::create(1.0f, {0.0f, 0.0f});
+    stopped->setStartsAtFirstStep(true);
+    node->stopAction(node->runAction(stopped));
+    frame(0.5f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 100.0f);
+    EXPECT_EQ(stopped->getTarget(), nullptr);
+}
+
 TEST_F(Running, AStepTakesStartValuesWhenItsTurnComes) {
     node->runAction(Sequence::create(DelayTime::create(1.0f), MoveTo::create(1.0f, {100.0f, 0.0f})));
     frame(0.5f);

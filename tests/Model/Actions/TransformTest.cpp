@@ -244,6 +244,23 @@ TEST_F(TransformActions, ACollisionStopsAMoveAlsoWhileItsDelayIsPending) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+// An action without a delay takes its start values in the frame after it is run, so a change of the node in
+// between counts: a turn to 90 degrees, run and then set to 45, turns from 45. An absolute turn asked to
+// play backwards has no reverse and plays forwards, the same way.
+TEST_F(TransformActions, WithoutADelayTheStartValuesAreTakenAtTheFirstFrame) {
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "asked to reverse" : "forwards");
+        node->stopAllActions();
+        node->setRotation(0.0f);
+        run({{"type", "rotate_to"}, {"duration", 1}, {"angle", 90}, {"reverse", reversed}});
+        node->setRotation(45.0f);
+        wait(0.5f);
+        EXPECT_NEAR(node->getRotation(), 67.5f, 0.5f);
+        wait(1.0f);
+        EXPECT_FLOAT_EQ(node->getRotation(), 90.0f);
+    }
+}
+
 // Every kind that these tests build, with the flags its engine actions carry.
 TEST_F(TransformActions, EveryKindCarriesItsFlagAndWithoutANodeDoesNothing) {
     struct Case {
