@@ -304,24 +304,28 @@ TEST_F(PlayerTest, EveryKindOfBookTakesTheRoadToItsFirstPage) {
 }
 
 TEST_F(PlayerTest, AnUnchangedLocalBookIsNotUnpackedAgain) {
+    // An id of this test's own, so that no other test's player prefers the same port.
+    const std::vector<std::string> play{"play",       exampleBook(), "--id", "lonemoon",
+                                        "--headless", "--script",    "-"};
     const std::string script = "wait-page\n";
-    ASSERT_EQ(quillonIn({"play", exampleBook(), "--headless", "--script", "-"}, script).status, 0);
-    const Result again = quillonIn({"play", exampleBook(), "--headless", "--script", "-"}, script);
+    const std::string known = "Book with ID: lonemoon Already Exists At :";
+    ASSERT_EQ(quillonIn(play, script).status, 0);
+    const Result again = quillonIn(play, script);
     EXPECT_EQ(again.status, 0);
-    EXPECT_NE(again.err.find("Book with ID: moon Already Exists At :"), std::string::npos) << again.err;
+    EXPECT_NE(again.err.find(known), std::string::npos) << again.err;
 
     // Another program now holds the port the book was served on: the book moves to a new address and
     // is still known by its stored version.
     const std::string settings = test::readFile(storage() + "/UserDefaults.txt");
-    const std::string marker = "local-package-url moon\thttp://127.0.0.1:";
+    const std::string marker = "local-package-url lonemoon\thttp://127.0.0.1:";
     const auto at = settings.find(marker);
     ASSERT_NE(at, std::string::npos) << settings;
     const int port = std::stoi(settings.substr(at + marker.size()));
     httplib::Server holder;
     if (!holder.bind_to_port("127.0.0.1", port)) GTEST_SKIP() << "port " << port << " was taken meanwhile";
-    const Result moved = quillonIn({"play", exampleBook(), "--headless", "--script", "-"}, script);
+    const Result moved = quillonIn(play, script);
     EXPECT_EQ(moved.status, 0);
-    EXPECT_NE(moved.err.find("Book with ID: moon Already Exists At :"), std::string::npos) << moved.err;
+    EXPECT_NE(moved.err.find(known), std::string::npos) << moved.err;
     EXPECT_EQ(test::readFile(storage() + "/UserDefaults.txt").find("127.0.0.1:" + std::to_string(port) + "/"),
               std::string::npos);
 }

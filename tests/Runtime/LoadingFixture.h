@@ -21,6 +21,8 @@
 #include "Runtime/PageWatch.h"
 #include "Runtime/QLAudioManager.h"
 
+#include "support/Pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -50,13 +52,8 @@ public:
 
 // A picture of one colour, as PNG bytes.
 inline std::string pngOf(int width, int height, engine::Color4B color) {
-    std::vector<std::uint8_t> pixels;
-    for (int i = 0; i < width * height; ++i)
-        pixels.insert(pixels.end(), {color.r, color.g, color.b, color.a});
-    engine::Image image;
-    image.initWithRawData(std::move(pixels), width, height, engine::Image::Format::RGBA8);
     test::TempDir folder;
-    image.saveToFile(folder.file("picture.png"));
+    pictures::solidImage(width, height, color).saveToFile(folder.file("picture.png"));
     return test::readFile(folder.file("picture.png"));
 }
 

@@ -10,17 +10,15 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
 
+#include "support/Pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-inline constexpr engine::Color4B red{255, 0, 0, 255};
-inline constexpr engine::Color4B green{0, 255, 0, 255};
-inline constexpr engine::Color4B blue{0, 0, 255, 255};
-inline constexpr engine::Color4B white{255, 255, 255, 255};
-inline constexpr engine::Color4B black{0, 0, 0, 255};
+using namespace pictures;
 
 // An off-screen surface of 200 x 100 pixels showing 200 x 100 points, with a running scene.
 class RenderFixture : public ::testing::Test {
@@ -69,30 +67,7 @@ protected:
         return false;
     }
 
-    // A picture of solid colours, rows top first.
-    static engine::Image solidImage(int w, int h, engine::Color4B color) {
-        std::vector<std::uint8_t> pixels;
-        for (int i = 0; i < w * h; ++i)
-            pixels.insert(pixels.end(), {color.r, color.g, color.b, color.a});
-        engine::Image image;
-        image.initWithRawData(std::move(pixels), w, h, engine::Image::Format::RGBA8);
-        return image;
-    }
-
-    // 20 x 20: top left red, top right green, bottom left blue, bottom right white.
-    static engine::Image quadrantImage() {
-        std::vector<std::uint8_t> pixels;
-        for (int y = 0; y < 20; ++y) {
-            for (int x = 0; x < 20; ++x) {
-                const bool top = y < 10, left = x < 10;
-                const engine::Color4B c = top ? (left ? red : green) : (left ? blue : white);
-                pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
-            }
-        }
-        engine::Image image;
-        image.initWithRawData(std::move(pixels), 20, 20, engine::Image::Format::RGBA8);
-        return image;
-    }
+    static engine::Image quadrantImage() { return pictures::quadrantImage(20); }
 
     std::shared_ptr<engine::HeadlessSurface> surface;
     std::shared_ptr<engine::Scene> scene;

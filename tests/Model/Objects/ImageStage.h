@@ -16,6 +16,8 @@
 #include "Runtime/BookManager.h"
 #include "support/TestSupport.h"
 
+#include "support/Pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,11 +28,7 @@
 
 namespace displaytest {
 
-inline constexpr engine::Color4B red{255, 0, 0, 255};
-inline constexpr engine::Color4B green{0, 255, 0, 255};
-inline constexpr engine::Color4B blue{0, 0, 255, 255};
-inline constexpr engine::Color4B white{255, 255, 255, 255};
-inline constexpr engine::Color4B black{0, 0, 0, 255};
+using namespace pictures;
 
 // Colours within a small tolerance, for blending and JPEG.
 inline ::testing::AssertionResult near(engine::Color4B actual, engine::Color4B expected, int tolerance = 3) {
@@ -145,30 +143,7 @@ protected:
         ASSERT_TRUE(image.saveToFile(folder.file(name)));
     }
 
-    // A picture of one colour, rows top first.
-    static engine::Image solidImage(int w, int h, engine::Color4B color) {
-        std::vector<std::uint8_t> pixels;
-        for (int i = 0; i < w * h; ++i)
-            pixels.insert(pixels.end(), {color.r, color.g, color.b, color.a});
-        engine::Image image;
-        image.initWithRawData(std::move(pixels), w, h, engine::Image::Format::RGBA8);
-        return image;
-    }
-
-    // 40 x 40: top left red, top right green, bottom left blue, bottom right white.
-    static engine::Image quadrantImage() {
-        std::vector<std::uint8_t> pixels;
-        for (int y = 0; y < 40; ++y) {
-            for (int x = 0; x < 40; ++x) {
-                const bool top = y < 20, left = x < 20;
-                const engine::Color4B c = top ? (left ? red : green) : (left ? blue : white);
-                pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
-            }
-        }
-        engine::Image image;
-        image.initWithRawData(std::move(pixels), 40, 40, engine::Image::Format::RGBA8);
-        return image;
-    }
+    static engine::Image quadrantImage() { return pictures::quadrantImage(40); }
 
     bool logged(const std::string& text) const {
         for (const auto& line : logLines)
