@@ -16,6 +16,8 @@
 #include "Runtime/BookScene.h"
 #include "Runtime/HudScene.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -282,33 +284,11 @@ BENCHMARK(bookActions)
     ->ReportAggregatesOnly(true);
 BENCHMARK(plainLoop)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps the median time per frame of each benchmark, so that the ratio comes from this very run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                seconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    // The two arms take their repetitions in turn, so that a change in the machine's load falls on both.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::MedianReporter reporter(false);
+    if (!bench::runWithMedians(argc, argv, reporter, true)) return 1;
     const auto plain = reporter.seconds.find("plainLoop");
     const auto book = reporter.seconds.find("bookActions");
     if (plain != reporter.seconds.end() && book != reporter.seconds.end() && plain->second > 0) {

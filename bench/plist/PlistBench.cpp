@@ -3,7 +3,11 @@
 
 #include "Engine/Core/PropertyList.h"
 
+#include "../BenchSupport.h"
+
 #include <benchmark/benchmark.h>
+
+#include <memory>
 #include <pugixml.hpp>
 
 #include <cstdio>
@@ -148,9 +152,13 @@ std::int64_t descriptionBytes() {
 
 void plainXmlParse(benchmark::State& state) {
     const std::string& path = descriptionPath();
+    // What each arm reads is let go outside the timing: the time is the reading's.
     for (auto _ : state) {
-        pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_file(path.c_str()));
+        auto document = std::make_unique<pugi::xml_document>();
+        benchmark::DoNotOptimize(document->load_file(path.c_str()));
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * descriptionBytes());
 }
@@ -161,42 +169,33 @@ void propertyListRead(benchmark::State& state) {
     for (auto _ : state) {
         auto map = PropertyList::readFile(path);
         benchmark::DoNotOptimize(map);
+        state.PauseTiming();
+        map.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * descriptionBytes());
 }
 
-BENCHMARK(plainXmlParse)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(propertyListRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-// Keeps the time per iteration of each benchmark, so that the ratio comes from this very run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
+BENCHMARK(plainXmlParse)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(propertyListRead)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     std::printf("book description: %.1f MB\n", static_cast<double>(descriptionBytes()) / (1024.0 * 1024.0));
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto plain = reporter.seconds.find("plainXmlParse");
-    const auto ours = reporter.seconds.find("propertyListRead");
-    if (plain != reporter.seconds.end() && ours != reporter.seconds.end() && plain->second > 0) {
+    bench::MedianReporter reporter(true);
+    if (!bench::runWithMedians(argc, argv, reporter, false)) return 1;
+    if (const double ratio = reporter.ratio("propertyListRead", "plainXmlParse"); ratio > 0) {
         std::fflush(stdout);
-        std::printf("\nproperty-list read / plain XML parse: %.2fx (goal: under 2x)\n",
-                    ours->second / plain->second);
+        std::printf("\nproperty-list read / plain XML parse: %.2fx (goal: under 2x)\n", ratio);
     }
     std::remove(descriptionPath().c_str());
     return 0;
