@@ -1,6 +1,8 @@
 // The mixer on the loopback device: 32 looping effects (mono tones at two rates, each at its own pitch
 // and pan) and one streamed Ogg Vorbis music, rendered a frame at a time. Printed: the processor time
 // that a second of sound costs, as a fraction of that second of one core.
+#include "BenchSupport.h"
+
 #include "Engine/Audio/AudioEngine.h"
 #include "Engine/Core/Log.h"
 
@@ -24,27 +26,6 @@ constexpr int effectFiles = 8;
 constexpr int frameRate = 60;
 // Each iteration renders this much sound, one frame's worth at a time, as a host does.
 constexpr double secondsPerIteration = 1.0;
-
-// A folder of its own under the system's temporary folder, removed when done.
-class SoundFolder {
-public:
-    SoundFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mixer-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~SoundFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    SoundFolder(const SoundFolder&) = delete;
-    SoundFolder& operator=(const SoundFolder&) = delete;
-
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    bool ready() const { return !path_.empty(); }
-
-private:
-    std::string path_;
-};
 
 // Writes `seconds` of a chord of the given frequencies (one channel each, or all on one), softly faded
 // in and out so that a loop has no click.
@@ -80,7 +61,7 @@ struct Sounds {
     std::string music;
 };
 
-Sounds writeSounds(const SoundFolder& folder) {
+Sounds writeSounds(const bench::ScratchFolder& folder) {
     Sounds sounds;
     for (int i = 0; i < effectFiles; ++i) {
         const std::string path = folder.file("effect" + std::to_string(i) + ".wav");
@@ -149,8 +130,8 @@ void mixLoopback(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     std::vector<std::string> logLines;
     auto previousSink = engine::setLogSink([&](const std::string& line) { logLines.push_back(line); });
-    SoundFolder folder;
-    const Sounds sounds = folder.ready() ? writeSounds(folder) : Sounds{};
+    bench::ScratchFolder folder;
+    const Sounds sounds = folder.ok() ? writeSounds(folder) : Sounds{};
     std::string failure;
     if (sounds.effects.empty()) {
         failure = "the test sounds could not be written";
