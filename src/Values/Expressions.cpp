@@ -180,6 +180,19 @@ const std::map<std::string, Comparison> comparisonWords{
     {"<=", [](float a, float b) { return a <= b; }},
 };
 
+bool isCombination(const std::string& word) {
+    return word == "and" || word == "&&" || word == "or" || word == "||";
+}
+
+// A word of the tables is taken as it is written: read as a value, "<=" would name a book property.
+std::string comparisonWord(const Value& word) {
+    if (word.isString()) {
+        const std::string& written = word.asString();
+        if (comparisonWords.count(written) || isCombination(written)) return written;
+    }
+    return parseString(word);
+}
+
 const Value* find(const ValueMap& map, const char* key) {
     const auto found = map.find(key);
     return found == map.end() ? nullptr : &found->second;
@@ -222,10 +235,10 @@ bool parseCompare(const ValueMap& comparison, std::string& text) {
     const Value* b = find(comparison, "b");
     const Value* then = find(comparison, "then");
     if (a && word && b && then) {
-        const std::string compare = parseString(*word);
+        const std::string compare = comparisonWord(*word);
         std::string chosen = parseString(*then);
         bool holds = false;
-        if (compare == "and" || compare == "&&" || compare == "or" || compare == "||") {
+        if (isCombination(compare)) {
             holds = combination(compare == "and" || compare == "&&", *a, *b);
         } else {
             const float left = parseFloat(*a);

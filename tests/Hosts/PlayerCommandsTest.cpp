@@ -1,3 +1,4 @@
+#include "Hosts/PlayerRun.h"
 #include "support/TestSupport.h"
 
 #include "Engine/Core/PropertyList.h"
@@ -5,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 
 using engine::ValueMap;
@@ -15,35 +13,13 @@ using engine::ValueVector;
 
 namespace {
 
-std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-ValueMap global(const std::string& command, ValueMap keys = {}) {
-    keys["type"] = "global";
-    keys["action"] = command;
-    return keys;
-}
-
-ValueMap rectangle(int tag, const char* colour, float x, float y, float size, ValueVector actions = {}) {
-    ValueMap map{{"type", "image"},
-                 {"tag", tag},
-                 {"color", colour},
-                 {"position", ValueMap{{"x", x}, {"y", y}}},
-                 {"size", ValueMap{{"width", size}, {"height", size}}}};
-    if (!actions.empty())
-        map["triggers"] =
-            ValueVector{ValueMap{{"type", "tap"}, {"tap_count", 1}, {"actions", std::move(actions)}}};
-    return map;
-}
+using player_test::global;
+using player_test::rectangle;
 
 // A book of two pages. The first reads the best score from the stored settings as it starts; tapping
 // its green square stores 42 as the best score, its blue one takes a screenshot, its grey one turns the
 // page. The second page shows the screenshot.
-class PlayerCommands : public ::testing::Test {
+class PlayerCommands : public player_test::PlayerRun {
 protected:
     void SetUp() override {
         const ValueMap best{{"variable", "best"}, {"type", "int"}};
@@ -65,24 +41,17 @@ protected:
             {"title", "Scores"},
             {"variables", ValueVector{ValueMap{{"variable", "best"}, {"values", ValueVector{0}}}}},
             {"pages", ValueVector{first, second}}};
-        test::writeFile(temp.file("scores/bookassets/bookmap.plist"),
-                        *engine::PropertyList::writeString(book));
+        writeBook("scores", book);
     }
 
     // The player on the book, headless, with the script on its standard input; its standard output.
     std::string play(const std::string& script, int* status = nullptr) {
-        test::writeFile(temp.file("script"), script);
-        const std::string command = quoted(QUILLON_BINARY_DIR "/quillon") + " play " +
-                                    quoted(temp.file("scores")) + " --storage " + quoted(storage()) +
-                                    " --headless --script - <" + quoted(temp.file("script")) + " >" +
-                                    quoted(temp.file("out")) + " 2>" + quoted(temp.file("err"));
-        const int raw = std::system(command.c_str());
-        if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return test::readFile(temp.file("out"));
+        last = PlayerRun::play(temp.file("scores"), script);
+        if (status) *status = last.status;
+        return last.out;
     }
-    std::string storage() const { return temp.path() + "/storage"; }
 
-    test::TempDir temp;
+    player_test::Result last;
 };
 
 TEST_F(PlayerCommands, AScreenshotIsHandedToTheHostAndShownByTheNextPage) {
@@ -90,7 +59,7 @@ TEST_F(PlayerCommands, AScreenshotIsHandedToTheHostAndShownByTheNextPage) {
     int status = -1;
     const std::string out = play(
         "wait-page\ntap 0.75 0.5\nwait 0.5\ntap 0.5 0.15\nwait-page\nsnapshot " + snapshot + "\n", &status);
-    EXPECT_EQ(status, 0) << test::readFile(temp.file("err"));
+    EXPECT_EQ(status, 0) << last.err;
     const std::string shot = storage() + "/books/scores/bookassets/shot.png";
     EXPECT_EQ(out, "header Loading... | Please Wait\ntitle-bar hidden\nheader Scores | Page 1 of 2\nimage " +
                        shot + "\ntitle-bar hidden\nheader Scores | Page 2 of 2\n");
@@ -109,7 +78,7 @@ TEST_F(PlayerCommands, StoredSettingsOutliveThePlayer) {
     const std::string first = play("wait-page\nprint {best}\ntap 0.25 0.5\nprint {best}\n");
     ASSERT_NE(first.find("= "), std::string::npos) << first;
     EXPECT_EQ(first.substr(first.find("= ")), "= 0\n= 42\n");
-    EXPECT_NE(test::readFile(temp.file("err")).find("User Default: best Not Available"), std::string::npos);
+    EXPECT_NE(last.err.find("User Default: best Not Available"), std::string::npos);
 
     const std::string second = play("wait-page\nprint {best}\n");
     ASSERT_NE(second.find("= "), std::string::npos) << second;

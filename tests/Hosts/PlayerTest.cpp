@@ -1,71 +1,25 @@
 #include "Engine/Services/ServicesSupport.h"
+#include "Hosts/PlayerRun.h"
 #include "support/TestSupport.h"
 
 #include "Engine/Render/Image.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
+using player_test::Result;
+
 namespace {
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-    std::vector<std::string> errLines() const {
-        std::vector<std::string> lines;
-        std::istringstream in(err);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
-};
-
-std::string quoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// Runs the player as its users do, with its own storage, and takes its exit status and both outputs.
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public player_test::PlayerRun {
 protected:
-    Result quillon(const std::vector<std::string>& args, const std::string& script = {}) {
-        std::string command = quoted(QUILLON_BINARY_DIR "/quillon");
-        for (const auto& arg : args)
-            command += " " + quoted(arg);
-        const std::string input = temp.file("stdin"), out = temp.file("stdout"), err = temp.file("stderr");
-        test::writeFile(input, script);
-        command += " <" + quoted(input) + " >" + quoted(out) + " 2>" + quoted(err);
-        const int raw = std::system(command.c_str());
-        Result run;
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = test::readFile(out);
-        run.err = test::readFile(err);
-        return run;
-    }
-    Result quillonIn(const std::vector<std::string>& args, const std::string& script = {}) {
-        std::vector<std::string> all = args;
-        all.insert(all.begin() + 1, {"--storage", storage()});
-        return quillon(all, script);
-    }
-    std::string storage() const { return temp.path() + "/storage"; }
     void book(const std::string& id) {
         test::writeFile(storage() + "/books/" + id + "/bookassets/bookmap.plist", "<plist><dict/></plist>");
     }
-    // A folder book: the example of the project.
-    std::string exampleBook() const { return QUILLON_SOURCE_DIR "/examples/moon"; }
-
-    test::TempDir temp;
 };
 
 // The fault goes to standard error as one plain line that names it.
