@@ -24,7 +24,8 @@ void listenOnNode(std::weak_ptr<engine::EventListener>& current,
                   const std::shared_ptr<engine::EventListener>& listener, engine::Node& node);
 
 // Whether tilt and shake triggers may listen to the accelerometer: only when the host allowed it, in
-// which case the device's accelerometer is switched on.
+// which case the device's accelerometer is switched on. The page scene switches it off as it leaves
+// the page.
 bool startAccelerometer();
 
 } // namespace quillon

@@ -123,8 +123,8 @@ public:
     void createJointFromValueMap(engine::ValueMap jointMap);
 
     // Bound into the objects and triggers that the reader makes.
-    // Runs an object's actions on its node (found by tag on its layer, else on the book layer), and
-    // every node action again on each follower's node after that follower's delay.
+    // Runs an object's actions on its own node (on its layer, else on the book layer), and every node
+    // action again on each follower's node, found by tag on the same layer, after that follower's delay.
     void objectActionsHandler(QLObject& object, const QLActionPtrVector& actions);
     // Runs page-trigger actions and the start actions: on the page, on the node of the object that
     // an action targets, on the page's layer (target -1), or without a node (no target).

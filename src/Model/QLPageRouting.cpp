@@ -20,8 +20,13 @@ namespace quillon {
 
 namespace {
 
-std::shared_ptr<engine::Node> childWithTag(engine::Layer* layer, int tag) {
-    return layer ? layer->getChildByTagShared(tag) : nullptr;
+// Whether the node lies on the layer: as its child, or further down inside another object's node.
+bool liesOn(const engine::Node& node, const engine::Layer* layer) {
+    if (!layer) return false;
+    for (const engine::Node* parent = node.getParent(); parent; parent = parent->getParent()) {
+        if (parent == layer) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -30,20 +35,19 @@ void QLPage::objectActionsHandler(QLObject& object, const QLActionPtrVector& act
     const auto keepPage = weak_from_this().lock();
     const auto keepObject = object.weak_from_this().lock();
     auto& state = BookManager::getInstance();
-    const int tag = object.getTag();
 
+    // The object's own node, not the layer's child with its tag: objects may share a tag, and every
+    // untagged object carries 0.
+    const auto node = object.getNode();
+    if (!node) return;
     engine::Layer* layer = nullptr;
     if (object.getHud()) {
         layer = state.getHudLayer();
     } else if (layerProvider) {
         layer = layerProvider();
     }
-    auto node = childWithTag(layer, tag);
-    if (!node) {
-        layer = state.getBookLayer();
-        node = childWithTag(layer, tag);
-    }
-    if (!node) return;
+    if (!liesOn(*node, layer)) layer = state.getBookLayer();
+    if (!liesOn(*node, layer)) return;
     const auto keepLayer = layer->weak_from_this().lock();
 
     for (const auto& action : QLActionPtrVector(actions)) {
@@ -64,7 +68,10 @@ void QLPage::scheduleFollowerRun(const engine::Value& entry, engine::Layer& laye
     const engine::ValueMap follower = parseValueMap(entry);
     const auto tag = follower.find("tag");
     if (tag == follower.end()) return;
-    const auto node = layer.getChildByTagShared(parseInt(tag->second));
+    // Tag 0 names no follower: it is every untagged object's.
+    const int followerTag = parseInt(tag->second);
+    if (followerTag == 0) return;
+    const auto node = layer.getChildByTagShared(followerTag);
     if (!node) return;
     auto* scene = engine::Director::getInstance().getRunningScene();
     if (!scene) return;

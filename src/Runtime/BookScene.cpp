@@ -4,6 +4,7 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/EventListener.h"
+#include "Engine/Services/Device.h"
 #include "Input/QLTriggerManager.h"
 #include "Model/QLBook.h"
 #include "Model/QLPage.h"
@@ -169,8 +170,12 @@ void BookScene::prepareScene() {
         touchWatch_.reset();
     }
     haltPhysics_ = true;
+    // Tilt and shake triggers switch the sensor on as they are placed; the next page's switch it on
+    // again, so a page without them leaves it off.
+    auto& state = BookManager::getInstance();
+    if (state.getSupportsAccelerometer()) engine::Device::setAccelerometerEnabled(false);
     dispatcher.removeAllEventListeners();
-    const auto book = BookManager::getInstance().getBook();
+    const auto book = state.getBook();
     if (!book) return;
     if (const auto page = book->getCurrentPage()) page->setOnLeave(*this);
 }

@@ -52,7 +52,8 @@ public:
     // The book-side close: the update stops, the page is left and reset, the book state is cleared and
     // the host is asked to close. The scene stays until the host replaces it.
     void closeBook();
-    // Leaves the current page: listeners removed, physics halted, the page told it is being left.
+    // Leaves the current page: physics halted, the accelerometer switched off (when the host allows
+    // it), listeners removed, the page told it is being left.
     void prepareScene();
 
     // Page navigation (BookSceneNavigation.cpp), bound to the current page's call-backs. Each leaves the

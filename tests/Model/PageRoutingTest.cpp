@@ -57,6 +57,28 @@ TEST_F(PageRouting, WithoutANodeOnEitherLayerTheWholeListIsDropped) {
     EXPECT_THAT(*runs, IsEmpty());
 }
 
+// Many objects may carry one tag (every untagged one carries 0): each reaches its own node, one built
+// inside another object's node too, and one without a node of its own reaches none, not its twin's.
+// A follower tag of 0 names no one.
+TEST_F(PageRouting, AnObjectReachesItsOwnNodeWhateverOthersShareItsTag) {
+    auto page = pageOnStage();
+    auto first = addObject(*page, 0, bookLayer.get());
+    auto second = addObject(*page, 0, bookLayer.get());
+    addObject(*page, 4, bookLayer.get());
+    auto twin = addObject(*page, 4);
+    auto inner = addObject(*page, 0, first->getNode().get());
+    second->setFollowers({follower(0, 0.0f), follower(4, 0.0f)});
+
+    page->objectActionsHandler(*second, {action("second")});
+    page->objectActionsHandler(*inner, {action("inner")});
+    page->objectActionsHandler(*twin, {action("twin"), action("page", true)});
+    frames(1);
+
+    EXPECT_THAT(*runs, ElementsAre(ActionRun{"second", bookLayer.get(), second->getNode().get()},
+                                   ActionRun{"inner", bookLayer.get(), inner->getNode().get()},
+                                   ActionRun{"second", bookLayer.get(), bookLayer->getChildByTag(4)}));
+}
+
 TEST_F(PageRouting, FollowersRepeatEveryNodeActionAfterTheirDelay) {
     auto page = pageOnStage();
     auto leader = addObject(*page, 1, bookLayer.get());

@@ -121,10 +121,12 @@ TEST_F(PageModel, ObjectsReachThePageThatMadeThemWhileItLives) {
     ASSERT_EQ(page->objects.size(), 1u);
     auto object = page->objects[0];
     object->setTargetTag(60);
-    bookLayer->addChild(engine::Node::create(), 0, 6);
+    const auto node = engine::Node::create();
+    bookLayer->addChild(node, 0, 6);
+    object->setNode(node);
 
     object->actionsHandler(*object, {action("move")});
-    EXPECT_THAT(*runs, ElementsAre(ActionRun{"move", bookLayer.get(), bookLayer->getChildByTag(6)}));
+    EXPECT_THAT(*runs, ElementsAre(ActionRun{"move", bookLayer.get(), node.get()}));
     EXPECT_THAT(object->targetRequestHandler({60}), ElementsAre(object));
 
     auto handler = object->actionsHandler;

@@ -4,6 +4,7 @@
 #include "Engine/Scene/Scene.h"
 #include "Model/Actions/QLNodeAction.h"
 #include "Runtime/BookManager.h"
+#include "Values/PropertyText.h"
 #include "Values/ValueReaders.h"
 #include "Values/ValueText.h"
 
@@ -202,6 +203,28 @@ const Setter<Node> nodeSetters[] = {
     {"visible", [](Node& n, const std::string& v) { n.setVisible(truth(v)); }},
 };
 
+// Another object's position and size are answered as fractions of the stage, while the node's setters
+// take points: such an answer is turned back into the points that the query divided, so that a tracker
+// follows its source in place. Global properties, expressions and variables are taken as they come.
+std::string trackedPoints(const ValueMap& source, std::string value) {
+    const auto accessor = source.find("accessor");
+    if (value.empty() || accessor == source.end() || !source.count("tag")) return value;
+    const std::string name = parseString(accessor->second);
+    const BookManager& book = BookManager::getInstance();
+    const engine::Size stage = book.getBookSize();
+    float points = 0.0f;
+    if (name == "position_x") {
+        points = number(value) * stage.width;
+    } else if (name == "position_y") {
+        points = number(value) * stage.height + book.getAbsolutePosition({0.0f, 0.0f}, false).y;
+    } else if (name == "size_w" || name == "size_h") {
+        points = number(value) * stage.height;
+    } else {
+        return value;
+    }
+    return propertytext::decimalText(points);
+}
+
 // The node goes from the page's layer to the head-up layer or back: built anew by the object's class and
 // put there as the class made it. The triggers stay with the old node.
 void switchLayer(QLObject& object, bool hud) {
@@ -287,7 +310,8 @@ void QLObject::trackProperties() {
         const auto source = item.find("track");
         if (property == item.end() || source == item.end() || !source->second.isMap()) continue;
         std::string name = parseString(property->second);
-        std::string value = trackedValue(source->second.asValueMap());
+        const ValueMap& from = source->second.asValueMap();
+        std::string value = trackedPoints(from, trackedValue(from));
         // A "hud" change may have left the object without a node for the entries after it.
         if (!name.empty() && !value.empty() && getNode()) trackProperties(std::move(name), std::move(value));
     }
