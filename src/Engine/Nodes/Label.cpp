@@ -286,9 +286,15 @@ void Label::draw(Renderer& renderer, const Mat4& transform) {
                         : glm::translate(Mat4(1.0f), {letter.ink.origin.x, letter.ink.origin.y, 0.0f});
     }
 
+    // A flip turns the content box over about its middle.
+    const Size& box = getContentSize();
+    Mat4 mirror(1.0f);
+    if (flippedX_) mirror = glm::scale(glm::translate(mirror, {box.width, 0.0f, 0.0f}), {-1.0f, 1.0f, 1.0f});
+    if (flippedY_) mirror = glm::scale(glm::translate(mirror, {0.0f, box.height, 0.0f}), {1.0f, -1.0f, 1.0f});
+
     for (const Layer& layer : layers) {
         std::vector<Batch> batches;
-        const Mat4 shifted = glm::translate(transform, {layer.offset.x, layer.offset.y, 0.0f});
+        const Mat4 shifted = glm::translate(transform, {layer.offset.x, layer.offset.y, 0.0f}) * mirror;
         for (std::size_t l = 0; l < letters_.size(); ++l) {
             const Letter& letter = letters_[l];
             Color3B color{layer.color.r, layer.color.g, layer.color.b};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Actions/Flippable.h"
 #include "Engine/Nodes/LabelLayout.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/Node.h"
@@ -34,11 +35,12 @@ private:
 // Text in a TrueType or OpenType font: shaped (kerning, ligatures), broken into lines between words,
 // and aligned in a box, or as large as the text when there is no box. A shadow, a glow and an outline
 // may stand behind the letters, drawn in that order. Opacity and colour reach the letters and the
-// label's children.
+// label's children. A flip mirrors the letters and their effects inside the content size; a shadow
+// keeps its offset.
 //
 // Letters are counted as characters of the text, so that a position in the text names its letter; a
 // blank or a line break has none.
-class Label : public Node {
+class Label : public Node, public Flippable {
 public:
     // The font file is a path, or the name of a font that ships with the app. Empty (logged) when the font
     // cannot be loaded or its size is out of bounds; a label without its font is not made.
@@ -106,6 +108,11 @@ public:
     // places follow the new layout.
     void updateContent();
 
+    void setFlippedX(bool flipped) override { flippedX_ = flipped; }
+    bool isFlippedX() const override { return flippedX_; }
+    void setFlippedY(bool flipped) override { flippedY_ = flipped; }
+    bool isFlippedY() const override { return flippedY_; }
+
     void draw(Renderer& renderer, const Mat4& transform) override;
 
 private:
@@ -142,6 +149,8 @@ private:
     std::vector<Letter> letters_;
     std::vector<int> letterOfCharacter_;
     bool layoutPending_ = false;
+    bool flippedX_ = false;
+    bool flippedY_ = false;
 };
 
 } // namespace engine

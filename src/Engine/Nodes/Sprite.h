@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Actions/Flippable.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/Node.h"
 
@@ -14,8 +15,9 @@ class Texture2D;
 // A picture, or a rectangle of one, drawn as one quad. Colour and opacity multiply the texture; the
 // content size is the rectangle's, and the quad covers the content size. A frame of a sheet may be stored
 // turned and trimmed: the content size is then the frame's untrimmed size, and the quad covers the trimmed
-// rectangle where the frame's offset puts it.
-class Sprite : public Node {
+// rectangle where the frame's offset puts it. A flip mirrors the picture inside the content size, and
+// stays through changes of texture, rectangle and frame.
+class Sprite : public Node, public Flippable {
 public:
     // Without a texture the quad is drawn in the sprite's colour.
     static std::shared_ptr<Sprite> create();
@@ -51,10 +53,10 @@ public:
     // premultiplied colour: what draw() sends.
     const Vertex (&getQuad() const)[4] { return quad_; }
 
-    void setFlippedX(bool flipped);
-    bool isFlippedX() const { return flippedX_; }
-    void setFlippedY(bool flipped);
-    bool isFlippedY() const { return flippedY_; }
+    void setFlippedX(bool flipped) override;
+    bool isFlippedX() const override { return flippedX_; }
+    void setFlippedY(bool flipped) override;
+    bool isFlippedY() const override { return flippedY_; }
 
     void setBlendFunc(BlendFunc blend) { blend_ = blend; }
     const BlendFunc& getBlendFunc() const { return blend_; }

@@ -6,6 +6,7 @@
 #include "Engine/Services/BackgroundWork.h"
 #include "Engine/Services/FileUtils.h"
 #include "Engine/Services/FileWriting.h"
+#include "Engine/Services/LoggableUrl.h"
 #include "Engine/Services/Transfer.h"
 #include "Engine/Services/UserDefaults.h"
 
@@ -121,8 +122,8 @@ private:
             [this](std::uint64_t, std::uint64_t) { return goOn(); });
         if (!goOn()) return false;
         if (!result.succeeded) {
-            log("PackageManager: cannot fetch the version file %s: %s", state_->versionFileUrl.c_str(),
-                result.error.c_str());
+            log("PackageManager: cannot fetch the version file %s: %s",
+                loggableUrl(state_->versionFileUrl).c_str(), result.error.c_str());
             return fail(PackageManager::Network);
         }
         version_ = trimmed(body);
@@ -199,7 +200,8 @@ private:
             return fail(PackageManager::CreateFile);
         }
         if (!result.succeeded) {
-            log("PackageManager: cannot download %s: %s", state_->packageUrl.c_str(), result.error.c_str());
+            log("PackageManager: cannot download %s: %s", loggableUrl(state_->packageUrl).c_str(),
+                result.error.c_str());
             return fail(PackageManager::Network);
         }
         progress(90);
@@ -255,7 +257,7 @@ private:
         if (!archive.zip) {
             zip_error_t reason;
             zip_error_init_with_code(&reason, error);
-            log("PackageManager: cannot open the package %s: %s", state_->packageUrl.c_str(),
+            log("PackageManager: cannot open the package %s: %s", loggableUrl(state_->packageUrl).c_str(),
                 zip_error_strerror(&reason));
             zip_error_fini(&reason);
             return fail(PackageManager::Uncompress);
@@ -456,7 +458,7 @@ bool PackageManager::isUpdating() const { return state_->running; }
 
 void PackageManager::update() {
     if (state_->running) {
-        log("PackageManager: an update of %s is already under way", state_->packageUrl.c_str());
+        log("PackageManager: an update of %s is already under way", loggableUrl(state_->packageUrl).c_str());
         return;
     }
     if (worker_.joinable()) worker_.join();

@@ -46,11 +46,14 @@ bool hasZipExtension(const std::string& path) {
 }
 
 // The book's file name without its extension: "moon" for ".../moon.zip", "moon/" or an address ending so.
+// Of an address only the path counts: its host, and a login written before the host, name no book.
 std::string bookStem(const std::string& book) {
     std::string path = book;
     if (isRemote(book)) {
         path = book.substr(book.find("://") + 3);
         path = path.substr(0, path.find_first_of("?#"));
+        const auto slash = path.find('/');
+        path = slash == std::string::npos ? std::string() : path.substr(slash);
     }
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();

@@ -154,6 +154,22 @@ TEST_P(SheetFormats, FramesShowTheirPixelsUprightAndInPlace) {
 INSTANTIATE_TEST_SUITE_P(Formats, SheetFormats, ::testing::Values(format2, format3),
                          [](const ::testing::TestParamInfo<FrameKeys>& info) { return info.param.name; });
 
+// A flipped sprite stays flipped whatever frame it shows next, turned or trimmed.
+TEST_F(SpriteFrames, AFlipStaysThroughAChangeOfFrame) {
+    ASSERT_TRUE(cache().addSpriteFramesWithFile(writeSheet(format2)));
+    auto sprite = place("columns");
+    ASSERT_TRUE(sprite);
+    sprite->setFlippedX(true);
+    sprite->setSpriteFrame(cache().getSpriteFrameByName("turned"));
+    Image image = frame();
+    EXPECT_TRUE(near(at(image, 145, 65), yellow));
+    EXPECT_TRUE(near(at(image, 55, 50), white));
+    sprite->setSpriteFrame(cache().getSpriteFrameByName("trimmed"));
+    image = frame();
+    EXPECT_TRUE(near(at(image, 60, 40), blue)); // mirrored from the bottom right to the bottom left
+    EXPECT_TRUE(near(at(image, 80, 40), black));
+}
+
 TEST_F(SpriteFrames, FormatZeroReadsPlainNumbers) {
     ASSERT_TRUE(sheetImage().saveToFile(dir.file("old.png")));
     const ValueMap trimmed{{"x", 0},        {"y", 50},        {"width", 20},         {"height", 20},
