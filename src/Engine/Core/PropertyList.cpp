@@ -192,10 +192,13 @@ public:
         va_start(args, format);
         std::vsnprintf(what, sizeof what, format, args);
         va_end(args);
-        std::string line = "property list " + std::string(name_);
+        std::string line = "property list ";
+        line += name_;
         if (offset >= 0) {
             const auto [row, column] = placeOf(static_cast<std::size_t>(offset));
-            line += ":" + std::to_string(row) + ":" + std::to_string(column);
+            char place[48];
+            std::snprintf(place, sizeof place, ":%zu:%zu", row, column);
+            line += place;
         }
         line += ' ';
         line += what;
