@@ -94,15 +94,13 @@ TEST_F(TiltTriggers, HearsOnlyWhileItsNodeIsOnTheStage) {
 
 TEST_F(TiltTriggers, PlacingSwitchesTheAccelerometerOn) {
     std::vector<bool> told;
-    auto listener = dispatcher().addCustomEventListener(
-        engine::Device::accelerometerEventName,
-        [&](engine::EventCustom* event) { told.push_back(*static_cast<bool*>(event->getUserData())); });
+    engine::Device::setHost({{}, [&](bool enabled) { told.push_back(enabled); }});
     placedTilt();
     placedTilt();
     EXPECT_TRUE(engine::Device::isAccelerometerEnabled());
     // Told once, when it changed.
     EXPECT_EQ(told, (std::vector<bool>{true}));
-    dispatcher().removeEventListener(listener.get());
+    engine::Device::setHost({});
 }
 
 // Without the host's leave, tilt and shake triggers listen to nothing and switch nothing on; they

@@ -18,6 +18,7 @@ protected:
     }
     void TearDown() override {
         engine::Device::setAccelerometerEnabled(false);
+        engine::Device::setHost({});
         BookStage::TearDown();
     }
 
@@ -29,12 +30,9 @@ protected:
                                        button(4, {0.3f, 0.1f}, {global("close")})};
         open(ValueMap{{"pages", ValueVector{page("one", "0 0 0", firstObjects), page("two", "0 0 90")}}});
     }
-    // What the host is told from now on; heard until the page scene removes every listener.
+    // What the host is told from now on.
     void hearSwitch() {
-        director().getEventDispatcher().addCustomEventListener(
-            engine::Device::accelerometerEventName, [this](engine::EventCustom* event) {
-                told.push_back(*static_cast<bool*>(event->getUserData()));
-            });
+        engine::Device::setHost({{}, [this](bool enabled) { told.push_back(enabled); }});
     }
 
     std::vector<bool> told;
@@ -47,9 +45,10 @@ TEST_F(Accelerometer, LeavingAPageSwitchesItOffAndTellsTheHost) {
     };
     for (const Case& c : {Case{"for the next page", {0.1f, 0.1f}}, Case{"by closing", {0.3f, 0.1f}}}) {
         SCOPED_TRACE(c.left);
-        told.clear();
+        engine::Device::setHost({});
         openTiltingBook();
         ASSERT_TRUE(engine::Device::isAccelerometerEnabled()) << "the tilt trigger switched it on";
+        told.clear();
         hearSwitch();
         press(c.button);
         frames(30);

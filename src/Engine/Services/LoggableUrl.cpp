@@ -23,16 +23,24 @@ Text partOf(CURLU* url, CURLUPart part) {
     return Text(text);
 }
 
+using Url = std::unique_ptr<CURLU, UrlDeleter>;
+
+// The address read as the transfer reads it: a scheme may be guessed, and any scheme is an address.
+Url parse(const std::string& url) {
+    Url parsed(curl_url());
+    if (parsed && curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(),
+                               CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+        return parsed;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::string loggableUrl(const std::string& url) {
     static const std::string unreadable = "(an address that cannot be read)";
-    const std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
-    // Read as the transfer reads it: a scheme may be guessed, and any scheme is an address.
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(),
-                                CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
-        return unreadable;
-    }
+    const Url parsed = parse(url);
+    if (!parsed) return unreadable;
     const Text scheme = partOf(parsed.get(), CURLUPART_SCHEME);
     const Text host = partOf(parsed.get(), CURLUPART_HOST);
     const Text port = partOf(parsed.get(), CURLUPART_PORT);
@@ -43,6 +51,19 @@ std::string loggableUrl(const std::string& url) {
     if (port) text += std::string(":") + port.get();
     if (path) text += path.get();
     return text;
+}
+
+std::string urlWithoutLogin(const std::string& url) {
+    const Url parsed = parse(url);
+    // Only an address with a login is written anew, so that every other key stays as it was stored.
+    if (!parsed || (!partOf(parsed.get(), CURLUPART_USER) && !partOf(parsed.get(), CURLUPART_PASSWORD)))
+        return url;
+    if (curl_url_set(parsed.get(), CURLUPART_USER, nullptr, 0) != CURLUE_OK ||
+        curl_url_set(parsed.get(), CURLUPART_PASSWORD, nullptr, 0) != CURLUE_OK) {
+        return url;
+    }
+    const Text whole = partOf(parsed.get(), CURLUPART_URL);
+    return whole ? std::string(whole.get()) : url;
 }
 
 } // namespace engine

@@ -9,4 +9,9 @@ namespace engine {
 // be read as an address gives a placeholder rather than itself.
 std::string loggableUrl(const std::string& url);
 
+// The address without its user and password, for what is stored; the rest, query included, stays, since
+// it may tell two packages apart. An address without a login, or a text that cannot be read as an
+// address, is given back as it is.
+std::string urlWithoutLogin(const std::string& url);
+
 } // namespace engine

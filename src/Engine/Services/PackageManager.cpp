@@ -443,7 +443,8 @@ void PackageManager::setUnpackLimits(std::uint64_t maxBytes, std::size_t maxEntr
 }
 
 std::string PackageManager::versionKey(const std::string& packageUrl) {
-    return "package-version " + packageUrl;
+    // A login in the address is a secret, and the stored settings are plain text.
+    return "package-version " + urlWithoutLogin(packageUrl);
 }
 
 std::string PackageManager::getVersion() const {

@@ -96,9 +96,7 @@ std::optional<Outcome> Player::setUp() {
     bridge_ = std::make_shared<DesktopBridge>();
     if (window_) bridge_->onTitle = [window = window_](const std::string& title) { window->setTitle(title); };
     HostBridge::install(bridge_);
-    dispatcher().addCustomEventListener(engine::Device::vibrateEventName, [](engine::EventCustom* event) {
-        std::fprintf(stderr, "vibrate %.3f s\n", *static_cast<const float*>(event->getUserData()));
-    });
+    engine::Device::setHost({[](float seconds) { std::fprintf(stderr, "vibrate %.3f s\n", seconds); }, {}});
 
     if (options_.kind == PlayOptions::BookKind::Remote) {
         packageUrl_ = options_.book;

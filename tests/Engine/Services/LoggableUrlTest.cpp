@@ -33,3 +33,23 @@ TEST(LoggableUrl, KeepsWhereTheAddressLeadsAndDropsWhatMayBeSecret) {
 }
 
 } // namespace
+
+namespace {
+
+// What is stored keeps the address whole but for its login; an address without one stays as it came.
+TEST(UrlWithoutLogin, DropsOnlyTheUserAndPassword) {
+    struct Case {
+        std::string url, stored;
+    };
+    const Case cases[] = {
+        {"http://user:pw@127.0.0.1:8080/book.zip?id=2", "http://127.0.0.1:8080/book.zip?id=2"},
+        {"https://user@books.example/book.zip", "https://books.example/book.zip"},
+        {"https://books.example/book.zip?token=T", "https://books.example/book.zip?token=T"},
+        {"HTTPS://Books.Example", "HTTPS://Books.Example"},
+        {"not an address", "not an address"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::urlWithoutLogin(c.url), c.stored) << c.url;
+}
+
+} // namespace

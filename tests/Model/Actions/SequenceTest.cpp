@@ -25,7 +25,13 @@ ValueMap sequenceOf(ValueVector actions, ValueMap more = {}) {
     return more;
 }
 
-class SequenceActions : public kindtest::KindStage {};
+class SequenceActions : public kindtest::KindStage {
+protected:
+    void TearDown() override {
+        engine::Device::setHost({});
+        KindStage::TearDown();
+    }
+};
 
 // 0.1 of the stage width is 113.6 points.
 TEST_F(SequenceActions, EachTimedChildBringsItsOwnDelay) {
@@ -83,10 +89,7 @@ TEST_F(SequenceActions, TheSequenceIsWrappedLikeAnyTimedAction) {
 
 TEST_F(SequenceActions, ChildrenThatActAtOnceActWhenTheSequenceIsBuilt) {
     std::vector<float> vibrations;
-    engine::Director::getInstance().getEventDispatcher().addCustomEventListener(
-        engine::Device::vibrateEventName, [&](engine::EventCustom* event) {
-            vibrations.push_back(*static_cast<float*>(event->getUserData()));
-        });
+    engine::Device::setHost({[&](float seconds) { vibrations.push_back(seconds); }, {}});
     run(sequenceOf({ValueMap{{"type", "instant"}, {"variation", "hide"}}, moveBy(0.1f, 1),
                     ValueMap{{"type", "vibrate"}, {"duration", 0.3}}},
                    {{"delay", 1}}));
@@ -177,10 +180,7 @@ TEST_F(SequenceActions, StopStopsTheActionsOfItsNodeByTagOrAll) {
 
 TEST_F(SequenceActions, VibrateAsksTheDeviceAtOnceWhenItHasANode) {
     std::vector<float> vibrations;
-    engine::Director::getInstance().getEventDispatcher().addCustomEventListener(
-        engine::Device::vibrateEventName, [&](engine::EventCustom* event) {
-            vibrations.push_back(*static_cast<float*>(event->getUserData()));
-        });
+    engine::Device::setHost({[&](float seconds) { vibrations.push_back(seconds); }, {}});
     run({{"type", "vibrate"}});
     run({{"type", "vibrate"}, {"duration", 0.4}, {"delay", 3}, {"repeat", 2}});
     run({{"type", "vibrate"}, {"duration", -1}});
