@@ -133,8 +133,8 @@ protected:
 
     // The player in a window, on a display of its own, given the hand's gesture once the first page's
     // title shows. The status is the player's, or 99 when no such window came. The leak checker stays off
-    // in a window: the session bus and the X libraries that SDL loads, and unloads again, leave blocks
-    // behind that are none of ours, some in libraries already gone, which no suppression can name.
+    // in a window: the desktop message bus and the X libraries that SDL loads, and unloads again, leave
+    // blocks behind that are none of ours, some in libraries already gone, which no suppression can name.
     player_test::Result inWindow(const std::string& gesture, const std::string& script) {
         const std::string input = temp.file("window-script"), out = temp.file("window-out"),
                           err = temp.file("window-err");

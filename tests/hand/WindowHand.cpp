@@ -5,7 +5,6 @@
 // window came, 2 for bad arguments.
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <chrono>
