@@ -72,6 +72,12 @@ void BookApplication::launchBook(std::string bookId, std::string bookName, std::
 
 void BookApplication::closeBook() { engine::Director::getInstance().replaceScene(NullScene::createScene()); }
 
+void BookApplication::shutDown() {
+    if (engine::Director::exists()) engine::Director::getInstance().clearStage();
+    BookManager::reset();
+    engine::Director::reset();
+}
+
 void BookApplication::pauseNullScene() {
     auto& director = engine::Director::getInstance();
     director.pause();

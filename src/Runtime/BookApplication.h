@@ -35,6 +35,11 @@ public:
     void closeBook();
     // Pauses the director and stops its animation: no frames are drawn.
     void pauseNullScene();
+    // The end of the engine, however the run ended; the host calls it before it lets go of the surface.
+    // Each part goes before what it reaches: the scene on the stage leaves while the book state that it
+    // reads is there, the book state goes with its book model first, then the director with its
+    // listeners. A new start makes them again.
+    void shutDown();
 };
 
 } // namespace quillon

@@ -3,6 +3,8 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scheduler.h"
 
+#include <utility>
+
 namespace quillon {
 
 namespace {
@@ -36,7 +38,12 @@ BookManager& BookManager::getInstance() {
 
 bool BookManager::exists() { return instance() != nullptr; }
 
-void BookManager::reset() { instance().reset(); }
+void BookManager::reset() {
+    if (!instance()) return;
+    // Taken out, then let go while the state that its objects reach is whole and holds no book.
+    { const Book released = std::exchange(instance()->book_, {}); }
+    instance().reset();
+}
 
 BookManager::BookManager() : stage_(Stage::forWindow(engine::Director::getInstance().getWinSize())) {
     setGlobalTimeScale(1.0f);

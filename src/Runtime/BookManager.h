@@ -59,7 +59,10 @@ public:
     static BookManager& getInstance();
     // Whether the instance has been made: what is torn down may ask without making it.
     static bool exists();
-    // Drops the instance, so that the next use starts afresh (tests run in any order).
+    // Drops the instance, so that the next use starts afresh (tests run in any order); every way a run
+    // ends comes here through the application's shutDown. The book model goes first, while the instance
+    // is still the one that its objects reach and its tables are whole: each object takes its listeners
+    // out of them as it goes.
     static void reset();
 
     BookManager(const BookManager&) = delete;
@@ -319,7 +322,6 @@ private:
 
     Stage stage_;
     Launch launch_;
-    Book book_;
     Physics physics_;
     Play play_;
     Layers layers_;
@@ -333,6 +335,9 @@ private:
     std::map<std::pair<std::string, int>, std::weak_ptr<engine::EventListenerCustom>> variableListenerOf_;
     // Counter refreshes running now, one inside another: a counter's own actions may complete goals.
     int achievementRefreshDepth_ = 0;
+
+    // Last, so that it goes first: what holds listeners goes before the tables that it listens to.
+    Book book_;
 };
 
 } // namespace quillon

@@ -1,7 +1,8 @@
 // Books nobody would write: every kind of object, trigger and action the engine knows, with the keys it
 // reads given values of every type, from the plausible to the absurd. Each book takes the whole road
-// (download, unpack, page scene, frames drawn off screen) and is tapped and tilted hard. The page must
-// come on screen and the frames go on; the sanitizers watch every step.
+// (download, unpack, page scene, frames drawn off screen), is tapped and tilted hard, and is ended as a
+// reader ends it. The page must come on screen, the frames go on and the end leave nothing behind; the
+// sanitizers watch every step.
 #include "NavigationStage.h"
 
 #include "Engine/Core/PropertyList.h"
@@ -360,6 +361,19 @@ TEST_P(RandomBooks, PlayOnWhateverTheyAskFor) {
         }
     }
     EXPECT_GT(quillon::PageWatch::getPagesShown(), 0u);
+
+    // The host closes a book that asked for it; then the run ends as a reader ends it: with the book
+    // closed, the app sent away, or the run simply stopped.
+    const unsigned ending = GetParam() % 3;
+    if (bridge->closed() || ending == 0) {
+        app.closeBook();
+        frame();
+    }
+    if (ending == 1) app.applicationDidEnterBackground();
+    app.shutDown();
+    // Nothing on the way out made the book state or the director again.
+    EXPECT_FALSE(quillon::BookManager::exists());
+    EXPECT_FALSE(engine::Director::exists());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomBooks, ::testing::Range(0u, 24u));

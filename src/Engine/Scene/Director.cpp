@@ -51,11 +51,15 @@ Director::Director()
 
 Director::~Director() { shutdown(); }
 
-void Director::shutdown() {
-    // Scenes go first, while the managers that their nodes unregister from still exist.
+void Director::clearStage() {
     nextScene_.reset();
     std::shared_ptr<Scene> scene = std::move(runningScene_);
     leave(scene);
+}
+
+void Director::shutdown() {
+    // Scenes go first, while the managers that their nodes unregister from still exist.
+    clearStage();
     eventDispatcher_->removeAllEventListeners();
     renderer_.reset();
     surface_.reset();

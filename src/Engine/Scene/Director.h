@@ -25,6 +25,9 @@ public:
     static bool exists();
     // Drops every scene, action, timer and listener and restores the defaults, so tests run in any order.
     static void reset();
+    // The running scene and a pending one leave the stage and go, as at a reset, while the director and
+    // whatever their exits reach stay. A host that ends calls this before it lets go of what they reach.
+    void clearStage();
 
     Scheduler& getScheduler() { return *scheduler_; }
     ActionManager& getActionManager() { return *actionManager_; }

@@ -131,8 +131,8 @@ void Player::tearDown() {
     if (!options_.audioOut.empty()) audio.writeRecording(options_.audioOut);
     engine::UserDefaults::getInstance().flush();
     HostBridge::install(nullptr);
-    // Scenes go while the surface's context is still there.
-    engine::Director::reset();
+    // Scenes and the book go while the surface's context is still there.
+    application_.shutDown();
     surface_.reset();
     window_ = nullptr;
     engine::AudioEngine::reset();

@@ -50,7 +50,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
     quillon::HostBridge::install(nullptr);
-    engine::Director::reset();
+    if (application()) application()->shutDown();
     engine::AudioEngine::reset();
     application().reset();
     launched() = false;

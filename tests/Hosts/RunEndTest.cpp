@@ -1,0 +1,228 @@
+// The end of a run is part of the road. However a run ends, the player lets go of a busy page in order:
+// objects of every kind bound to variables, an action that repeats for ever, music and a looping sound,
+// triggers waiting for a tilt and a name, a timed book action still to come. Each way out exits as the
+// player's contract says, with nothing for the sanitizers to report.
+
+#include "Hosts/PlayerRun.h"
+#include "support/Pictures.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+using engine::ValueMap;
+using engine::ValueVector;
+using player_test::global;
+using player_test::point;
+using player_test::rectangle;
+
+namespace {
+
+// Half a second of a quiet tone: 16-bit mono PCM at 22050 Hz, written out byte by byte.
+std::string toneWav() {
+    constexpr std::uint32_t rate = 22050, samples = rate / 2;
+    std::string wav;
+    const auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    wav += "RIFF";
+    put(36 + samples * 2, 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // one channel
+    put(rate, 4);
+    put(rate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    wav += "data";
+    put(samples * 2, 4);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        put(static_cast<std::uint16_t>(static_cast<std::int16_t>((i % 100) * 40 - 2000)), 2);
+    return wav;
+}
+
+ValueMap sized(ValueMap map, float x, float y, float width, float height) {
+    map["position"] = point(x, y);
+    map["size"] = ValueMap{{"width", width}, {"height", height}};
+    return map;
+}
+
+// Two pages. The first holds every kind of object the engine builds, bound to the book's variables (the
+// progress bar to "progress", as every bar is unless told otherwise), a square that spins for ever and
+// plays a sound when tapped, its own looping sound, a tilt and a named trigger, and two buttons: one that
+// closes the book, one that turns the page with a two-second transition. The book plays music and holds
+// an action timed long after any run here ends.
+ValueMap busyBook() {
+    const ValueMap tone{{"audio_path", "tone.wav"}};
+    ValueMap spinner = sized({{"type", "image"}, {"tag", 2}, {"image_path", "sky.png"}, {"opacity", "{op}"}},
+                             0.5f, 0.5f, 0.3f, 0.3f);
+    spinner["triggers"] = ValueVector{
+        player_test::tapTrigger({ValueMap{{"type", "play_sound"}, {"audio_path", "tone.wav"}},
+                                 global("variable", {{"variable", "taps"}, {"values", ValueVector{5}}})})};
+    const ValueVector objects{
+        ValueMap{{"type", "background"}, {"image_path", "sky.png"}},
+        spinner,
+        sized({{"type", "text"}, {"tag", 3}, {"text", "Taps: {taps}"}, {"font_size", 30}}, 0.5f, 0.85f, 0.5f,
+              0.1f),
+        sized({{"type", "narrative_text"}, {"tag", 4}, {"text", "Once upon a time"}}, 0.5f, 0.75f, 0.5f,
+              0.1f),
+        sized({{"type", "progress_timer"},
+               {"tag", 5},
+               {"background", ValueMap{{"type", "image"}, {"image_path", "sky.png"}}},
+               {"bar", ValueMap{{"type", "image"}, {"image_path", "bar.png"}}}},
+              0.5f, 0.2f, 0.4f, 0.05f),
+        rectangle(6, "200 0 0", 0.92f, 0.1f, 0.1f, {global("close")}),
+        rectangle(7, "0 0 200", 0.08f, 0.1f, 0.1f,
+                  {global("next", {{"transition", ValueMap{{"type", "fade"}, {"duration", 2}}}})}),
+    };
+    const ValueMap first{
+        {"objects", objects},
+        {"audio", ValueVector{ValueMap{{"audio_path", "tone.wav"}, {"audio_name", "hum"}, {"repeat", true}}}},
+        {"start_actions",
+         ValueVector{ValueMap{
+             {"type", "rotate_by"}, {"target_tag", 2}, {"angle", 90}, {"duration", 1}, {"repeat", -1}}}},
+        {"page_triggers",
+         ValueVector{
+             ValueMap{{"type", "tilt"},
+                      {"actions",
+                       ValueVector{global("variable", {{"variable", "op"}, {"values", ValueVector{90}}})}}},
+             ValueMap{{"type", "event_trigger"},
+                      {"trigger_name", "ping"},
+                      {"actions",
+                       ValueVector{global("variable", {{"variable", "op"}, {"values", ValueVector{30}}})}}}}},
+    };
+    const ValueMap second{
+        {"objects", ValueVector{sized({{"type", "image"}, {"image_path", "bar.png"}, {"opacity", "{op}"}},
+                                      0.5f, 0.5f, 0.5f, 0.5f)}}};
+    ValueMap music = tone;
+    music["audio_type"] = "background";
+    return player_test::bookOf(
+        {first, second},
+        {{"title", "Busy"},
+         {"music", music},
+         {"variables", ValueVector{ValueMap{{"variable", "op"}, {"values", ValueVector{200}}},
+                                   ValueMap{{"variable", "taps"}, {"values", ValueVector{0}}},
+                                   ValueMap{{"variable", "progress"}, {"values", ValueVector{40}}}}},
+         {"book_actions",
+          ValueVector{
+              global("variable", {{"variable", "taps"}, {"values", ValueVector{99}}, {"delay", 600}})}}});
+}
+
+class RunEnd : public player_test::PlayerRun {
+protected:
+    void SetUp() override {
+        book = writeBook("busy", busyBook(), {{"bookassets/tone.wav", toneWav()}});
+        pictures::solidImage(64, 64, pictures::blue).saveToFile(book + "/bookassets/sky.png");
+        pictures::solidImage(64, 8, pictures::green).saveToFile(book + "/bookassets/bar.png");
+    }
+
+    // What the sanitizers print when they find something: a report of AddressSanitizer or
+    // LeakSanitizer, or a runtime error of UndefinedBehaviorSanitizer.
+    static bool sanitizerSpoke(const player_test::Result& run) {
+        return run.logged("Sanitizer") || run.logged("runtime error");
+    }
+
+    // The player in a window, on a display of its own, given the hand's gesture once the first page's
+    // title shows. The status is the player's, or 99 when no such window came. The leak checker stays off
+    // in a window: the desktop message bus and the X libraries that SDL loads, and unloads again, leave
+    // blocks behind that are none of ours, some in libraries already gone, which no suppression can name.
+    player_test::Result inWindow(const std::string& gesture, const std::string& script) {
+        const std::string input = temp.file("window-script"), out = temp.file("window-out"),
+                          err = temp.file("window-err");
+        test::writeFile(input, script);
+        const std::string run =
+            "\"$0\" play \"$1\" --storage \"$2\" --script \"$3\" >\"$4\" 2>\"$5\" & player=$!; "
+            "\"$6\" \"$7\" \"$8\" || lost=1; wait $player; status=$?; "
+            "[ -z \"$lost\" ] || exit 99; exit $status";
+        const std::vector<std::string> words{
+            run,     QUILLON_BINARY_DIR "/quillon", book, storage(), input, out, err, WINDOW_HAND,
+            gesture, "Busy | Page 1 of 2"};
+        std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' sh -c";
+        for (const auto& word : words)
+            command += " " + player_test::quoted(word);
+        const int raw = std::system(command.c_str());
+        player_test::Result result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = test::readFile(out);
+        result.err = test::readFile(err);
+        return result;
+    }
+
+    std::string book;
+};
+
+// Leak checks on for the players that a test starts, and the setting before put back at its end.
+class LeakChecks {
+public:
+    LeakChecks() {
+        if (const char* was = std::getenv("ASAN_OPTIONS")) previous_ = was;
+        ::setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
+    }
+    ~LeakChecks() {
+        if (previous_) {
+            ::setenv("ASAN_OPTIONS", previous_->c_str(), 1);
+        } else {
+            ::unsetenv("ASAN_OPTIONS");
+        }
+    }
+    LeakChecks(const LeakChecks&) = delete;
+    LeakChecks& operator=(const LeakChecks&) = delete;
+
+private:
+    std::optional<std::string> previous_;
+};
+
+struct Ending {
+    const char* name;
+    std::string script;
+    int status;
+    // Whether the engine asked the host to close.
+    bool closed;
+};
+
+// Off screen, with leak checks on: the player's own exit runs with them.
+TEST_F(RunEnd, EveryEndOffScreenLetsGoInOrder) {
+    const LeakChecks on;
+    const std::string busy = "wait-page\ntap 0.5 0.5\ntilt 0.6 0 -0.8\n";
+    const std::vector<Ending> endings{
+        {"the script ends", busy + "frames 2\n", 0, false},
+        {"the book's close command", busy + "tap 0.92 0.1\nframes 5\nprint never\n", 0, true},
+        {"the app in the background, then the end", busy + "background\nframes 3\n", 0, false},
+        {"a page turn under way", busy + "tap 0.08 0.1\nframes 20\n", 0, false},
+        {"the book still loading", "frames 2\n", 1, false},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        const auto run = play(book, ending.script);
+        EXPECT_EQ(run.status, ending.status) << run.err;
+        EXPECT_FALSE(sanitizerSpoke(run)) << run.err;
+        EXPECT_EQ(run.out.find("\nclose\n") != std::string::npos, ending.closed) << run.out;
+        // After a close the rest of the script is not run.
+        if (ending.closed) {
+            EXPECT_EQ(run.answers(), "");
+        }
+    }
+}
+
+// The window's close button and Esc, delivered to a real window on a display of its own. The rest of the
+// script would print an answer: none shows that the gesture ended the run.
+TEST_F(RunEnd, TheWindowsCloseAndEscLetGoInOrder) {
+    for (const char* gesture : {"close", "escape"}) {
+        SCOPED_TRACE(gesture);
+        const auto run = inWindow(gesture, "wait-page\ntap 0.5 0.5\nwait 30\nprint never\n");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(sanitizerSpoke(run)) << run.err;
+        EXPECT_EQ(run.answers(), "");
+    }
+}
+
+} // namespace
