@@ -4,8 +4,8 @@
 #include "Model/Actions/QLActionFactory.h"
 #include "Model/Actions/QLNodeAction.h"
 #include "Model/QLPage.h"
+#include "Model/Sound/QLAudio.h"
 #include "Runtime/BookManager.h"
-#include "Runtime/QLAudio.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {

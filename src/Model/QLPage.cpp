@@ -2,16 +2,16 @@
 
 #include "Engine/Core/Limits.h"
 #include "Engine/Core/Log.h"
-#include "Input/QLTrigger.h"
-#include "Input/QLTriggerFactory.h"
-#include "Input/QLTriggerManager.h"
 #include "Model/Actions/QLActionFactory.h"
 #include "Model/Actions/QLNodeAction.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/Objects/QLObjectFactory.h"
+#include "Model/Sound/QLAudio.h"
+#include "Model/Triggers/QLTrigger.h"
+#include "Model/Triggers/QLTriggerFactory.h"
+#include "Model/Triggers/QLTriggerManager.h"
 #include "Runtime/BookManager.h"
 #include "Runtime/BookScene.h"
-#include "Runtime/QLAudio.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {

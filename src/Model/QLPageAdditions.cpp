@@ -1,11 +1,11 @@
 #include "Model/QLPage.h"
 
-#include "Input/QLTrigger.h"
-#include "Input/QLTriggerManager.h"
 #include "Model/GuardedRead.h"
 #include "Model/Objects/QLObject.h"
-#include "Runtime/QLAudio.h"
-#include "Runtime/QLAudioManager.h"
+#include "Model/Sound/QLAudio.h"
+#include "Model/Sound/QLAudioManager.h"
+#include "Model/Triggers/QLTrigger.h"
+#include "Model/Triggers/QLTriggerManager.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {

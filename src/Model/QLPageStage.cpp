@@ -3,15 +3,14 @@
 #include "Engine/Scene/EventListener.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Scheduler.h"
-#include "Input/QLTrigger.h"
-#include "Input/QLTriggerManager.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/QLPage.h"
+#include "Model/Sound/QLAudio.h"
+#include "Model/Triggers/QLTrigger.h"
+#include "Model/Triggers/QLTriggerManager.h"
 #include "Runtime/BookManager.h"
 #include "Runtime/BookScene.h"
-#include "Runtime/Constants.h"
 #include "Runtime/HudScene.h"
-#include "Runtime/QLAudio.h"
 #include "Values/ValueReaders.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "Engine/Core/Limits.h"
 #include "Engine/Core/Log.h"
-#include "Input/QLTriggerManager.h"
+#include "Model/Triggers/QLTriggerManager.h"
 #include "Values/ValueReaders.h"
 
 #include <algorithm>

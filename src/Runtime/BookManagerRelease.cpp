@@ -4,11 +4,11 @@
 #include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Scheduler.h"
-#include "Input/QLTriggerManager.h"
 #include "Model/QLBook.h"
+#include "Model/Sound/QLAudioManager.h"
+#include "Model/Triggers/QLTriggerManager.h"
 #include "Runtime/BookManager.h"
 #include "Runtime/HostBridge.h"
-#include "Runtime/QLAudioManager.h"
 
 namespace quillon {
 

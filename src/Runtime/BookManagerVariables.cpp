@@ -3,7 +3,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/EventDispatcher.h"
-#include "Runtime/Constants.h"
+#include "Model/Triggers/QLTriggerManager.h"
 
 #include <algorithm>
 

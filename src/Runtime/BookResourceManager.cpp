@@ -1,7 +1,7 @@
 #include "Runtime/BookResourceManager.h"
 
 #include "Engine/Services/FileUtils.h"
-#include "Runtime/Constants.h"
+#include "Runtime/BookResourceManager.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

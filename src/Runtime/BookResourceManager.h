@@ -5,6 +5,10 @@
 
 namespace quillon {
 
+inline constexpr const char* booksFolderName = "books";
+inline constexpr const char* bookAssetsFolderName = "bookassets";
+inline constexpr const char* bookMapFileName = "bookmap.plist";
+
 // The books on the device: one folder per book id in the "books" folder of the writable path, the
 // book's files in its "bookassets" folder and its description there. Everything lives on disk; only
 // the root path is kept, so every query sees the file system as it is at that moment.

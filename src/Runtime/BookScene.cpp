@@ -5,14 +5,14 @@
 #include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/EventListener.h"
 #include "Engine/Services/Device.h"
-#include "Input/QLTriggerManager.h"
 #include "Model/QLBook.h"
 #include "Model/QLPage.h"
+#include "Model/Sound/QLAudioManager.h"
+#include "Model/Triggers/QLTriggerManager.h"
 #include "Runtime/BookManager.h"
 #include "Runtime/HostBridge.h"
 #include "Runtime/HudScene.h"
 #include "Runtime/PageWatch.h"
-#include "Runtime/QLAudioManager.h"
 #include "Runtime/RenderScene.h"
 
 namespace quillon {

@@ -23,7 +23,6 @@
 #include "Runtime/BookManager.h"
 #include "Runtime/BookResourceManager.h"
 #include "Runtime/BookScene.h"
-#include "Runtime/Constants.h"
 #include "Runtime/HostBridge.h"
 #include "Values/ValueReaders.h"
 

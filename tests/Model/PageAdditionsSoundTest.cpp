@@ -1,4 +1,4 @@
-#include "Runtime/SoundStage.h"
+#include "Model/Sound/SoundStage.h"
 
 #include "Model/QLPage.h"
 

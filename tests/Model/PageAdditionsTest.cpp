@@ -1,7 +1,7 @@
 #include "PageFixtures.h"
 
-#include "Input/QLTriggerManager.h"
 #include "Model/GuardedRead.h"
+#include "Model/Triggers/QLTriggerManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "PageFixtures.h"
 
 #include "Engine/Actions/Composite.h"
-#include "Input/QLTriggerFactory.h"
 #include "Model/Objects/QLObjectFactory.h"
+#include "Model/Triggers/QLTriggerFactory.h"
 
 #include <gmock/gmock.h>
 

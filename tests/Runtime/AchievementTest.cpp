@@ -1,8 +1,8 @@
 #include "Model/PageFixtures.h"
 
 #include "Engine/Core/Limits.h"
-#include "Input/QLTriggerManager.h"
 #include "Model/QLBook.h"
+#include "Model/Triggers/QLTriggerManager.h"
 
 #include <gtest/gtest.h>
 

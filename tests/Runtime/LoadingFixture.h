@@ -11,7 +11,8 @@
 #include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Services/HttpClient.h"
-#include "Input/QLTriggerManager.h"
+#include "Model/Sound/QLAudioManager.h"
+#include "Model/Triggers/QLTriggerManager.h"
 #include "Runtime/BookApplication.h"
 #include "Runtime/BookManager.h"
 #include "Runtime/BookResourceManager.h"
@@ -19,7 +20,6 @@
 #include "Runtime/HostBridge.h"
 #include "Runtime/LoadingScene.h"
 #include "Runtime/PageWatch.h"
-#include "Runtime/QLAudioManager.h"
 
 #include "support/Pictures.h"
 

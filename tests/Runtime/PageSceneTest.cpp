@@ -4,9 +4,9 @@
 #include "Engine/Scene/TransitionCrossFade.h"
 #include "Model/QLBook.h"
 #include "Model/QLPage.h"
-#include "Runtime/Constants.h"
+#include "Model/Sound/QLAudioManager.h"
+#include "Model/Triggers/QLTriggerManager.h"
 #include "Runtime/HudScene.h"
-#include "Runtime/QLAudioManager.h"
 #include "Runtime/RenderScene.h"
 
 using namespace loadingtest;

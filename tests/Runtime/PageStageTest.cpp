@@ -2,8 +2,8 @@
 
 #include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/Scheduler.h"
-#include "Runtime/Constants.h"
-#include "Runtime/QLAudio.h"
+#include "Model/Sound/QLAudio.h"
+#include "Model/Triggers/QLTriggerManager.h"
 
 using namespace pagetest;
 using quillon::QLPage;

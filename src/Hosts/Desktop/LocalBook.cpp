@@ -1,6 +1,6 @@
 #include "Hosts/Desktop/LocalBook.h"
 
-#include "Runtime/Constants.h"
+#include "Runtime/BookResourceManager.h"
 
 #include <httplib.h>
 #include <zip.h>

@@ -7,7 +7,6 @@
 #include "Hosts/Desktop/Storage.h"
 #include "Runtime/BookApplication.h"
 #include "Runtime/BookResourceManager.h"
-#include "Runtime/Constants.h"
 
 #include <CLI/CLI.hpp>
 

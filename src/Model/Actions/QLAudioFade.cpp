@@ -1,9 +1,9 @@
 #include "Model/Actions/QLAudioFade.h"
 
 #include "Engine/Audio/AudioEngine.h"
+#include "Model/Sound/QLAudio.h"
+#include "Model/Sound/QLAudioManager.h"
 #include "Runtime/BookManager.h"
-#include "Runtime/QLAudio.h"
-#include "Runtime/QLAudioManager.h"
 
 namespace quillon {
 

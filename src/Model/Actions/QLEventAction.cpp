@@ -1,7 +1,7 @@
 #include "Model/Actions/QLEventAction.h"
 
-#include "Input/QLTriggerManager.h"
 #include "Model/GuardedRead.h"
+#include "Model/Triggers/QLTriggerManager.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {

@@ -2,7 +2,7 @@
 
 #include "Engine/Actions/ActionInterval.h"
 #include "Model/GuardedRead.h"
-#include "Runtime/QLAudio.h"
+#include "Model/Sound/QLAudio.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {

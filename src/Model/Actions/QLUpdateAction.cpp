@@ -10,8 +10,8 @@
 #include "Engine/Services/FileUtils.h"
 #include "Model/Actions/QLAudioFade.h"
 #include "Model/GuardedRead.h"
-#include "Runtime/QLAudio.h"
-#include "Runtime/QLAudioManager.h"
+#include "Model/Sound/QLAudio.h"
+#include "Model/Sound/QLAudioManager.h"
 #include "Values/ValueReaders.h"
 
 #include <cstdint>

@@ -2,11 +2,11 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Scene/Node.h"
-#include "Input/QLTrigger.h"
-#include "Input/QLTriggerFactory.h"
-#include "Input/QLTriggerManager.h"
 #include "Model/GuardedRead.h"
 #include "Model/Objects/ObjectMaps.h"
+#include "Model/Triggers/QLTrigger.h"
+#include "Model/Triggers/QLTriggerFactory.h"
+#include "Model/Triggers/QLTriggerManager.h"
 #include "Runtime/BookManager.h"
 #include "Values/ValueReaders.h"
 

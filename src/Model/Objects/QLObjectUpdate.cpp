@@ -3,9 +3,9 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Scene/Scheduler.h"
-#include "Input/QLTrigger.h"
 #include "Model/QLBook.h"
 #include "Model/QLPage.h"
+#include "Model/Triggers/QLTrigger.h"
 #include "Runtime/BookManager.h"
 
 namespace quillon {

@@ -2,11 +2,11 @@
 
 #include "Engine/Core/Limits.h"
 #include "Engine/Scene/EventDispatcher.h"
-#include "Input/QLTrigger.h"
 #include "Model/Actions/QLEventAction.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/QLPage.h"
-#include "Runtime/Constants.h"
+#include "Model/Triggers/QLTrigger.h"
+#include "Model/Triggers/QLTriggerManager.h"
 
 #include <gmock/gmock.h>
 

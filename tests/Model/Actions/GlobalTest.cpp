@@ -12,8 +12,8 @@
 #include "Model/Actions/QLActionGlobal.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/QLPage.h"
-#include "Runtime/Constants.h"
-#include "Runtime/QLAudioManager.h"
+#include "Model/Sound/QLAudioManager.h"
+#include "Model/Triggers/QLTriggerManager.h"
 #include "Values/ValueReaders.h"
 #include "support/TestSupport.h"
 

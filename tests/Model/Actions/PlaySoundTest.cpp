@@ -1,4 +1,4 @@
-#include "Runtime/SoundStage.h"
+#include "Model/Sound/SoundStage.h"
 
 #include "Model/Actions/QLActionFactory.h"
 #include "Model/Actions/QLPlaySound.h"

@@ -1,4 +1,4 @@
-#include "Runtime/SoundStage.h"
+#include "Model/Sound/SoundStage.h"
 
 #include "Engine/Nodes/Label.h"
 #include "Engine/Nodes/Sprite.h"

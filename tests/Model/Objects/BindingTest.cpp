@@ -3,7 +3,7 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/EventListener.h"
-#include "Runtime/Constants.h"
+#include "Model/Triggers/QLTriggerManager.h"
 
 #include <gtest/gtest.h>
 

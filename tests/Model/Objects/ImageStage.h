@@ -10,9 +10,9 @@
 #include "Engine/Scene/Node.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Services/FileUtils.h"
-#include "Input/QLTriggerManager.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/Objects/QLObjectFactory.h"
+#include "Model/Triggers/QLTriggerManager.h"
 #include "Runtime/BookManager.h"
 #include "support/TestSupport.h"
 

@@ -4,9 +4,9 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Scene/Scene.h"
-#include "Input/QLTrigger.h"
-#include "Input/QLTriggerManager.h"
 #include "Model/Objects/QLObject.h"
+#include "Model/Triggers/QLTrigger.h"
+#include "Model/Triggers/QLTriggerManager.h"
 #include "Runtime/BookManager.h"
 
 #include <gtest/gtest.h>

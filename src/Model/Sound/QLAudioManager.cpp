@@ -1,0 +1,133 @@
+#include "Model/Sound/QLAudioManager.h"
+
+#include "Engine/Actions/Composite.h"
+#include "Engine/Actions/Instant.h"
+#include "Engine/Audio/AudioEngine.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Scene/Scheduler.h"
+#include "Model/Sound/QLAudio.h"
+#include "Runtime/BookManager.h"
+
+#include <algorithm>
+#include <string>
+
+namespace quillon {
+
+namespace {
+
+std::unique_ptr<QLAudioManager>& instance() {
+    static std::unique_ptr<QLAudioManager> manager;
+    return manager;
+}
+
+engine::AudioEngine& audio() { return engine::AudioEngine::getInstance(); }
+
+} // namespace
+
+QLAudioManager& QLAudioManager::getInstance() {
+    auto& manager = instance();
+    if (!manager) manager.reset(new QLAudioManager);
+    return *manager;
+}
+
+void QLAudioManager::reset() { instance().reset(); }
+
+void QLAudioManager::playAudio(const std::shared_ptr<QLAudio>& sound) {
+    if (sound) playAudio(sound, sound->getVolume());
+}
+
+void QLAudioManager::playAudio(const std::shared_ptr<QLAudio>& sound, float volume) {
+    if (!sound) return;
+    if (isMuted_) volume = 0.0f;
+    const BookManager& state = BookManager::getInstance();
+    const std::string path = sound->getFilePath();
+    const std::string type = sound->getAudioType();
+    const bool loop = sound->getRepeat();
+    std::uint32_t id = 0;
+    // An empty path is a name that the path gate refused, and logged: it is a missing file, which plays
+    // nothing, and as music still ends the music that played.
+    if (!isMusicType(type)) {
+        audio().setEffectsVolume(state.getGlobalEffectsVolume());
+        const float timeScale = engine::Director::getInstance().getScheduler().getTimeScale();
+        if (!path.empty())
+            id = audio().playEffect(path, loop, timeScale * sound->getPitch(), sound->getPan(), volume);
+    } else {
+        audio().setBackgroundMusicVolume(state.getGlobalBackgroundMusicVolume() * volume);
+        if (path.empty()) {
+            audio().stopBackgroundMusic(false);
+        } else {
+            audio().playBackgroundMusic(path, loop);
+        }
+    }
+    sound->setSoundID(id);
+
+    if (sound->getDuration() > 0.0f && !sound->getName().empty() && type == "effect") {
+        addAudio(sound);
+        if (auto* scene = engine::Director::getInstance().getRunningScene()) {
+            const std::weak_ptr<QLAudio> finished = sound;
+            scene->runAction(engine::Sequence::create(
+                engine::DelayTime::create(sound->getDuration()),
+                engine::CallFunc::create([finished] { QLAudioManager::onEffectFinished(finished); })));
+        }
+    } else if (isMusicType(type)) {
+        // The channel plays one music at a time: the music it replaced is no longer a running sound, and
+        // stopping that by its name must not stop this one.
+        std::erase_if(runningAudio_, [&](const std::shared_ptr<QLAudio>& entry) {
+            return entry != sound && isMusicType(entry->getAudioType());
+        });
+        addAudio(sound);
+    }
+}
+
+void QLAudioManager::onEffectFinished(const std::weak_ptr<QLAudio>& sound) {
+    if (const auto finished = sound.lock()) getInstance().removeAudio(finished);
+}
+
+void QLAudioManager::addAudio(const std::shared_ptr<QLAudio>& sound) {
+    if (sound) runningAudio_.push_back(sound);
+}
+
+void QLAudioManager::removeAudio(const std::shared_ptr<QLAudio>& sound) { std::erase(runningAudio_, sound); }
+
+void QLAudioManager::stopBackgroundAudio() { audio().stopBackgroundMusic(false); }
+
+void QLAudioManager::stopEffectsAudio() { audio().stopAllEffects(); }
+
+void QLAudioManager::stopAllAudio() {
+    stopBackgroundAudio();
+    stopEffectsAudio();
+}
+
+void QLAudioManager::stopAudio(std::uint32_t soundID) {
+    if (soundID == 0) {
+        stopBackgroundAudio();
+    } else {
+        audio().stopEffect(soundID);
+    }
+}
+
+void QLAudioManager::pauseAllAudio() {
+    audio().pauseAllEffects();
+    audio().pauseBackgroundMusic();
+}
+
+void QLAudioManager::resumeAllAudio() {
+    audio().resumeAllEffects();
+    audio().resumeBackgroundMusic();
+}
+
+void QLAudioManager::muteAllAudio() {
+    setIsMuted(true);
+    audio().setEffectsVolume(0.0f);
+    audio().setBackgroundMusicVolume(0.0f);
+}
+
+void QLAudioManager::unmuteAllAudio() {
+    const BookManager& state = BookManager::getInstance();
+    audio().setBackgroundMusicVolume(state.getGlobalBackgroundMusicVolume());
+    audio().setEffectsVolume(state.getGlobalEffectsVolume());
+    setIsMuted(false);
+}
+
+} // namespace quillon

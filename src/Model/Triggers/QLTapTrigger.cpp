@@ -1,0 +1,67 @@
+#include "Model/Triggers/QLTapTrigger.h"
+
+#include "Engine/Scene/Node.h"
+#include "Input/TapGestureRecognizer.h"
+#include "Model/GuardedRead.h"
+#include "Model/Triggers/QLTriggerManager.h"
+#include "Model/Triggers/TriggerListening.h"
+#include "Values/ValueReaders.h"
+
+namespace quillon {
+
+QLTapTrigger::QLTapTrigger(const engine::ValueMap& map) { initWithValueMap(map); }
+
+QLTapTrigger::~QLTapTrigger() { QLTapTrigger::setup(); }
+
+void QLTapTrigger::cleanup() {
+    QLTrigger::cleanup();
+    setup();
+}
+
+void QLTapTrigger::setup() {
+    QLTrigger::setup();
+    tap_ = {};
+}
+
+void QLTapTrigger::readTapKeys() {
+    const int tapCount = tap_.tapCount;
+    tap_ = {};
+    tap_.tapCount = tapCount;
+    const engine::ValueMap& map = trigger_.triggerMap;
+    if (map.empty()) return;
+    // Without "tap_count" the limits stay at their defaults and the count keeps its value.
+    guardedRead(__PRETTY_FUNCTION__, [&] {
+        tap_.tapCount = parseInt(requireKey(map, "tap_count"));
+        readFloat(map, "max_duration", tap_.maxDuration);
+        readFloat(map, "max_duration_between_taps", tap_.maxDurationBetweenTaps);
+        readFloat(map, "max_distance", tap_.maxDistance);
+        readFloat(map, "max_distance_between_taps", tap_.maxDistanceBetweenTaps);
+    });
+}
+
+void QLTapTrigger::setOnNode(engine::Node& node) {
+    QLTrigger::setOnNode(node);
+    readTapKeys();
+
+    auto recognizer = TapGestureRecognizer::create();
+    if (!recognizer) return;
+    recognizer->setCancelsTouchesInView(true);
+    // A negative count (also "all") becomes one that is never reached.
+    recognizer->setNumberOfTapsRequired(static_cast<unsigned>(tap_.tapCount));
+    recognizer->maxDistance = tap_.maxDistance;
+    recognizer->maxDistanceBetweenTaps = tap_.maxDistanceBetweenTaps;
+    recognizer->maxDuration = tap_.maxDuration;
+    recognizer->maxDurationBetweenTaps = tap_.maxDurationBetweenTaps;
+    // The recognizer lives with the node, which may outlive the trigger.
+    recognizer->setTarget([self = weakTrigger(*this)](Gesture* gesture, GestureRecognizer* reporter) {
+        if (const auto trigger = self.lock()) trigger->gestureHandler(gesture, reporter);
+    });
+    QLTriggerManager::getInstance().addGestureRecognizer(recognizer);
+
+    // One trigger, one recognizer: placed again, the trigger takes its old one away.
+    if (const auto previous = recognizer_.lock()) previous->removeFromParent();
+    node.addChild(recognizer);
+    recognizer_ = recognizer;
+}
+
+} // namespace quillon

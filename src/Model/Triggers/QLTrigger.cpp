@@ -1,0 +1,129 @@
+#include "Model/Triggers/QLTrigger.h"
+
+#include "Engine/Core/Log.h"
+#include "Engine/Scene/Node.h"
+#include "Model/Actions/QLActionFactory.h"
+#include "Model/Actions/QLNodeAction.h"
+#include "Model/GuardedRead.h"
+#include "Model/Triggers/QLTriggerManager.h"
+#include "Values/ValueReaders.h"
+
+namespace quillon {
+
+namespace {
+// The words that let a trigger with "fire_only_if" fire.
+bool allowsFiring(const std::string& word) {
+    return word == "true" || word == "1" || word == "YES" || word == "yes";
+}
+} // namespace
+
+QLTrigger::QLTrigger(const engine::ValueMap& map) { initWithValueMap(map); }
+
+QLTrigger::~QLTrigger() { QLTrigger::setup(); }
+
+void QLTrigger::cleanup() {
+    QLArchive::cleanup();
+    setup();
+}
+
+void QLTrigger::setup() {
+    QLArchive::setup();
+    trigger_ = {};
+}
+
+bool QLTrigger::parseAndUpdateFromValueMap(const engine::ValueMap& map) {
+    const bool read = guardedRead(__PRETTY_FUNCTION__, [&] {
+        trigger_.triggerMap = map;
+        trigger_.triggerValue = 1;
+        trigger_.cancelled = false;
+        actions_.clear();
+        if (const auto actions = map.find("actions"); actions != map.end()) {
+            for (const engine::Value& entry : parseValueVector(actions->second)) {
+                if (auto action = QLActionFactory::createWithValueMap(parseValueMap(entry)))
+                    actions_.push_back(std::move(action));
+            }
+        }
+        trigger_.track.clear();
+        readValueVector(map, "track", trigger_.track);
+        readString(map, "trigger_name", triggerName_);
+        readInt(map, "trigger_value", trigger_.triggerValue);
+        trigger_.fireOnlyAfter.clear();
+        if (const auto after = map.find("allowed_only_after"); after != map.end()) {
+            for (const engine::Value& name : parseValueVector(after->second))
+                trigger_.fireOnlyAfter.push_back(parseString(name));
+        }
+        trigger_.maxFireNumber = -1;
+        readInt(map, "max_fire_number", trigger_.maxFireNumber);
+    });
+    if (!read) cleanup();
+    return read;
+}
+
+void QLTrigger::setOnNode(engine::Node& node) {
+    node_ = node.weak_from_this();
+    for (const auto& action : actions_)
+        action->setOnNode(node);
+}
+
+void QLTrigger::fire() { masterFire(); }
+
+bool QLTrigger::canBeFired() {
+    if (trigger_.cancelled) return false;
+    const engine::ValueMap& map = trigger_.triggerMap;
+    if (const auto condition = map.find("fire_only_if"); condition != map.end()) {
+        if (!allowsFiring(parseString(condition->second))) return false;
+    }
+    const QLTriggerManager& manager = QLTriggerManager::getInstance();
+    if (!manager.wasFiredAllOf(trigger_.fireOnlyAfter)) return false;
+    if (trigger_.maxFireNumber >= 0 && !triggerName_.empty())
+        return manager.wasFiredTimesTriggerWithName(triggerName_) < trigger_.maxFireNumber;
+    return true;
+}
+
+void QLTrigger::masterFire() {
+    if (!canBeFired()) {
+        engine::log("%s, trigger name: %s, can not be fired", __PRETTY_FUNCTION__, triggerName_.c_str());
+        return;
+    }
+    engine::log("%s, trigger name: %s, can be fired", __PRETTY_FUNCTION__, triggerName_.c_str());
+    // The actions may remove the owner and with it this trigger; both stay until the hand-over returns.
+    const auto self = weak_from_this().lock();
+    if (!triggerName_.empty()) QLTriggerManager::getInstance().incrementFiredTriggerWithName(triggerName_);
+    const ActionsHandler handler = actionsHandler;
+    const QLActionPtrVector actions = actions_;
+    if (handler) handler(actions);
+}
+
+void QLTrigger::updateOnLayer(engine::Layer& layer, const QLSecondDuration& elapsed) {
+    const QLActionPtrVector actions = actions_;
+    for (const auto& action : actions)
+        action->updateOnLayer(layer, elapsed);
+    trackProperties();
+}
+
+void QLTrigger::trackProperties(std::string name, std::string value) {
+    if (name == "fire_when" && parseBool(engine::Value(value))) masterFire();
+}
+
+void QLTrigger::trackProperties() {
+    if (trigger_.track.empty() || node_.expired()) return;
+    const auto self = weak_from_this().lock();
+    const engine::ValueVector track = trigger_.track;
+    for (const engine::Value& entry : track) {
+        const engine::ValueMap item = parseValueMap(entry);
+        const auto property = item.find("property");
+        const auto source = item.find("track");
+        if (property == item.end() || source == item.end()) continue;
+        const std::string name = parseString(property->second);
+        const std::string value = trackedValue(parseValueMap(source->second));
+        if (!name.empty() && !value.empty()) trackProperties(name, value);
+    }
+}
+
+void QLTrigger::gestureHandler(Gesture*, GestureRecognizer* recognizer) {
+    engine::log("%s", __PRETTY_FUNCTION__);
+    QLTriggerManager::getInstance().fireGesture(recognizer);
+    fire();
+}
+
+} // namespace quillon
