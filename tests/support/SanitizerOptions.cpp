@@ -3,10 +3,8 @@
 // The sanitizers' settings for every test binary, so that a test runs the same under CTest, from a shell
 // and in a debugger. A developer's own ASAN_OPTIONS, LSAN_OPTIONS or UBSAN_OPTIONS take precedence.
 //
-// Leak checking at exit is off: LeakSanitizer's tracer crashes while it stops a process that has loaded
-// Mesa's software renderer, and every test binary draws. Run a binary with ASAN_OPTIONS=detect_leaks=1
-// to check its leaks by hand.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+// Leak checking at exit is on: a test that leaves memory behind fails.
+extern "C" const char* __asan_default_options() { return "detect_leaks=1"; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
 namespace {
