@@ -3,6 +3,7 @@
 #include "Engine/Core/Geometry.h"
 #include "Engine/Core/Value.h"
 #include "Engine/Scene/Scene.h"
+#include "Model/RunningBook.h"
 
 #include <map>
 #include <memory>
@@ -43,7 +44,7 @@ struct Stage {
 // physics settings, the clocks, the global variables, expressions and properties with their listeners,
 // the achievements, the layers of the current page scene, the scene-wide shader and the timed book
 // actions. Getters hand out copies: a caller that changes a list or map stores it back with the setter.
-class BookManager {
+class BookManager final : public RunningBook {
 public:
     using AchievementMap = std::map<std::string, engine::ValueMap>;
     using VariableMap = std::map<std::string, engine::ValueVector>;
@@ -69,13 +70,13 @@ public:
     BookManager& operator=(const BookManager&) = delete;
 
     // The stage is computed once, at construction; it does not follow later changes of the window.
-    engine::Size getBookSize() const { return stage_.size; }
+    engine::Size getBookSize() const override { return stage_.size; }
     void setBookSize(engine::Size size) { stage_.size = size; }
     // A point in stage fractions in window points; with the flag the y fraction spans the whole window
     // as it is at the time of the call.
-    engine::Vec2 getAbsolutePosition(engine::Vec2 point, bool fullWindowHeight) const;
+    engine::Vec2 getAbsolutePosition(engine::Vec2 point, bool fullWindowHeight) const override;
     // The scheduler's time scale, which scales every update, action and timer of the engine.
-    void setGlobalTimeScale(float scale);
+    void setGlobalTimeScale(float scale) override;
 
     // What the host hands over at launch.
     std::string getBookID() const { return launch_.bookId; }
@@ -88,19 +89,19 @@ public:
     void setVersionPath(std::string url) { launch_.versionPath = std::move(url); }
     std::string getSplashPath() const { return launch_.splashPath; }
     void setSplashPath(std::string url) { launch_.splashPath = std::move(url); }
-    bool getSupportsAccelerometer() const { return launch_.supportsAccelerometer; }
+    bool getSupportsAccelerometer() const override { return launch_.supportsAccelerometer; }
     void setSupportsAccelerometer(bool supports) { launch_.supportsAccelerometer = supports; }
-    float getGlobalEffectsVolume() const { return launch_.effectsVolume; }
+    float getGlobalEffectsVolume() const override { return launch_.effectsVolume; }
     void setGlobalEffectsVolume(float volume) { launch_.effectsVolume = volume; }
-    float getGlobalBackgroundMusicVolume() const { return launch_.musicVolume; }
+    float getGlobalBackgroundMusicVolume() const override { return launch_.musicVolume; }
     void setGlobalBackgroundMusicVolume(float volume) { launch_.musicVolume = volume; }
-    bool getNarrationEnabled() const { return launch_.narrationEnabled; }
+    bool getNarrationEnabled() const override { return launch_.narrationEnabled; }
     void setNarrationEnabled(bool enabled) { launch_.narrationEnabled = enabled; }
 
     // The book and what its description sets.
     std::string getResourcesRootPath() const { return book_.resourcesRootPath; }
     void setResourcesRootPath(std::string path) { book_.resourcesRootPath = std::move(path); }
-    std::shared_ptr<QLBook> getBook() const { return book_.book; }
+    std::shared_ptr<QLBook> getBook() const override { return book_.book; }
     void setBook(std::shared_ptr<QLBook> book) { book_.book = std::move(book); }
     bool getHasBackgroundMusic() const { return book_.hasBackgroundMusic; }
     void setHasBackgroundMusic(bool has) { book_.hasBackgroundMusic = has; }
@@ -111,10 +112,10 @@ public:
     ActionList getBookActions() const { return book_.bookActions; }
     void setBookActions(ActionList actions) { book_.bookActions = std::move(actions); }
     bool getLocalShader() const { return book_.localShader; }
-    void setLocalShader(bool local) { book_.localShader = local; }
+    void setLocalShader(bool local) override { book_.localShader = local; }
 
     // Physics settings of the current page.
-    bool getPhysicsEnabled() const { return physics_.enabled; }
+    bool getPhysicsEnabled() const override { return physics_.enabled; }
     void setPhysicsEnabled(bool enabled) { physics_.enabled = enabled; }
     engine::Vec2 getPhysicsGravity() const { return physics_.gravity; }
     void setPhysicsGravity(engine::Vec2 gravity) { physics_.gravity = gravity; }
@@ -140,15 +141,15 @@ public:
     void setPhysicsBodiesToRemove(BodyList bodies) { play_.bodiesToRemove = std::move(bodies); }
     JointList getPhysicsJointsToRemove() const { return play_.jointsToRemove; }
     void setPhysicsJointsToRemove(JointList joints) { play_.jointsToRemove = std::move(joints); }
-    int getCameraFollowTag() const { return play_.cameraFollowTag; }
-    void setCameraFollowTag(int tag) { play_.cameraFollowTag = tag; }
+    int getCameraFollowTag() const override { return play_.cameraFollowTag; }
+    void setCameraFollowTag(int tag) override { play_.cameraFollowTag = tag; }
     float getBookTime() const { return play_.bookTime; }
-    void setBookTime(float seconds) { play_.bookTime = seconds; }
+    void setBookTime(float seconds) override { play_.bookTime = seconds; }
     float getBookMaxTime() const { return play_.bookMaxTime; }
-    void setBookMaxTime(float seconds) { play_.bookMaxTime = seconds; }
+    void setBookMaxTime(float seconds) override { play_.bookMaxTime = seconds; }
     float getCurrentSceneTime() const { return play_.currentSceneTime; }
-    void setCurrentSceneTime(float seconds) { play_.currentSceneTime = seconds; }
-    engine::Vec2 getLastTouch() const { return play_.lastTouch; }
+    void setCurrentSceneTime(float seconds) override { play_.currentSceneTime = seconds; }
+    engine::Vec2 getLastTouch() const override { return play_.lastTouch; }
     void setLastTouch(engine::Vec2 touch) { play_.lastTouch = touch; }
     AchievementMap getAchievements() const { return play_.achievements; }
     void setAchievements(AchievementMap achievements) { play_.achievements = std::move(achievements); }
@@ -165,7 +166,7 @@ public:
     NamedMaps getGlobalProperties() const { return play_.properties; }
     void setGlobalProperties(NamedMaps properties) { play_.properties = std::move(properties); }
     engine::ValueMap getSceneShader() const { return play_.sceneShader; }
-    void setSceneShader(engine::ValueMap shader) { play_.sceneShader = std::move(shader); }
+    void setSceneShader(engine::ValueMap shader) override { play_.sceneShader = std::move(shader); }
     ListenerMap getGlobalVariableListeners() const { return play_.variableListeners; }
     void setGlobalVariableListeners(ListenerMap listeners) { play_.variableListeners = std::move(listeners); }
 
@@ -183,6 +184,13 @@ public:
     void setRenderLayer(RenderScene* layer) { layers_.render = layer; }
     HudScene* getHudLayer() const { return layers_.hud; }
     void setHudLayer(HudScene* layer) { layers_.hud = layer; }
+
+    std::weak_ptr<engine::Layer> pageBookLayer() const override;
+    std::weak_ptr<engine::Layer> pageHudLayer() const override;
+    std::weak_ptr<engine::Layer> bookLayerNode() const override { return weakLayer(layers_.bookNode); }
+    std::weak_ptr<engine::Layer> hudLayerNode() const override { return weakLayer(layers_.hudNode); }
+    void takeScreenshot(const std::string& name) override;
+    void flashScreen() override;
 
     // The stores as they are, without a copy: the value readers look into them at every reference.
     const VariableMap& globalVariables() const { return play_.variables; }
@@ -221,7 +229,8 @@ public:
     void resetAchievements();
     // Completes every goal of the achievement with the name (exact bytes), then refreshes every
     // achievement counter, whether or not anything was completed.
-    void markAchievementGoalCompleted(const std::string& achievementName, const std::string& goalName);
+    void markAchievementGoalCompleted(const std::string& achievementName,
+                                      const std::string& goalName) override;
     // The achievement's goal maps with their "completed"; empty for an achievement that has no state.
     engine::ValueVector getGoalsForAchievement(const std::string& achievementName) const;
     // Appends, without a test for duplicates.
@@ -326,6 +335,7 @@ private:
     Play play_;
     Layers layers_;
 
+    static std::weak_ptr<engine::Layer> weakLayer(engine::Layer* layer);
     void runTimedBookAction(const std::shared_ptr<QLNodeAction>& action);
     // Takes the name by value: it may be a key of the store that this removes.
     void removeVariableOwner(std::string name, int ownerId);

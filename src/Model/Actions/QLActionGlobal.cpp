@@ -9,6 +9,7 @@
 #include "Model/GuardedRead.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/QLPage.h"
+#include "Model/RunningBook.h"
 #include "Model/Sound/QLAudioManager.h"
 #include "Model/Triggers/QLTriggerManager.h"
 #include "Runtime/BookManager.h"
@@ -74,7 +75,7 @@ void jump(const Keys& keys, QLPage* page) {
 // Time, pause and sound.
 void timeScale(const Keys& keys, QLPage*) {
     const auto rate = keys.find("rate");
-    if (rate != keys.end()) BookManager::getInstance().setGlobalTimeScale(parseFloat(rate->second));
+    if (rate != keys.end()) runningBook().setGlobalTimeScale(parseFloat(rate->second));
 }
 void pause(const Keys&, QLPage*) {
     if (director().isPaused()) return;
@@ -119,9 +120,9 @@ void stopAudio(const Keys& keys, QLPage*) {
 void follow(const Keys& keys, QLPage*) {
     int tag = 0;
     if (!readInt(keys, "tag", tag)) return;
-    auto& state = BookManager::getInstance();
+    RunningBook& state = runningBook();
     state.setCameraFollowTag(tag);
-    engine::Layer* book = state.getBookLayerNode();
+    const auto book = state.bookLayerNode().lock();
     if (!book) return;
     book->stopActionByTag(cameraFollowActionTag);
     if (const auto node = book->getChildByTagShared(tag)) {
@@ -131,9 +132,9 @@ void follow(const Keys& keys, QLPage*) {
     }
 }
 void unfollow(const Keys&, QLPage*) {
-    auto& state = BookManager::getInstance();
+    RunningBook& state = runningBook();
     state.setCameraFollowTag(0);
-    if (engine::Layer* book = state.getBookLayerNode()) book->stopActionByTag(cameraFollowActionTag);
+    if (const auto book = state.bookLayerNode().lock()) book->stopActionByTag(cameraFollowActionTag);
 }
 
 // The class name of the node without its namespace, as the engine names it.
@@ -168,7 +169,7 @@ void trigger(const Keys& keys, QLPage*) {
 }
 
 void time(const Keys& keys, QLPage*) {
-    auto& state = BookManager::getInstance();
+    RunningBook& state = runningBook();
     if (has(keys, "reset")) {
         state.setBookTime(0.0f);
         state.setCurrentSceneTime(0.0f);
@@ -197,11 +198,9 @@ void reset(const Keys& keys, QLPage* page) {
 void screenshot(const Keys& keys, QLPage*) {
     std::string name = "screenshot.png";
     readString(keys, "name", name);
-    if (auto* render = BookManager::getInstance().getRenderLayer()) render->takeScreenshot(name);
+    runningBook().takeScreenshot(name);
 }
-void flash(const Keys&, QLPage*) {
-    if (auto* render = BookManager::getInstance().getRenderLayer()) render->flash();
-}
+void flash(const Keys&, QLPage*) { runningBook().flashScreen(); }
 
 // Changes a global variable and announces it, whether or not anything changed: bound owners read it
 // again, animated over "duration" after "delay" where they can.
@@ -244,7 +243,7 @@ void variable(const Keys& keys, QLPage*) {
 void achievement(const Keys& keys, QLPage*) {
     std::string name, goal;
     if (!readString(keys, "achievement", name) || !readString(keys, "goal", goal)) return;
-    BookManager::getInstance().markAchievementGoalCompleted(name, goal);
+    runningBook().markAchievementGoalCompleted(name, goal);
 }
 
 // Stored settings: a global variable's value under its name in the user-defaults store, and back.

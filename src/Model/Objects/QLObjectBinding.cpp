@@ -9,6 +9,7 @@
 #include "Engine/Scene/EventListener.h"
 #include "Engine/Scene/Node.h"
 #include "Model/Objects/ObjectMaps.h"
+#include "Model/RunningBook.h"
 #include "Runtime/BookManager.h"
 #include "Values/ValueReaders.h"
 
@@ -58,7 +59,7 @@ void movePosition(const BoundChange& change) {
     if (!axes.any()) return;
     // On the stage, whether or not the object measures itself against the whole window.
     const Vec2 converted =
-        BookManager::getInstance().getAbsolutePosition({axes.x.value_or(0.0f), axes.y.value_or(0.0f)}, false);
+        runningBook().getAbsolutePosition({axes.x.value_or(0.0f), axes.y.value_or(0.0f)}, false);
     const Vec2 current = change.node.getPosition();
     const Vec2 target{axes.x ? converted.x : current.x, axes.y ? converted.y : current.y};
     // A newer change of the position replaces a move that is still on its way.
@@ -81,7 +82,7 @@ void scaleNode(const BoundChange& change) {
 void setPositionBounds(const BoundChange& change) {
     QLBounds fractions;
     if (!objectmaps::readBounds(change.map(), fractions)) return;
-    const auto& book = BookManager::getInstance();
+    const RunningBook& book = runningBook();
     const bool forceEdge = change.object.getForceEdge();
     const Vec2 low = book.getAbsolutePosition({fractions.minX, fractions.minY}, forceEdge);
     const Vec2 high = book.getAbsolutePosition({fractions.maxX, fractions.maxY}, forceEdge);
@@ -198,7 +199,7 @@ void QLObject::onBoundVariableChanged(engine::EventCustom* event, const std::str
     const auto found = variables.find(variable);
     // A copy: reading a value may evaluate book values, which must not see the list change under them.
     const engine::ValueVector values = found == variables.end() ? engine::ValueVector() : found->second;
-    const BoundChange change{*this, *node, values, book.getBookSize(), delay, duration};
+    const BoundChange change{*this, *node, values, runningBook().getBookSize(), delay, duration};
     for (const auto& [name, apply] : boundProperties) {
         if (name == property) {
             apply(change);

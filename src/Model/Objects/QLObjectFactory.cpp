@@ -6,7 +6,7 @@
 #include "Model/Objects/QLObject.h"
 #include "Model/Objects/QLProgressTimer.h"
 #include "Model/Objects/QLText.h"
-#include "Runtime/BookManager.h"
+#include "Model/RunningBook.h"
 #include "Values/ValueReaders.h"
 
 #include <array>
@@ -53,8 +53,7 @@ constexpr std::array<ObjectClass, 14> objectClasses{{
 Maker makerFor(const std::string& type) {
     for (const auto& objectClass : objectClasses) {
         if (objectClass.type != type) continue;
-        if (objectClass.makeNarrated && BookManager::getInstance().getNarrationEnabled())
-            return objectClass.makeNarrated;
+        if (objectClass.makeNarrated && runningBook().getNarrationEnabled()) return objectClass.makeNarrated;
         return objectClass.make;
     }
     return nullptr;

@@ -3,7 +3,7 @@
 #include "Engine/Scene/Node.h"
 #include "Engine/Scene/Scene.h"
 #include "Model/Actions/QLNodeAction.h"
-#include "Runtime/BookManager.h"
+#include "Model/RunningBook.h"
 #include "Values/PropertyText.h"
 #include "Values/ValueReaders.h"
 #include "Values/ValueText.h"
@@ -156,7 +156,7 @@ void trackFixture(b2Body& body, const std::string& name, const std::string& valu
 
 // The body's names act only while physics is on and the object has its body.
 void trackBody(const QLObject& object, const std::string& name, const std::string& value) {
-    if (!BookManager::getInstance().getPhysicsEnabled()) return;
+    if (!runningBook().getPhysicsEnabled()) return;
     b2Body* body = object.getPhysicsBody();
     if (!body) return;
     if (const auto* setter = find(bodySetters, name)) setter->apply(*body, value);
@@ -210,7 +210,7 @@ std::string trackedPoints(const ValueMap& source, std::string value) {
     const auto accessor = source.find("accessor");
     if (value.empty() || accessor == source.end() || !source.count("tag")) return value;
     const std::string name = parseString(accessor->second);
-    const BookManager& book = BookManager::getInstance();
+    const RunningBook& book = runningBook();
     const engine::Size stage = book.getBookSize();
     float points = 0.0f;
     if (name == "position_x") {
@@ -234,8 +234,8 @@ void switchLayer(QLObject& object, bool hud) {
     const auto node = object.getDisplayingNode();
     object.setNode(node);
     if (!node) return;
-    const BookManager& book = BookManager::getInstance();
-    if (engine::Layer* layer = hud ? book.getHudLayerNode() : book.getBookLayerNode()) layer->addChild(node);
+    const RunningBook& book = runningBook();
+    if (const auto layer = (hud ? book.hudLayerNode() : book.bookLayerNode()).lock()) layer->addChild(node);
 }
 
 void setBound(QLBounds (QLObject::*get)() const, void (QLObject::*set)(QLBounds), float QLBounds::*side,

@@ -3,7 +3,7 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Services/Device.h"
-#include "Runtime/BookManager.h"
+#include "Model/RunningBook.h"
 
 namespace quillon {
 
@@ -16,7 +16,7 @@ void listenOnNode(std::weak_ptr<engine::EventListener>& current,
 }
 
 bool startAccelerometer() {
-    if (!BookManager::getInstance().getSupportsAccelerometer()) return false;
+    if (!runningBook().getSupportsAccelerometer()) return false;
     engine::Device::setAccelerometerEnabled(true);
     return true;
 }
