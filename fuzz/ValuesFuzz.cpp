@@ -42,8 +42,9 @@ ValueMap operation(const char* type, Value a, Value b = Value()) {
     return map;
 }
 
-// The book state every input starts from: references of every kind, a cycle, a map and a list held
-// by variables, an expression of each shape, and properties of the tagged nodes.
+// The book state every input starts from: references of every kind, a map and a list held by
+// variables, an expression of each shape, and properties of the tagged nodes. Cycles come from the
+// seeds: each read of one follows references up to the limit, which every input would pay for here.
 ValueMap startingBook() {
     const ValueMap comparison{{"a", "{score}"}, {"compare", ">="}, {"b", "$sum$"}, {"then", "{names}"}};
     const ValueMap logical{{"if", comparison}, {"else", ValueVector{ValueMap{{"then", "<where>"}}}}};
@@ -53,7 +54,6 @@ ValueMap startingBook() {
          ValueVector{
              named("variable", "score", "values", ValueVector{3}),
              named("variable", "names", "values", ValueVector{"ann", "bob", "{score}"}),
-             named("variable", "cycle", "values", ValueVector{"{cycle}"}),
              named("variable", "range", "values", ValueVector{"1::{score}"}),
              named("variable", "mixed", "values", ValueVector{1, 2.5, true, "$sum$", "<where>"}),
              named("variable", "place", "values", ValueVector{ValueMap{{"x", "{score}"}, {"y", 0.5}}}),
@@ -64,7 +64,6 @@ ValueMap startingBook() {
          ValueVector{
              named("expression", "sum", "operator", operation("add", "{score}", 2)),
              named("expression", "ratio", "operator", operation("/", "$sum$", "{range}")),
-             named("expression", "loop", "operator", operation("multiply", "$loop$", 2)),
              named("expression", "choice", "operator", ValueMap{{"type", "logical"}, {"logical", logical}}),
              named("expression", "fact", "operator", operation("factorial", "<where>")),
              named("expression", "draw", "operator", operation("rand", 1, "$sum$")),
