@@ -4,6 +4,7 @@
 #include "Engine/Actions/Fade.h"
 #include "Engine/Actions/Instant.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/PropertyList.h"
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Render/Image.h"
 #include "Engine/Render/Texture2D.h"
@@ -22,10 +23,12 @@
 #include "Runtime/BookManager.h"
 #include "Runtime/BookResourceManager.h"
 #include "Runtime/BookScene.h"
+#include "Runtime/Constants.h"
 #include "Runtime/HostBridge.h"
 #include "Values/ValueReaders.h"
 
 #include <exception>
+#include <optional>
 
 namespace quillon {
 
@@ -62,6 +65,13 @@ engine::ValueMap progressBarMap() {
 
 } // namespace
 
+std::string& LoadingScene::descriptionFault() {
+    static std::string fault;
+    return fault;
+}
+
+const std::string& LoadingScene::getDescriptionFault() { return descriptionFault(); }
+
 LoadingScene::Downloads& LoadingScene::downloads() {
     static Downloads settings;
     return settings;
@@ -87,6 +97,7 @@ bool LoadingScene::init() {
     setColor(engine::Color3B::black());
     setOpacity(255);
     retryAllowed_ = true;
+    descriptionFault().clear();
     makeCloseButton();
     android_update_book_header(headerTitle, headerSubtitle);
     return true;
@@ -311,8 +322,13 @@ void LoadingScene::loadBook() {
     auto& books = BookResourceManager::getInstance();
     auto& state = BookManager::getInstance();
     const std::string assets = books.getBookAsettsPathForId(bookId_);
-    const engine::ValueMap description =
-        engine::FileUtils::getInstance().getValueMapFromFile(books.getBookMapPathForId(bookId_));
+    // The reader names the description as the book's author knows it, not by the copy in the storage.
+    const std::string name = std::string(bookAssetsFolderName) + "/" + bookMapFileName;
+    std::string& fault = descriptionFault();
+    fault.clear();
+    std::optional<engine::ValueMap> read =
+        engine::PropertyList::readFile(books.getBookMapPathForId(bookId_), name, &fault);
+    const engine::ValueMap description = read ? std::move(*read) : engine::ValueMap{};
 
     // The book reads, and later writes, only inside its own folder.
     engine::PathGate::setBookRoot(assets);

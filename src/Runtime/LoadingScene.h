@@ -58,6 +58,10 @@ public:
     };
     // Process-wide; read when a download starts.
     static Downloads& downloads();
+    // Why the description of the book being opened could not be read (missing, malformed or not a map),
+    // as the property-list reader logged it; empty until then, and when it was read. The book opens
+    // without pages all the same: a host may look here to tell its user why.
+    static const std::string& getDescriptionFault();
 
     static std::shared_ptr<LoadingScene> create();
     // A new scene holding one loading layer at z-order 0.
@@ -107,6 +111,7 @@ private:
     // dropped when the scene is replaced first.
     void scheduleLoadBook();
     void dropProgressBar();
+    static std::string& descriptionFault();
 
     std::shared_ptr<engine::Node> progressNode_;
     std::shared_ptr<QLObject> progressTimer_;

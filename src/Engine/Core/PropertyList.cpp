@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -176,6 +177,58 @@ std::string decodeBase64(std::string_view text) {
     return bytes;
 }
 
+// Where the text of one reading comes from: the name the log gives it, the text as it was given (the
+// parser's copy is no help for counting lines), and the caller's copy of the line that refuses it.
+class Origin {
+public:
+    Origin(std::string_view name, std::string_view text, std::string* fault)
+        : name_(name), text_(text), fault_(fault) {}
+
+    // Logs "property list <name> <what>", the name followed by the line and column of the byte at the
+    // offset when there is one (-1: none), and keeps that line for the caller.
+    [[gnu::format(printf, 3, 4)]] void refuse(std::ptrdiff_t offset, const char* format, ...) const {
+        char what[512];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(what, sizeof what, format, args);
+        va_end(args);
+        std::string line = "property list ";
+        line += name_;
+        if (offset >= 0) {
+            const auto [row, column] = placeOf(static_cast<std::size_t>(offset));
+            char place[48];
+            std::snprintf(place, sizeof place, ":%zu:%zu", row, column);
+            line += place;
+        }
+        line += ' ';
+        line += what;
+        log("%s", line.c_str());
+        if (fault_) *fault_ = std::move(line);
+    }
+
+private:
+    // Lines and columns count from 1; a column counts characters of UTF-8 text, a tab as one. A line ends
+    // at a line feed, a carriage return, or the two together; a byte-order mark takes no column.
+    std::pair<std::size_t, std::size_t> placeOf(std::size_t offset) const {
+        std::size_t line = 1, column = 1;
+        std::size_t i = text_.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+        for (const std::size_t end = std::min(offset, text_.size()); i < end; ++i) {
+            const auto c = static_cast<unsigned char>(text_[i]);
+            if (c == '\n' || (c == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n'))) {
+                ++line;
+                column = 1;
+            } else if (c != '\r' && (c & 0xC0) != 0x80) {
+                ++column;
+            }
+        }
+        return {line, column};
+    }
+
+    std::string_view name_;
+    std::string_view text_;
+    std::string* fault_;
+};
+
 // Walks the document into values. The walk recurses once per level of nesting, and never further
 // than the nesting limit: a deeper description is refused before the next level is entered.
 class Reader {
@@ -214,6 +267,8 @@ public:
     }
 
     const std::string& error() const { return error_; }
+    // Of the element at fault, or -1.
+    std::ptrdiff_t errorOffset() const { return errorOffset_; }
 
 private:
     bool enter(pugi::xml_node node, int depth) {
@@ -267,20 +322,37 @@ private:
         std::vsnprintf(buffer, sizeof buffer, format, args);
         va_end(args);
         error_ = buffer;
-        const std::ptrdiff_t offset = node.offset_debug();
-        if (offset >= 0) error_ += " at offset " + std::to_string(offset);
+        errorOffset_ = node.offset_debug();
         return false;
     }
 
     std::string error_;
+    std::ptrdiff_t errorOffset_ = -1;
 };
 
 constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
-std::optional<Value> readDocument(const pugi::xml_document& document, const pugi::xml_parse_result& parsed,
-                                  const char* origin) {
+bool tooLarge(std::uintmax_t size, const Origin& origin) {
+    if (size <= limits::maxPropertyListBytes) return false;
+    origin.refuse(-1, "is refused: %ju bytes, more than %zu", size, limits::maxPropertyListBytes);
+    return true;
+}
+
+// The one road of every reading, from a file or from memory. The text is taken as UTF-8 as it stands,
+// so that the parser's offsets are offsets into it.
+std::optional<Value> readText(std::string_view text, const Origin& origin) {
+    if (tooLarge(text.size(), origin)) return std::nullopt;
+    // The parser would take a NUL for the end of the text and read only what comes before it.
+    if (const void* nul = std::memchr(text.data(), 0, text.size())) {
+        const std::ptrdiff_t offset = static_cast<const char*>(nul) - text.data();
+        origin.refuse(offset, "is malformed: a NUL byte");
+        return std::nullopt;
+    }
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(text.data(), text.size(), parseOptions, pugi::encoding_utf8);
     if (!parsed) {
-        log("property list %s is malformed: %s at offset %td", origin, parsed.description(), parsed.offset);
+        origin.refuse(parsed.offset, "is malformed: %s", parsed.description());
         return std::nullopt;
     }
     pugi::xml_node root = document.document_element();
@@ -289,7 +361,7 @@ std::optional<Value> readDocument(const pugi::xml_document& document, const pugi
         for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
             if (value) {
-                log("property list %s holds more than one value at offset %td", origin, child.offset_debug());
+                origin.refuse(child.offset_debug(), "holds more than one value");
                 return std::nullopt;
             }
             value = child;
@@ -300,26 +372,20 @@ std::optional<Value> readDocument(const pugi::xml_document& document, const pugi
     Reader reader;
     Value result;
     if (!reader.read(root, result, 1)) {
-        log("property list %s is refused: %s", origin, reader.error().c_str());
+        origin.refuse(reader.errorOffset(), "is refused: %s", reader.error().c_str());
         return std::nullopt;
     }
     return result;
 }
 
-std::optional<ValueMap> rootMap(std::optional<Value> root, const char* origin) {
+std::optional<ValueMap> rootMap(std::optional<Value> root, const Origin& origin) {
     if (!root) return std::nullopt;
     if (!root->isMap()) {
-        log("property list %s does not hold a dict", origin);
+        origin.refuse(-1, "does not hold a dict");
         return std::nullopt;
     }
     // The only owner of the map: moving it out costs nothing.
     return std::move(root->mutableMap());
-}
-
-bool tooLarge(std::uintmax_t size, const char* origin) {
-    if (size <= limits::maxPropertyListBytes) return false;
-    log("property list %s is refused: %ju bytes, more than %zu", origin, size, limits::maxPropertyListBytes);
-    return true;
 }
 
 // ---- writing
@@ -494,35 +560,35 @@ private:
 } // namespace
 
 std::optional<Value> PropertyList::readValue(std::string_view xml) {
-    if (tooLarge(xml.size(), "text")) return std::nullopt;
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size(), parseOptions);
-    return readDocument(document, parsed, "text");
+    return readText(xml, Origin("text", xml, nullptr));
 }
 
 std::optional<ValueMap> PropertyList::readString(std::string_view xml) {
-    return rootMap(readValue(xml), "text");
+    const Origin origin("text", xml, nullptr);
+    return rootMap(readText(xml, origin), origin);
 }
 
-std::optional<ValueMap> PropertyList::readFile(const std::string& path) {
-    const char* origin = path.c_str();
+std::optional<ValueMap> PropertyList::readFile(const std::string& path, const std::string& name,
+                                               std::string* fault) {
+    const std::string& shown = name.empty() ? path : name;
+    const Origin unread(shown, {}, fault);
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) {
-        log("property list %s cannot be read: %s", origin, error.message().c_str());
+        unread.refuse(-1, "cannot be read: %s", error.message().c_str());
         return std::nullopt;
     }
-    if (tooLarge(size, origin)) return std::nullopt;
+    // A file beyond the limit is refused before anything of it is read.
+    if (tooLarge(size, unread)) return std::nullopt;
+    auto buffer = std::make_unique_for_overwrite<char[]>(size);
     std::ifstream in(path, std::ios::binary);
-    auto buffer = std::make_unique_for_overwrite<char[]>(size + 1);
     if (!in.read(buffer.get(), static_cast<std::streamsize>(size))) {
-        log("property list %s cannot be read", origin);
+        unread.refuse(-1, "cannot be read");
         return std::nullopt;
     }
-    // Parsed in place: the text is not copied a second time.
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer_inplace(buffer.get(), size, parseOptions);
-    return rootMap(readDocument(document, parsed, origin), origin);
+    const std::string_view text(buffer.get(), size);
+    const Origin origin(shown, text, fault);
+    return rootMap(readText(text, origin), origin);
 }
 
 std::optional<std::string> PropertyList::writeString(const ValueMap& map) {

@@ -12,13 +12,17 @@ namespace engine {
 // or data. Reals become doubles, dates stay text, data is base64-decoded into a string of bytes. A dict
 // that repeats a key keeps the last value.
 //
-// A description that is malformed, nested deeper than limits::maxNestingDepth or larger than
-// limits::maxPropertyListBytes is refused as a whole: one log line, and no result. Integers beyond
-// 64 bits are clamped; reals beyond the range of a double are clamped to the largest finite one,
-// "nan" reads as 0, so every number read is finite.
+// The text is UTF-8. A description that is malformed (a NUL byte anywhere makes it so), nested deeper than
+// limits::maxNestingDepth or larger than limits::maxPropertyListBytes is refused as a whole: one log line
+// that says where, as name:line:column (both from 1, the column in characters), and no result. Integers
+// beyond 64 bits are clamped; reals beyond the range of a double are clamped to the largest finite one, "nan"
+// reads as 0, so every number read is finite.
 class PropertyList {
 public:
-    static std::optional<ValueMap> readFile(const std::string& path);
+    // The log calls the file by its name, or by its path when the name is empty; a fault, when given,
+    // receives the line that refused the file.
+    static std::optional<ValueMap> readFile(const std::string& path, const std::string& name = {},
+                                            std::string* fault = nullptr);
     static std::optional<ValueMap> readString(std::string_view xml);
     // For a root that need not be a dict; an empty plist gives a null value.
     static std::optional<Value> readValue(std::string_view xml);

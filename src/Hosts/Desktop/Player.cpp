@@ -13,6 +13,7 @@
 #include "Hosts/Desktop/WindowSurface.h"
 #include "Runtime/BookApplication.h"
 #include "Runtime/BookManager.h"
+#include "Runtime/LoadingScene.h"
 #include "Runtime/PageWatch.h"
 #include "Values/ValueReaders.h"
 
@@ -152,6 +153,7 @@ Outcome Player::run() {
     } else {
         runInteractive();
     }
+    if (failure_) return *failure_;
     if (outcome.status == 0 && PageWatch::getPagesShown() == 0) outcome = {1, "no page was ever shown"};
     return outcome;
 }
@@ -180,6 +182,12 @@ void Player::runFrame(float seconds) {
         audio.update();
     }
     if (bridge_->isCloseRequested()) close();
+    // The engine opens a book whose description it cannot read without pages; the reader of a phone
+    // sees an empty page, the author here hears why at once.
+    if (const std::string& fault = LoadingScene::getDescriptionFault(); !fault.empty() && !failure_) {
+        failure_ = Outcome{1, "the book cannot be opened: " + fault};
+        close();
+    }
 }
 
 void Player::runFrames(long long count) {

@@ -109,6 +109,8 @@ private:
 
     long long frames_ = 0;
     bool ended_ = false;
+    // Set when the run cannot go on, such as a book whose description cannot be read.
+    std::optional<Outcome> failure_;
 };
 
 } // namespace quillon::desktop

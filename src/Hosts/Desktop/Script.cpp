@@ -1,12 +1,13 @@
 #include "Hosts/Desktop/Script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <sstream>
+#include <string_view>
 
 namespace quillon::desktop {
 
@@ -22,28 +23,40 @@ constexpr long long maxFrames = 60LL * 60 * 60 * 24;
 //   k  a key of the remote                 w  a word
 //   r  the rest of the line                p  the rest of the line, a .png file
 struct Grammar {
+    const char* word;
     Kind kind;
     const char* arguments;
     const char* usage;
+    const char* meaning;
 };
 
-const std::map<std::string, Grammar> grammar{
-    {"wait-page", {Kind::WaitPage, "", "wait-page"}},
-    {"wait", {Kind::Wait, "s", "wait SECONDS"}},
-    {"frames", {Kind::Frames, "n", "frames N"}},
-    {"down", {Kind::Down, "iff", "down ID X Y"}},
-    {"move", {Kind::Move, "iff", "move ID X Y"}},
-    {"up", {Kind::Up, "iff", "up ID X Y"}},
-    {"tap", {Kind::Tap, "ff", "tap X Y"}},
-    {"drag", {Kind::Drag, "ffffs", "drag X1 Y1 X2 Y2 SECONDS"}},
-    {"tilt", {Kind::Tilt, "fff", "tilt X Y Z"}},
-    {"key", {Kind::Key, "k", "key left|right|up|down|center"}},
-    {"background", {Kind::Background, "", "background"}},
-    {"foreground", {Kind::Foreground, "", "foreground"}},
-    {"print", {Kind::Print, "r", "print VALUE"}},
-    {"get", {Kind::Get, "tw", "get TAG NAME"}},
-    {"snapshot", {Kind::Snapshot, "p", "snapshot FILE.png"}},
+// The one list of commands: the parser reads it, and so does the help of play, in this order.
+constexpr Grammar grammar[] = {
+    {"wait-page", Kind::WaitPage, "", "wait-page",
+     "run frames until a page is on screen and has come in; at most 60 s"},
+    {"wait", Kind::Wait, "s", "wait SECONDS", "run round(SECONDS x 60) frames"},
+    {"frames", Kind::Frames, "n", "frames N", "run N frames"},
+    {"down", Kind::Down, "iff", "down ID X Y", "finger ID lands"},
+    {"move", Kind::Move, "iff", "move ID X Y", "finger ID moves"},
+    {"up", Kind::Up, "iff", "up ID X Y", "finger ID lifts"},
+    {"tap", Kind::Tap, "ff", "tap X Y", "finger 0 lands, one frame, it lifts, one frame"},
+    {"drag", Kind::Drag, "ffffs", "drag X1 Y1 X2 Y2 SECONDS",
+     "finger 0 lands, moves in even steps for SECONDS, lifts; one frame"},
+    {"tilt", Kind::Tilt, "fff", "tilt X Y Z", "one accelerometer sample, in g"},
+    {"key", Kind::Key, "k", "key left|right|up|down|center", "one remote key, pressed and released"},
+    {"background", Kind::Background, "", "background", "the app leaves the foreground"},
+    {"foreground", Kind::Foreground, "", "foreground", "the app re-enters the foreground"},
+    {"print", Kind::Print, "r", "print VALUE", "answer with the rest of the line as a value: print {score}"},
+    {"get", Kind::Get, "tw", "get TAG NAME", "answer with a property of the object: get 12 position_x"},
+    {"snapshot", Kind::Snapshot, "p", "snapshot FILE.png", "save the last frame drawn"},
 };
+
+const Grammar* grammarOf(const std::string& word) {
+    for (const Grammar& rule : grammar) {
+        if (word == rule.word) return &rule;
+    }
+    return nullptr;
+}
 
 const char* const remoteKeys[] = {"left", "right", "up", "down", "center"};
 
@@ -134,6 +147,21 @@ std::string readArguments(const Grammar& rule, const std::string& rest, ScriptCo
 
 long long framesForSeconds(double seconds) { return std::llround(seconds * 60.0); }
 
+std::string scriptHelp() {
+    std::size_t width = 0;
+    for (const Grammar& rule : grammar)
+        width = std::max(width, std::string_view(rule.usage).size());
+    std::string text = "Script commands, one a line (# starts a comment):\n";
+    for (const Grammar& rule : grammar) {
+        const std::string usage = rule.usage;
+        text += "  " + usage + std::string(width + 2 - usage.size(), ' ') + rule.meaning + "\n";
+    }
+    text +=
+        "\nX and Y are fractions of the stage, as in a book file, with y from the bottom: tap 0.5 0.5 is\n"
+        "the stage's centre, tap 0 0 its bottom left corner. Every scripted frame lasts 1/60 s.\n";
+    return text;
+}
+
 Script parseScript(std::istream& in) {
     Script script;
     std::string raw;
@@ -145,15 +173,15 @@ Script parseScript(std::istream& in) {
         const auto split = line.find_first_of(" \t");
         const std::string word = line.substr(0, split);
         const std::string rest = split == std::string::npos ? std::string() : trim(line.substr(split));
-        const auto rule = grammar.find(word);
-        if (rule == grammar.end()) {
+        const Grammar* rule = grammarOf(word);
+        if (!rule) {
             script.error = "script line " + std::to_string(lineNumber) + ": unknown command \"" + word + "\"";
             return script;
         }
         ScriptCommand command;
-        command.kind = rule->second.kind;
+        command.kind = rule->kind;
         command.line = lineNumber;
-        if (const std::string fault = readArguments(rule->second, rest, command); !fault.empty()) {
+        if (const std::string fault = readArguments(*rule, rest, command); !fault.empty()) {
             script.error = "script line " + std::to_string(lineNumber) + ": " + word + ": " + fault;
             return script;
         }

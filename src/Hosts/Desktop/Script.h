@@ -45,6 +45,9 @@ struct Script {
 // Reads the whole script before anything runs, so that a bad line stops the run before it starts.
 Script parseScript(std::istream& in);
 
+// Every command with its arguments and what it does, and how positions are given: the help of play.
+std::string scriptHelp();
+
 // Frames of a span of seconds at 60 frames a second, rounded.
 long long framesForSeconds(double seconds);
 

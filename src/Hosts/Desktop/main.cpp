@@ -3,6 +3,7 @@
 
 #include "Engine/Services/FileUtils.h"
 #include "Hosts/Desktop/Player.h"
+#include "Hosts/Desktop/Script.h"
 #include "Hosts/Desktop/Storage.h"
 #include "Runtime/BookApplication.h"
 #include "Runtime/BookResourceManager.h"
@@ -180,6 +181,7 @@ int main(int argc, char** argv) {
     args.storage = defaultStorage();
     CLI::App cli("Plays interactive picture books.", "quillon");
     cli.require_subcommand(0, 1);
+    cli.set_version_flag("--version", std::string("quillon ") + QUILLON_VERSION, "print the version and end");
 
     const auto storageOption = [&](CLI::App* command) {
         command->add_option("--storage", args.storage, "the writable path (default: $XDG_DATA_HOME/quillon)");
@@ -206,6 +208,11 @@ int main(int argc, char** argv) {
     playCommand->add_option("--seed", args.seed, "seed of the random generator (random; 1 with --script)");
     playCommand->add_option("--audio-out", args.audioOut,
                             "with --headless: write the run's sound as a WAV file");
+    playCommand->footer(
+        scriptHelp() +
+        "\nA book whose description cannot be read ends the run with status 1 and the place of the\n"
+        "fault, such as bookassets/bookmap.plist:12:5 (line and column from 1, the column in\n"
+        "characters).\n");
 
     auto* hasCommand = cli.add_subcommand("has", "exit 0 when the book is on the device, 1 when it is not");
     hasCommand->add_option("ID", args.book, "the book's identifier")->required();
@@ -222,6 +229,8 @@ int main(int argc, char** argv) {
         return cli.exit(help);
     } catch (const CLI::CallForAllHelp& help) {
         return cli.exit(help);
+    } catch (const CLI::CallForVersion& version) {
+        return cli.exit(version);
     } catch (const CLI::ParseError& error) {
         return fail(badArguments, error.what());
     }

@@ -174,10 +174,51 @@ TEST_F(PropertyListTest, RealsAreAlwaysFinite) {
 TEST_F(PropertyListTest, MalformedXmlSaysWhatAndWhere) {
     EXPECT_FALSE(PropertyList::readString(plist("<dict><key>a</key><string>x</dict>")));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("malformed"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("offset"), std::string::npos) << lines[0];
+    // Line 3, at the name of the end tag that does not match.
+    EXPECT_NE(lines[0].find("property list text:3:30 is malformed"), std::string::npos) << lines[0];
     EXPECT_FALSE(PropertyList::readString(""));
     EXPECT_EQ(lines.size(), 2u);
+}
+
+// The parser would stop at a NUL: what stands after one would be dropped, or an unfinished tag taken as
+// closed. From a file and from memory alike, the description is refused and the NUL's place is named.
+TEST_F(PropertyListTest, ANulByteAnywhereIsMalformed) {
+    using namespace std::string_literals;
+    const std::pair<std::string, const char*> cases[] = {
+        {"<dict/\0>"s, "1:7"},
+        {"<plist><dict/></plist>\0<junk"s, "1:23"},
+        {plist("<dict><key>a</key><string>x</string></dict>") + "\0"s, "5:1"},
+        {"\0<plist><dict/></plist>"s, "1:1"},
+    };
+    test::TempDir dir;
+    for (const auto& [text, place] : cases) {
+        lines.clear();
+        EXPECT_FALSE(PropertyList::readString(text)) << place;
+        EXPECT_FALSE(PropertyList::readValue(text)) << place;
+        test::writeFile(dir.file("nul.plist"), text);
+        EXPECT_FALSE(PropertyList::readFile(dir.file("nul.plist"), "book/nul.plist")) << place;
+        ASSERT_EQ(lines.size(), 3u) << place;
+        EXPECT_EQ(lines[0], "property list text:" + std::string(place) + " is malformed: a NUL byte");
+        EXPECT_EQ(lines[2],
+                  "property list book/nul.plist:" + std::string(place) + " is malformed: a NUL byte");
+    }
+}
+
+// Lines count from 1 and end at a line feed, a carriage return, or both together; columns count
+// characters from 1, a tab as one, and a byte-order mark as none.
+TEST_F(PropertyListTest, APlaceIsALineAndAColumnOfCharacters) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"<dict>\n\t<key>a</key>\n\t<colour/>", "3:3"},      {"<dict>\r\n\r\n<key>a</key><colour/>", "3:14"},
+        {"<dict>\r<key>a</key>\r<colour/>", "3:2"},          {"<dict><key>Größe ✓</key><colour/>", "1:26"},
+        {"\xEF\xBB\xBF<dict><key>a</key><colour/>", "1:20"},
+    };
+    for (const auto& [text, place] : cases) {
+        lines.clear();
+        EXPECT_FALSE(PropertyList::readString(text + "</dict>")) << place;
+        ASSERT_EQ(lines.size(), 1u) << place;
+        EXPECT_EQ(lines[0],
+                  "property list text:" + std::string(place) + " is refused: unknown element <colour>");
+    }
 }
 
 TEST_F(PropertyListTest, MisshapenDescriptionIsRefusedWholly) {
@@ -238,6 +279,15 @@ TEST_F(PropertyListTest, ReadsFilesAndRefusesWhatItCannot) {
 
     EXPECT_FALSE(PropertyList::readFile(dir.file("missing.plist")));
     EXPECT_EQ(lines.size(), 1u);
+
+    // A file is named as its reader's caller knows it, and the caller may have the line that refused it.
+    test::writeFile(dir.file("book.plist"), plist("<dict>\n\t<key>a</key>\n</plist>"));
+    lines.clear();
+    std::string fault;
+    EXPECT_FALSE(PropertyList::readFile(dir.file("book.plist"), "bookassets/bookmap.plist", &fault));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(fault, lines[0]);
+    EXPECT_EQ(fault, "property list bookassets/bookmap.plist:5:3 is malformed: Start-end tags mismatch");
 
     // A sparse file: the size is refused before anything is read.
     const std::string huge = dir.file("huge.plist");
