@@ -207,11 +207,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const Value& value : values)
         readEverything(value);
-    for (const auto& [name, variable] : state.globalVariables())
+    for (const auto& [name, variable] : state.variables().globalVariables())
         readAsName(name);
-    for (const auto& [name, expression] : state.globalExpressions())
+    for (const auto& [name, expression] : state.variables().globalExpressions())
         readAsName(name);
-    for (const auto& [name, property] : state.globalProperties())
+    for (const auto& [name, property] : state.variables().globalProperties())
         readAsName(name);
 
     state.setBookLayerNode(nullptr);
