@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Geometry.h"
 #include "Engine/Core/Value.h"
+#include "Values/VariableStore.h"
 
 #include <memory>
 #include <string>
@@ -61,6 +62,10 @@ public:
     virtual bool getSupportsAccelerometer() const = 0;
     virtual float getGlobalEffectsVolume() const = 0;
     virtual float getGlobalBackgroundMusicVolume() const = 0;
+
+    // The book's variables, expressions and properties with their listeners.
+    virtual VariableStore& variables() = 0;
+    virtual const VariableStore& variables() const = 0;
 
     // Whether the current page runs physics.
     virtual bool getPhysicsEnabled() const = 0;

@@ -12,9 +12,9 @@
 #include "Model/RunningBook.h"
 #include "Model/Sound/QLAudioManager.h"
 #include "Model/Triggers/QLTriggerManager.h"
-#include "Runtime/BookManager.h"
 #include "Runtime/RenderScene.h"
 #include "Values/ValueReaders.h"
+#include "Values/VariableStore.h"
 
 #include <cxxabi.h>
 
@@ -207,8 +207,8 @@ void flash(const Keys&, QLPage*) { runningBook().flashScreen(); }
 void variable(const Keys& keys, QLPage*) {
     std::string name;
     if (!readString(keys, "variable", name)) return;
-    auto& state = BookManager::getInstance();
-    BookManager::VariableMap variables = state.getGlobalVariables();
+    RunningBook& state = runningBook();
+    VariableStore::VariableMap variables = state.variables().getGlobalVariables();
 
     float duration = 0.0f, delay = 0.0f;
     readFloat(keys, "duration", duration);
@@ -229,7 +229,7 @@ void variable(const Keys& keys, QLPage*) {
     } else if (remove) {
         variables.erase(name);
     }
-    state.setGlobalVariables(std::move(variables));
+    state.variables().setGlobalVariables(std::move(variables));
 
     // The trigger event's listeners take its data for a list of trigger names.
     if (name == triggerEventName) {
@@ -248,7 +248,7 @@ void achievement(const Keys& keys, QLPage*) {
 
 // Stored settings: a global variable's value under its name in the user-defaults store, and back.
 void storeDefault(const std::string& name, const std::string& type) {
-    const auto variables = BookManager::getInstance().getGlobalVariables();
+    const auto variables = runningBook().variables().getGlobalVariables();
     const auto found = variables.find(name);
     if (found == variables.end()) return;
     const engine::ValueVector& values = found->second;
@@ -266,7 +266,7 @@ void storeDefault(const std::string& name, const std::string& type) {
 
 void loadDefault(const std::string& name, const std::string& type) {
     auto& store = engine::UserDefaults::getInstance();
-    auto& state = BookManager::getInstance();
+    RunningBook& state = runningBook();
     if (type != "int" && type != "float" && type != "bool" && type != "string") return;
     // The store tells a missing entry apart, so that every value, -100000 too, can be stored and read.
     if (!store.hasKey(name)) {
@@ -274,13 +274,13 @@ void loadDefault(const std::string& name, const std::string& type) {
         return;
     }
     if (type == "int") {
-        state.setGlobalVariable(name, store.getIntegerForKey(name));
+        state.variables().setGlobalVariable(name, store.getIntegerForKey(name));
     } else if (type == "float") {
-        state.setGlobalVariable(name, store.getFloatForKey(name));
+        state.variables().setGlobalVariable(name, store.getFloatForKey(name));
     } else if (type == "bool") {
-        state.setGlobalVariable(name, store.getBoolForKey(name));
+        state.variables().setGlobalVariable(name, store.getBoolForKey(name));
     } else {
-        state.setGlobalVariable(name, store.getStringForKey(name));
+        state.variables().setGlobalVariable(name, store.getStringForKey(name));
     }
 }
 

@@ -10,7 +10,6 @@
 #include "Engine/Scene/Node.h"
 #include "Model/Objects/ObjectMaps.h"
 #include "Model/RunningBook.h"
-#include "Runtime/BookManager.h"
 #include "Values/ValueReaders.h"
 
 #include <cmath>
@@ -157,7 +156,7 @@ void QLObject::addListener(std::string variable, std::string property) {
         });
     setHasEventListener(true);
     const int ownerTag = getTag();
-    BookManager::getInstance().addGlobalVariableListener(listener, variable, ownerTag);
+    runningBook().variables().addGlobalVariableListener(listener, variable, ownerTag);
     // The registry keeps one listener per variable and owner tag and lets go of a second one; only a
     // listener that it kept is this object's to take out again.
     if (listener->isRegistered()) boundListeners_.push_back({variable, ownerTag, std::move(listener)});
@@ -170,9 +169,9 @@ void QLObject::removeListeners() {
     if (listeners.empty()) return;
     // By variable and tag, not by tag alone: untagged objects share the tag 0, and the listeners of
     // another object bound to the same variables stay.
-    auto& book = BookManager::getInstance();
+    RunningBook& book = runningBook();
     for (const auto& bound : listeners)
-        book.removeGlobalVariableListener(bound.variable, bound.ownerTag);
+        book.variables().removeGlobalVariableListener(bound.variable, bound.ownerTag);
     // The registry keeps a variable's listeners while the variable has other owners.
     if (!engine::Director::exists()) return;
     auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
@@ -194,8 +193,8 @@ void QLObject::onBoundVariableChanged(engine::EventCustom* event, const std::str
     const auto node = getNode();
     if (!node) return;
 
-    const auto& book = BookManager::getInstance();
-    const auto& variables = book.globalVariables();
+    const RunningBook& book = runningBook();
+    const auto& variables = book.variables().globalVariables();
     const auto found = variables.find(variable);
     // A copy: reading a value may evaluate book values, which must not see the list change under them.
     const engine::ValueVector values = found == variables.end() ? engine::ValueVector() : found->second;
