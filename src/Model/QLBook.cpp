@@ -4,6 +4,7 @@
 #include "Model/Actions/QLActionFactory.h"
 #include "Model/Actions/QLNodeAction.h"
 #include "Model/QLPage.h"
+#include "Model/RunningBook.h"
 #include "Model/Sound/QLAudio.h"
 #include "Runtime/BookManager.h"
 #include "Values/ValueReaders.h"
@@ -33,12 +34,7 @@ void loadStore(const engine::ValueMap& bookMap, const char* list, const char* na
 
 QLBook::QLBook() { engine::log("%s: %s", "Model/QLBook", "QLBook"); }
 
-QLBook::QLBook(const engine::ValueMap& bookMap, const std::string& resourcesPath) {
-    std::string path = resourcesPath;
-    if (!path.empty() && path.back() != '/') path += '/';
-    BookManager::getInstance().setResourcesRootPath(path);
-    initWithValueMap(bookMap);
-}
+QLBook::QLBook(const engine::ValueMap& bookMap) { initWithValueMap(bookMap); }
 
 QLBook::~QLBook() { QLBook::setup(); }
 
@@ -62,29 +58,18 @@ bool QLBook::parseAndUpdateFromValueMap(const engine::ValueMap& map) {
     readString(map, "author", book_.author);
     readString(map, "creation_date", book_.creationDate);
     readBool(map, "hide_header", book_.hideHeader);
-
-    auto& state = BookManager::getInstance();
-    if (const auto physics = map.find("physics"); physics != map.end())
-        state.configurePhysicsFromValueMap(parseValueMap(physics->second));
-    if (const auto maxTime = map.find("max_time"); maxTime != map.end())
-        state.setBookMaxTime(parseFloat(maxTime->second));
-    if (const auto skeletons = map.find("skeletons_enabled"); skeletons != map.end())
-        state.setSkeletonsEnabled(parseBool(skeletons->second));
-    if (const auto bufferSize = map.find("skeletons_buffer_size"); bufferSize != map.end())
-        state.setSkeletonsBufferSize(parseInt(bufferSize->second));
-
-    // Pages and their objects are read with the book's variables, expressions and properties in place.
-    setupBook();
-
     book_.pages.clear();
-    const auto pages = map.find("pages");
-    if (pages == map.end()) return true;
+    return true;
+}
+
+bool QLBook::readPages() {
+    book_.pages.clear();
+    const auto pages = bookMap_.find("pages");
+    if (pages == bookMap_.end()) return false;
     const engine::ValueVector entries = parseValueVector(pages->second);
     book_.pages.reserve(entries.size());
     for (const auto& entry : entries)
         book_.pages.push_back(std::make_shared<QLPage>(parseValueMap(entry)));
-    if (const auto achievements = map.find("achievements"); achievements != map.end())
-        state.registerAchievements(parseValueVector(achievements->second));
     return true;
 }
 
@@ -119,7 +104,7 @@ void QLBook::setupBook() {
 
 void QLBook::loadStateVariables() {
     if (bookMap_.empty()) return;
-    auto& state = BookManager::getInstance();
+    RunningBook& state = runningBook();
 
     // The book's variables get the book's values; every other stored variable keeps its own.
     auto variables = state.variables().getGlobalVariables();

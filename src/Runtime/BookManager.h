@@ -221,6 +221,13 @@ public:
     void removeAchievementCounter(const QLTriggerCounterProtocol* counter);
     void clearAchievementCounters();
 
+    // Opening a book (BookManagerOpening.cpp): the resources path, given a final "/" unless empty,
+    // becomes the resources root; the book reads its own keys; its physics, time limit and skeleton
+    // settings come into the state; its music starts, its stores load and its timed actions are built;
+    // then its pages are read and, when it has pages, its achievements registered. The book is not made
+    // current.
+    std::shared_ptr<QLBook> openBook(const engine::ValueMap& description, const std::string& resourcesPath);
+
     // Fills every physics setting from a book's physics map; a missing key gives the setting's default.
     void configurePhysicsFromValueMap(const engine::ValueMap& physicsMap);
 
