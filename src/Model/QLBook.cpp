@@ -1,12 +1,8 @@
 #include "Model/QLBook.h"
 
 #include "Engine/Core/Log.h"
-#include "Model/Actions/QLActionFactory.h"
-#include "Model/Actions/QLNodeAction.h"
 #include "Model/QLPage.h"
 #include "Model/RunningBook.h"
-#include "Model/Sound/QLAudio.h"
-#include "Runtime/BookManager.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {
@@ -71,35 +67,6 @@ bool QLBook::readPages() {
     for (const auto& entry : entries)
         book_.pages.push_back(std::make_shared<QLPage>(parseValueMap(entry)));
     return true;
-}
-
-void QLBook::setupBook() {
-    if (bookMap_.empty()) return;
-    auto& state = BookManager::getInstance();
-    state.setHasBackgroundMusic(false);
-    // The player holds the music while it plays; a map that gives no sound still counts as music, so
-    // that leaving a page stops only its effects.
-    if (const auto music = bookMap_.find("music"); music != bookMap_.end()) {
-        state.setHasBackgroundMusic(true);
-        if (auto sound = QLAudio::createWithValueMap(parseValueMap(music->second))) {
-            sound->playAudio();
-            sound->setStarted(true);
-        }
-    }
-
-    loadStateVariables();
-
-    const auto bookActions = bookMap_.find("book_actions");
-    if (bookActions == bookMap_.end()) return;
-    BookManager::ActionList actions;
-    for (const auto& entry : parseValueVector(bookActions->second)) {
-        auto action = QLActionFactory::createWithValueMap(parseValueMap(entry));
-        if (!action) continue;
-        // The delay is the book time at which the action runs.
-        action->parseMainActionVariables();
-        actions.push_back(std::move(action));
-    }
-    state.setBookActions(std::move(actions));
 }
 
 void QLBook::loadStateVariables() {

@@ -68,8 +68,6 @@ public:
     // variables, expressions and properties and the physics switch, so the book is opened first.
     // False when the map has no "pages".
     bool readPages();
-    // Starts the book music, loads the stores and builds the timed book actions.
-    void setupBook();
     // Loads "variables", "expressions" and "properties" into the book state.
     void loadStateVariables();
     // The current page, or none when the number is not below the page count.

@@ -227,6 +227,9 @@ public:
     // then its pages are read and, when it has pages, its achievements registered. The book is not made
     // current.
     std::shared_ptr<QLBook> openBook(const engine::ValueMap& description, const std::string& resourcesPath);
+    // The book's music started, its stores loaded and its timed actions built; at opening and again
+    // when the book starts over.
+    void setupBook(QLBook& book);
 
     // Fills every physics setting from a book's physics map; a missing key gives the setting's default.
     void configurePhysicsFromValueMap(const engine::ValueMap& physicsMap);
