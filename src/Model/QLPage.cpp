@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Limits.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Scene/Scene.h"
 #include "Model/Actions/QLActionFactory.h"
 #include "Model/Actions/QLNodeAction.h"
 #include "Model/Objects/QLObject.h"
@@ -11,7 +12,6 @@
 #include "Model/Triggers/QLTrigger.h"
 #include "Model/Triggers/QLTriggerFactory.h"
 #include "Model/Triggers/QLTriggerManager.h"
-#include "Runtime/BookScene.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {

@@ -7,8 +7,6 @@
 #include "Model/QLPage.h"
 #include "Model/RunningBook.h"
 #include "Model/Triggers/QLTrigger.h"
-#include "Runtime/BookScene.h"
-#include "Runtime/HudScene.h"
 #include "Values/ValueReaders.h"
 
 #include <algorithm>

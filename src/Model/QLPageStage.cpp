@@ -9,8 +9,6 @@
 #include "Model/Sound/QLAudio.h"
 #include "Model/Triggers/QLTrigger.h"
 #include "Model/Triggers/QLTriggerManager.h"
-#include "Runtime/BookScene.h"
-#include "Runtime/HudScene.h"
 #include "Values/ValueReaders.h"
 #include "Values/VariableStore.h"
 

@@ -12,7 +12,6 @@
 #include "Model/RunningBook.h"
 #include "Model/Sound/QLAudioManager.h"
 #include "Model/Triggers/QLTriggerManager.h"
-#include "Runtime/RenderScene.h"
 #include "Values/ValueReaders.h"
 #include "Values/VariableStore.h"
 
