@@ -160,8 +160,8 @@ template <class Call> double allocationsPer(int calls, Call call) {
 
 void defineSources() {
     BookManager& book = BookManager::getInstance();
-    book.setGlobalVariable("speed", 7);
-    book.setGlobalExpressions(
+    book.variables().setGlobalVariable("speed", 7);
+    book.variables().setGlobalExpressions(
         {{"twice", ValueMap{{"type", Value("multiply")}, {"a", Value("{speed}")}, {"b", Value(2)}}}});
 }
 

@@ -122,18 +122,18 @@ void QLBook::loadStateVariables() {
     auto& state = BookManager::getInstance();
 
     // The book's variables get the book's values; every other stored variable keeps its own.
-    auto variables = state.getGlobalVariables();
+    auto variables = state.variables().getGlobalVariables();
     loadStore(bookMap_, "variables", "variable", "values", variables, parseValueVector);
     for (const auto& [name, values] : variables)
-        state.setGlobalVariable(name, values);
+        state.variables().setGlobalVariable(name, values);
 
-    auto expressions = state.getGlobalExpressions();
+    auto expressions = state.variables().getGlobalExpressions();
     loadStore(bookMap_, "expressions", "expression", "operator", expressions, parseValueMap);
-    state.setGlobalExpressions(std::move(expressions));
+    state.variables().setGlobalExpressions(std::move(expressions));
 
-    auto properties = state.getGlobalProperties();
+    auto properties = state.variables().getGlobalProperties();
     loadStore(bookMap_, "properties", "property", "value", properties, parseValueMap);
-    state.setGlobalProperties(std::move(properties));
+    state.variables().setGlobalProperties(std::move(properties));
 }
 
 std::shared_ptr<QLPage> QLBook::getCurrentPage() const {

@@ -12,6 +12,7 @@
 #include "Runtime/BookScene.h"
 #include "Runtime/HudScene.h"
 #include "Values/ValueReaders.h"
+#include "Values/VariableStore.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "Runtime/BookManager.h"
 
 #include "Engine/Scene/Director.h"
+#include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/Scheduler.h"
 
 #include <utility>
@@ -45,7 +46,11 @@ void BookManager::reset() {
     instance().reset();
 }
 
-BookManager::BookManager() : stage_(Stage::forWindow(engine::Director::getInstance().getWinSize())) {
+BookManager::BookManager()
+    : stage_(Stage::forWindow(engine::Director::getInstance().getWinSize())),
+      variables_(
+          []() -> engine::EventDispatcher& { return engine::Director::getInstance().getEventDispatcher(); }),
+      valueScope_(variables_, *this) {
     setGlobalTimeScale(1.0f);
 }
 
@@ -55,19 +60,6 @@ engine::Vec2 BookManager::getAbsolutePosition(engine::Vec2 point, bool fullWindo
 
 void BookManager::setGlobalTimeScale(float scale) {
     engine::Director::getInstance().getScheduler().setTimeScale(scale);
-}
-
-BookManager::NamedMaps BookManager::getGlobalExpressions() const {
-    NamedMaps expressions;
-    for (const auto& [name, expression] : play_.expressions)
-        expressions.emplace(name, expression.asValueMap());
-    return expressions;
-}
-
-void BookManager::setGlobalExpressions(NamedMaps expressions) {
-    play_.expressions.clear();
-    for (auto& [name, expression] : expressions)
-        play_.expressions.emplace(name, engine::Value(std::move(expression)));
 }
 
 } // namespace quillon

@@ -3,6 +3,9 @@
 #include "Engine/Core/Geometry.h"
 #include "Engine/Core/Value.h"
 #include "Engine/Scene/Scene.h"
+#include "Values/BookFacts.h"
+#include "Values/ValueScope.h"
+#include "Values/VariableStore.h"
 
 #include <map>
 #include <memory>
@@ -43,12 +46,9 @@ struct Stage {
 // physics settings, the clocks, the global variables, expressions and properties with their listeners,
 // the achievements, the layers of the current page scene, the scene-wide shader and the timed book
 // actions. Getters hand out copies: a caller that changes a list or map stores it back with the setter.
-class BookManager {
+class BookManager : public BookFacts {
 public:
     using AchievementMap = std::map<std::string, engine::ValueMap>;
-    using VariableMap = std::map<std::string, engine::ValueVector>;
-    using NamedMaps = std::map<std::string, engine::ValueMap>;
-    using ListenerMap = std::map<std::string, std::vector<int>>;
     using BodyList = std::vector<b2Body*>;
     using JointList = std::vector<b2Joint*>;
     // The achievement counters to refresh; they are not owned, and one that has gone is passed over.
@@ -158,16 +158,8 @@ public:
     }
     CounterList getAchievementCounters() const { return play_.achievementCounters; }
     void setAchievementCounters(CounterList counters) { play_.achievementCounters = std::move(counters); }
-    VariableMap getGlobalVariables() const { return play_.variables; }
-    void setGlobalVariables(VariableMap variables) { play_.variables = std::move(variables); }
-    NamedMaps getGlobalExpressions() const;
-    void setGlobalExpressions(NamedMaps expressions);
-    NamedMaps getGlobalProperties() const { return play_.properties; }
-    void setGlobalProperties(NamedMaps properties) { play_.properties = std::move(properties); }
     engine::ValueMap getSceneShader() const { return play_.sceneShader; }
     void setSceneShader(engine::ValueMap shader) { play_.sceneShader = std::move(shader); }
-    ListenerMap getGlobalVariableListeners() const { return play_.variableListeners; }
-    void setGlobalVariableListeners(ListenerMap listeners) { play_.variableListeners = std::move(listeners); }
 
     // The book and head-up layers as plain engine layers, for finding a node by tag without knowing the
     // page scene's classes; the page scene sets them together with the layers.
@@ -184,33 +176,23 @@ public:
     HudScene* getHudLayer() const { return layers_.hud; }
     void setHudLayer(HudScene* layer) { layers_.hud = layer; }
 
-    // The stores as they are, without a copy: the value readers look into them at every reference.
-    const VariableMap& globalVariables() const { return play_.variables; }
-    // Each expression as a shared map, so that an evaluation can hold it for the price of a reference.
-    const std::map<std::string, engine::Value>& globalExpressions() const { return play_.expressions; }
-    const NamedMaps& globalProperties() const { return play_.properties; }
-    const ListenerMap& globalVariableListeners() const { return play_.variableListeners; }
+    // The global variables, expressions and properties with their listeners; the value readers read
+    // them through the scope that the book state installs for its lifetime.
+    VariableStore& variables() { return variables_; }
+    const VariableStore& variables() const { return variables_; }
 
-    // Global variables. Setting one value replaces all the variable's values and, when some owner
-    // listens to the name, dispatches at once the custom event named after the variable, its user data
-    // an empty ValueMap. Setting a list sends nothing.
-    void setGlobalVariable(const std::string& name, int value);
-    void setGlobalVariable(const std::string& name, float value);
-    void setGlobalVariable(const std::string& name, bool value);
-    void setGlobalVariable(const std::string& name, const std::string& value);
-    // Without it a string literal would be taken for a boolean.
-    void setGlobalVariable(const std::string& name, const char* value);
-    void setGlobalVariable(const std::string& name, const engine::Value& value);
-    void setGlobalVariable(const std::string& name, const engine::ValueVector& values);
-    // One listener per variable and owner id, with fixed priority 1; a second one for the same pair is
-    // not added, nor one for a variable named like the trigger event (logged).
-    void addGlobalVariableListener(const std::shared_ptr<engine::EventListenerCustom>& listener,
-                                   const std::string& name, int ownerId);
-    bool checkGlobalVariableListenerExists(const std::string& name, int ownerId) const;
-    // The owner stops listening to the name (every name when it is empty); its listener leaves the
-    // dispatcher, and with the name's last owner every listener of that event does.
-    void removeGlobalVariableListener(const std::string& name, int ownerId);
-    void removeGlobalVariableListener(int ownerId) { removeGlobalVariableListener(std::string(), ownerId); }
+    // What the property queries read (BookManagerFacts.cpp).
+    std::optional<Names> bookNames() const override;
+    std::optional<float> pageTimeLimit() const override;
+    float bookClock() const override { return play_.bookTime; }
+    float bookTimeLimit() const override { return play_.bookMaxTime; }
+    float sceneClock() const override { return play_.currentSceneTime; }
+    engine::Vec2 lastTouch() const override { return play_.lastTouch; }
+    engine::Size stageSize() const override { return stage_.size; }
+    float stageBottom() const override;
+    PhysicsSettings physicsSettings() const override { return physics_; }
+    engine::Layer* bookLayer() const override { return layers_.bookNode; }
+    engine::Layer* hudLayer() const override { return layers_.hudNode; }
 
     // Achievements (BookManagerAchievements.cpp). The state holds, under each achievement's name, its
     // definition with every goal map carrying "completed"; it starts with no goal completed at every
@@ -283,18 +265,6 @@ private:
         ActionList bookActions;
         bool localShader = false;
     };
-    struct Physics {
-        bool enabled = false;
-        engine::Vec2 gravity;
-        bool allowSleeping = true;
-        bool continuous = false;
-        bool autoClearForces = true;
-        bool subStepping = false;
-        bool warmStarting = true;
-        float timeStepFactor = 1.0f;
-        int positionIterations = 3;
-        int velocityIterations = 8;
-    };
     struct Play {
         BodyList bodiesToRemove;
         JointList jointsToRemove;
@@ -306,11 +276,7 @@ private:
         AchievementMap achievements;
         engine::ValueVector originalAchievements;
         CounterList achievementCounters;
-        VariableMap variables;
-        std::map<std::string, engine::Value> expressions;
-        NamedMaps properties;
         engine::ValueMap sceneShader;
-        ListenerMap variableListeners;
     };
     struct Layers {
         BookScene* book = nullptr;
@@ -322,17 +288,15 @@ private:
 
     Stage stage_;
     Launch launch_;
-    Physics physics_;
+    PhysicsSettings physics_;
     Play play_;
     Layers layers_;
+    VariableStore variables_;
+    // Installs the store and this state's facts for the value readers; it ends before either goes.
+    ValueScope valueScope_;
 
     void runTimedBookAction(const std::shared_ptr<QLNodeAction>& action);
-    // Takes the name by value: it may be a key of the store that this removes.
-    void removeVariableOwner(std::string name, int ownerId);
 
-    // The engine listener that each owner registered, so that an owner who leaves takes its own listener
-    // with it even while other owners of the variable stay.
-    std::map<std::pair<std::string, int>, std::weak_ptr<engine::EventListenerCustom>> variableListenerOf_;
     // Counter refreshes running now, one inside another: a counter's own actions may complete goals.
     int achievementRefreshDepth_ = 0;
 

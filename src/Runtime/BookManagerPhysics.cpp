@@ -7,7 +7,7 @@ namespace quillon {
 void BookManager::configurePhysicsFromValueMap(const engine::ValueMap& physicsMap) {
     // Every setting starts from its default, so a key that the map leaves out never keeps an earlier
     // page's value.
-    Physics settings;
+    PhysicsSettings settings;
     readBool(physicsMap, "enabled", settings.enabled);
     engine::ValueMap gravity;
     if (readValueMap(physicsMap, "gravity", gravity)) {

@@ -37,10 +37,7 @@ void BookManager::cleanBook() {
 
     play_.sceneShader.clear();
 
-    for (const auto& [variable, owners] : play_.variableListeners)
-        dispatcher.removeCustomEventListeners(variable);
-    play_.variableListeners.clear();
-    variableListenerOf_.clear();
+    variables_.dropGlobalVariableListeners();
 
     if (book_.book) book_.book->loadStateVariables();
     // Progress lasts as long as the book state.

@@ -196,7 +196,7 @@ void LoadingScene::onSplashImageRequestCompleted(engine::HttpClient*,
         engine::log("the splash picture cannot be shown; the book is loaded without it");
     }
 
-    state.setGlobalVariable(progressVariable, 0);
+    state.variables().setGlobalVariable(progressVariable, 0);
     progressTimer_ = QLObjectFactory::createWithValueMap(progressBarMap());
     const auto bar = std::dynamic_pointer_cast<QLProgressTimer>(progressTimer_);
     // The bar shows the splash in place of its own picture, and fades it in; its node holds it.
@@ -244,7 +244,7 @@ void LoadingScene::downloadBook() {
 void LoadingScene::onProgress(int percent) {
     // Only the download under way reports; between a failure and the next attempt nothing does.
     if (!assetsManager_) return;
-    BookManager::getInstance().setGlobalVariable(progressVariable, percent);
+    BookManager::getInstance().variables().setGlobalVariable(progressVariable, percent);
 }
 
 void LoadingScene::onSuccess() {

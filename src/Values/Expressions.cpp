@@ -2,9 +2,10 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
-#include "Runtime/BookManager.h"
 #include "Values/ValueReaders.h"
+#include "Values/ValueScope.h"
 #include "Values/ValueText.h"
+#include "Values/VariableStore.h"
 
 #include <climits>
 #include <cmath>
@@ -277,7 +278,9 @@ std::string parseExpression(const std::string& name) {
 }
 
 std::string valuetext::evaluateExpression(const std::string& name) {
-    const auto& expressions = BookManager::getInstance().globalExpressions();
+    const VariableStore* store = ValueScope::store();
+    if (!store) return {};
+    const auto& expressions = store->globalExpressions();
     const auto found = expressions.find(name);
     if (found == expressions.end()) return {};
     // Resolving the operands runs book code that may replace the store: hold the map itself, which costs a

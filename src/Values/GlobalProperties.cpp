@@ -1,13 +1,12 @@
 #include "Engine/Scene/Director.h"
-#include "Model/QLBook.h"
-#include "Model/QLPage.h"
-#include "Runtime/BookManager.h"
+#include "Values/BookFacts.h"
 #include "Values/PropertyText.h"
 #include "Values/ValueReaders.h"
+#include "Values/ValueScope.h"
 
 #include <climits>
 #include <cmath>
-#include <memory>
+#include <optional>
 
 namespace quillon {
 
@@ -38,7 +37,7 @@ std::string calendarText(const char* format, std::time_t when) {
 
 namespace {
 
-using Book = BookManager;
+using Book = BookFacts;
 
 // What is left of a limit: the difference when it is above 0, else 0.
 float remaining(float limit, float time) {
@@ -62,66 +61,65 @@ float engineTime() {
 std::string calendar(const char* format) { return propertytext::calendarText(format, std::time(nullptr)); }
 
 // Book names answer only while a book is open, page names only while its current page exists.
-template <class Read> std::string ofBook(const Book& state, Read read) {
-    const std::shared_ptr<QLBook> book = state.getBook();
-    return book ? read(*book) : std::string();
+template <class Read> std::string ofBook(const Book& facts, Read read) {
+    const std::optional<BookFacts::Names> names = facts.bookNames();
+    return names ? read(*names) : std::string();
 }
-template <class Read> std::string ofPage(const Book& state, Read read) {
-    const std::shared_ptr<QLBook> book = state.getBook();
-    const std::shared_ptr<QLPage> page = book ? book->getCurrentPage() : nullptr;
-    return page ? read(*page, state) : std::string();
+template <class Read> std::string ofPage(const Book& facts, Read read) {
+    const std::optional<float> limit = facts.pageTimeLimit();
+    return limit ? read(*limit, facts) : std::string();
 }
 
 // Known only while physics is enabled.
 const Property<Book> physicsProperties[] = {
-    {"gravity_x", [](const Book& b) { return decimalText(b.getPhysicsGravity().x); }},
-    {"gravity_y", [](const Book& b) { return decimalText(b.getPhysicsGravity().y); }},
-    {"physics_time_step_factor", [](const Book& b) { return decimalText(b.getPhysicsTimeStepFactor()); }},
+    {"gravity_x", [](const Book& b) { return decimalText(b.physicsSettings().gravity.x); }},
+    {"gravity_y", [](const Book& b) { return decimalText(b.physicsSettings().gravity.y); }},
+    {"physics_time_step_factor",
+     [](const Book& b) { return decimalText(b.physicsSettings().timeStepFactor); }},
     {"physics_position_iterations",
-     [](const Book& b) { return integerText(b.getPhysicsPositionIterations()); }},
+     [](const Book& b) { return integerText(b.physicsSettings().positionIterations); }},
     {"physics_velocity_iterations",
-     [](const Book& b) { return integerText(b.getPhysicsVelocityIterations()); }},
+     [](const Book& b) { return integerText(b.physicsSettings().velocityIterations); }},
 };
 
 const Property<Book> globalProperties[] = {
     {"book_title",
-     [](const Book& b) { return ofBook(b, [](const QLBook& book) { return book.getTitle(); }); }},
+     [](const Book& b) { return ofBook(b, [](const BookFacts::Names& names) { return names.title; }); }},
     {"book_author",
-     [](const Book& b) { return ofBook(b, [](const QLBook& book) { return book.getAuthor(); }); }},
+     [](const Book& b) { return ofBook(b, [](const BookFacts::Names& names) { return names.author; }); }},
     {"book_creation_date",
-     [](const Book& b) { return ofBook(b, [](const QLBook& book) { return book.getCreationDate(); }); }},
+     [](const Book& b) {
+         return ofBook(b, [](const BookFacts::Names& names) { return names.creationDate; });
+     }},
     {"time_global", [](const Book&) { return decimalText(engineTime()); }},
     {"time_delta", [](const Book&) { return decimalText(engine::Director::getInstance().getDeltaTime()); }},
-    {"time_max", [](const Book& b) { return decimalText(b.getBookMaxTime()); }},
+    {"time_max", [](const Book& b) { return decimalText(b.bookTimeLimit()); }},
     {"time_remaining",
-     [](const Book& b) { return decimalText(remaining(b.getBookMaxTime(), b.getBookTime())); }},
+     [](const Book& b) { return decimalText(remaining(b.bookTimeLimit(), b.bookClock())); }},
     {"time_remaining_int",
-     [](const Book& b) { return integerText(remainingWhole(b.getBookMaxTime(), b.getBookTime())); }},
-    {"time_book", [](const Book& b) { return decimalText(b.getBookTime()); }},
+     [](const Book& b) { return integerText(remainingWhole(b.bookTimeLimit(), b.bookClock())); }},
+    {"time_book", [](const Book& b) { return decimalText(b.bookClock()); }},
     {"time_scene_max",
-     [](const Book& b) {
-         return ofPage(b, [](const QLPage& page, const Book&) { return decimalText(page.getPageMaxTime()); });
-     }},
+     [](const Book& b) { return ofPage(b, [](float limit, const Book&) { return decimalText(limit); }); }},
     {"time_scene_remaining",
      [](const Book& b) {
-         return ofPage(b, [](const QLPage& page, const Book& state) {
-             return decimalText(remaining(page.getPageMaxTime(), state.getCurrentSceneTime()));
+         return ofPage(b, [](float limit, const Book& state) {
+             return decimalText(remaining(limit, state.sceneClock()));
          });
      }},
     {"time_scene_remaining_int",
      [](const Book& b) {
-         return ofPage(b, [](const QLPage& page, const Book& state) {
-             return integerText(remainingWhole(page.getPageMaxTime(), state.getCurrentSceneTime()));
+         return ofPage(b, [](float limit, const Book& state) {
+             return integerText(remainingWhole(limit, state.sceneClock()));
          });
      }},
-    {"time_scene", [](const Book& b) { return decimalText(b.getCurrentSceneTime()); }},
-    {"time_book_int", [](const Book& b) { return integerText(propertytext::roundedInt(b.getBookTime())); }},
-    {"time_scene_int",
-     [](const Book& b) { return integerText(propertytext::roundedInt(b.getCurrentSceneTime())); }},
-    {"time_book_1f", [](const Book& b) { return fixedText(b.getBookTime(), 1); }},
-    {"time_scene_1f", [](const Book& b) { return fixedText(b.getCurrentSceneTime(), 1); }},
-    {"time_book_2f", [](const Book& b) { return fixedText(b.getBookTime(), 2); }},
-    {"time_scene_2f", [](const Book& b) { return fixedText(b.getCurrentSceneTime(), 2); }},
+    {"time_scene", [](const Book& b) { return decimalText(b.sceneClock()); }},
+    {"time_book_int", [](const Book& b) { return integerText(propertytext::roundedInt(b.bookClock())); }},
+    {"time_scene_int", [](const Book& b) { return integerText(propertytext::roundedInt(b.sceneClock())); }},
+    {"time_book_1f", [](const Book& b) { return fixedText(b.bookClock(), 1); }},
+    {"time_scene_1f", [](const Book& b) { return fixedText(b.sceneClock(), 1); }},
+    {"time_book_2f", [](const Book& b) { return fixedText(b.bookClock(), 2); }},
+    {"time_scene_2f", [](const Book& b) { return fixedText(b.sceneClock(), 2); }},
     // Whole seconds, not cut to 32 bits: the count passes 2^31 in 2038.
     {"time_unix", [](const Book&) { return integerText(static_cast<long long>(std::time(nullptr))); }},
     {"time_standard", [](const Book&) { return calendar("%l:%M %p"); }},
@@ -132,21 +130,23 @@ const Property<Book> globalProperties[] = {
     {"time_date", [](const Book&) { return calendar("%B %d, %Y"); }},
     {"time_day", [](const Book&) { return calendar("%A"); }},
     {"time_full", [](const Book&) { return calendar("%A, %B %d, %Y, %l:%M:%S %p"); }},
-    {"last_touch_x", [](const Book& b) { return decimalText(b.getLastTouch().x); }},
-    {"last_touch_y", [](const Book& b) { return decimalText(b.getLastTouch().y); }},
+    {"last_touch_x", [](const Book& b) { return decimalText(b.lastTouch().x); }},
+    {"last_touch_y", [](const Book& b) { return decimalText(b.lastTouch().y); }},
     {"time_elapsed", [](const Book&) { return decimalText(engineTime()); }},
-    {"win_size_width", [](const Book& b) { return decimalText(b.getBookSize().width); }},
-    {"win_size_height", [](const Book& b) { return decimalText(b.getBookSize().height); }},
+    {"win_size_width", [](const Book& b) { return decimalText(b.stageSize().width); }},
+    {"win_size_height", [](const Book& b) { return decimalText(b.stageSize().height); }},
 };
 
 } // namespace
 
 std::string getGlobalProperty(const std::string& name) {
-    const BookManager& book = BookManager::getInstance();
-    if (book.getPhysicsEnabled()) {
-        if (const auto* property = propertytext::find(physicsProperties, name)) return property->answer(book);
+    const BookFacts* facts = ValueScope::facts();
+    if (!facts) return {};
+    if (facts->physicsSettings().enabled) {
+        if (const auto* property = propertytext::find(physicsProperties, name))
+            return property->answer(*facts);
     }
-    if (const auto* property = propertytext::find(globalProperties, name)) return property->answer(book);
+    if (const auto* property = propertytext::find(globalProperties, name)) return property->answer(*facts);
     return {};
 }
 

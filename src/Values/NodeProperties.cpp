@@ -1,7 +1,8 @@
 #include "Engine/Scene/Node.h"
-#include "Runtime/BookManager.h"
+#include "Values/BookFacts.h"
 #include "Values/ObjectPropertyGroups.h"
 #include "Values/PropertyText.h"
+#include "Values/ValueScope.h"
 
 namespace quillon::objectproperties {
 
@@ -11,9 +12,9 @@ using engine::Node;
 using propertytext::decimalText;
 using propertytext::integerText;
 
-engine::Size stage() { return BookManager::getInstance().getBookSize(); }
-// The window height of the stage's bottom edge: where a stage fraction of 0 lies.
-float stageBottom() { return BookManager::getInstance().getAbsolutePosition({0.0f, 0.0f}, false).y; }
+// Only asked while a node answers, and a node is only found through the facts.
+engine::Size stage() { return ValueScope::facts()->stageSize(); }
+float stageBottom() { return ValueScope::facts()->stageBottom(); }
 
 // Positions are stage fractions; both sides of the size are fractions of the stage height.
 const propertytext::Property<Node> nodeProperties[] = {

@@ -3,9 +3,10 @@
 #include "Engine/Nodes/LayerColor.h"
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Scene/Scene.h"
-#include "Runtime/BookManager.h"
+#include "Values/BookFacts.h"
 #include "Values/ObjectPropertyGroups.h"
 #include "Values/ValueReaders.h"
+#include "Values/ValueScope.h"
 
 #include <typeinfo>
 
@@ -33,8 +34,9 @@ Kind kindOf(const Node& node) {
 
 // Only direct children of a layer are found: the book layer first, then the head-up layer.
 Node* nodeWithTag(int tag) {
-    const BookManager& book = BookManager::getInstance();
-    for (const engine::Layer* layer : {book.getBookLayerNode(), book.getHudLayerNode()}) {
+    const BookFacts* facts = ValueScope::facts();
+    if (!facts) return nullptr;
+    for (const engine::Layer* layer : {facts->bookLayer(), facts->hudLayer()}) {
         if (!layer) continue;
         if (Node* node = layer->getChildByTag(tag)) return node;
     }

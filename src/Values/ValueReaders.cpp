@@ -3,8 +3,9 @@
 #include "Engine/Core/Limits.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
-#include "Runtime/BookManager.h"
+#include "Values/ValueScope.h"
 #include "Values/ValueText.h"
+#include "Values/VariableStore.h"
 
 #include <algorithm>
 #include <climits>
@@ -68,7 +69,9 @@ const Value* pick(const ValueVector& values) {
 }
 
 const ValueVector* findVariable(const std::string& name) {
-    const auto& variables = BookManager::getInstance().globalVariables();
+    const VariableStore* store = ValueScope::store();
+    if (!store) return nullptr;
+    const auto& variables = store->globalVariables();
     const auto found = variables.find(name);
     return found == variables.end() ? nullptr : &found->second;
 }
@@ -283,7 +286,9 @@ std::string getRandomStringValueFromVector(const ValueVector& values) {
 }
 
 std::string parseProperty(const std::string& name) {
-    const auto& properties = BookManager::getInstance().globalProperties();
+    const VariableStore* store = ValueScope::store();
+    if (!store) return getGlobalProperty(name);
+    const auto& properties = store->globalProperties();
     const auto found = properties.find(name);
     if (found == properties.end()) return getGlobalProperty(name);
     const ValueMap& definition = found->second;

@@ -114,6 +114,7 @@ TEST_F(PlayerTest, ABadScriptLineStopsTheRunBeforeItStarts) {
         {"down one 0.5 0.5\n", "script line 1: down"},
         {"get 12\n", "script line 1: get"},
         {"tilt 0 0 nan\n", "script line 1: tilt"},
+        {"tap 0.5 1e39\n", "script line 1: tap: \"1e39\" is too large"},
     };
     for (const auto& [script, naming] : cases) {
         const Result run = quillonIn({"play", exampleBook(), "--headless", "--script", "-"}, script);

@@ -58,9 +58,9 @@ TEST_F(BookRelease, CleaningPutsThePlayBackAndKeepsTheBook) {
     state().setLastTouch({0.1f, 0.9f});
     state().setGlobalTimeScale(0.5f);
     state().setSceneShader({{"fragment", "wave.fsh"}});
-    state().setGlobalVariable("score", ValueVector{Value(42)});
+    state().variables().setGlobalVariable("score", ValueVector{Value(42)});
     auto listener = engine::EventListenerCustom::create("score", [](engine::EventCustom*) {});
-    state().addGlobalVariableListener(listener, "score", 1);
+    state().variables().addGlobalVariableListener(listener, "score", 1);
     dispatcher.addCustomEventListener("other", [](engine::EventCustom*) {});
     auto running = std::make_shared<pagetest::CountingTrigger>("tap");
     triggers.addTrigger(running);
@@ -77,10 +77,10 @@ TEST_F(BookRelease, CleaningPutsThePlayBackAndKeepsTheBook) {
     EXPECT_EQ(state().getLastTouch(), (engine::Vec2{0.5f, 0.5f}));
     EXPECT_EQ(director().getScheduler().getTimeScale(), 1.0f);
     EXPECT_THAT(state().getSceneShader(), IsEmpty());
-    EXPECT_THAT(state().getGlobalVariableListeners(), IsEmpty());
+    EXPECT_THAT(state().variables().getGlobalVariableListeners(), IsEmpty());
     EXPECT_FALSE(dispatcher.hasCustomEventListener("score"));
     EXPECT_FALSE(dispatcher.hasCustomEventListener("other"));
-    EXPECT_EQ(state().getGlobalVariables().at("score"), ValueVector{Value(0)});
+    EXPECT_EQ(state().variables().getGlobalVariables().at("score"), ValueVector{Value(0)});
     EXPECT_TRUE(running->getCancelled());
     EXPECT_THAT(triggers.getRunningTriggers(), IsEmpty());
     EXPECT_EQ(triggers.wasFiredTimesTriggerWithName("tap"), 0);

@@ -117,8 +117,8 @@ TEST_F(BookModel, PagesAreFoundByTheirExactName) {
 }
 
 TEST_F(BookModel, LoadsItsVariablesExpressionsAndPropertiesIntoTheStores) {
-    state().setGlobalVariable("keep", ValueVector{Value(1)});
-    state().setGlobalVariable("which", ValueVector{Value("level")});
+    state().variables().setGlobalVariable("keep", ValueVector{Value(1)});
+    state().variables().setGlobalVariable("which", ValueVector{Value("level")});
     const ValueMap doubled{{"type", "*"}, {"left", "{score}"}, {"right", 2}};
     const ValueMap touched{{"accessor", "touched"}, {"tag", 4}};
     QLBook book(
@@ -132,20 +132,22 @@ TEST_F(BookModel, LoadsItsVariablesExpressionsAndPropertiesIntoTheStores) {
          {"properties", ValueVector{ValueMap{{"property", "touched"}, {"value", touched}}, Value("stray")}}},
         "");
 
-    const auto variables = state().getGlobalVariables();
+    const auto variables = state().variables().getGlobalVariables();
     EXPECT_EQ(variables.at("score"), (ValueVector{Value(5), Value("{keep}")})); // the later entry, unresolved
     EXPECT_EQ(variables.at("keep"), ValueVector{Value(1)});
     EXPECT_EQ(variables.at("level"), ValueVector{Value(2)}); // the name resolved as it was read
     EXPECT_EQ(variables.count("lives"), 0u);
-    EXPECT_EQ(state().getGlobalExpressions(), (quillon::BookManager::NamedMaps{{"doubled", doubled}}));
-    EXPECT_EQ(state().getGlobalProperties(), (quillon::BookManager::NamedMaps{{"touched", touched}}));
+    EXPECT_EQ(state().variables().getGlobalExpressions(),
+              (quillon::VariableStore::NamedMaps{{"doubled", doubled}}));
+    EXPECT_EQ(state().variables().getGlobalProperties(),
+              (quillon::VariableStore::NamedMaps{{"touched", touched}}));
 
     // Loading again puts the book's values back and leaves the others alone.
-    state().setGlobalVariable("score", ValueVector{Value(99)});
-    state().setGlobalVariable("keep", ValueVector{Value(7)});
+    state().variables().setGlobalVariable("score", ValueVector{Value(99)});
+    state().variables().setGlobalVariable("keep", ValueVector{Value(7)});
     book.loadStateVariables();
-    EXPECT_EQ(state().getGlobalVariables().at("score"), (ValueVector{Value(5), Value("{keep}")}));
-    EXPECT_EQ(state().getGlobalVariables().at("keep"), ValueVector{Value(7)});
+    EXPECT_EQ(state().variables().getGlobalVariables().at("score"), (ValueVector{Value(5), Value("{keep}")}));
+    EXPECT_EQ(state().variables().getGlobalVariables().at("keep"), ValueVector{Value(7)});
 }
 
 TEST_F(BookModel, MusicFlagFollowsTheBookMapWheneverItHasKeys) {

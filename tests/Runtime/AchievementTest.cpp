@@ -61,7 +61,7 @@ protected:
 using Progress = std::vector<std::pair<std::string, bool>>;
 
 TEST_F(Achievements, RegisteringStartsEveryGoalNotCompletedAndKeepsTheOtherKeys) {
-    state().setGlobalVariable("which", "stars");
+    state().variables().setGlobalVariable("which", "stars");
     state().registerAchievements({
         ValueMap{{"achievement_name", "{which}"},
                  {"points", 10},
@@ -109,12 +109,12 @@ TEST_F(Achievements, MarkingCompletesEveryGoalOfExactlyThatName) {
 }
 
 TEST_F(Achievements, AGoalNameIsReadThroughTheValueLanguageAtEachMarking) {
-    state().setGlobalVariable("target", "gold");
+    state().variables().setGlobalVariable("target", "gold");
     state().registerAchievements({achievement("a", {goal("{target}")})});
 
     state().markAchievementGoalCompleted("a", "silver");
     EXPECT_EQ(progress("a"), (Progress{{"{target}", false}}));
-    state().setGlobalVariable("target", "silver");
+    state().variables().setGlobalVariable("target", "silver");
     state().markAchievementGoalCompleted("a", "silver");
     EXPECT_EQ(progress("a"), (Progress{{"{target}", true}}));
 }

@@ -105,7 +105,7 @@ TEST_F(BookManagerTest, AFreshInstanceHoldsTheInitialValues) {
     EXPECT_FLOAT_EQ(book.getBookMaxTime(), -1.0f);
     EXPECT_FLOAT_EQ(book.getCurrentSceneTime(), 0.0f);
     EXPECT_EQ(book.getLastTouch(), Vec2(0.5f, 0.5f));
-    EXPECT_TRUE(book.getGlobalVariables().empty());
+    EXPECT_TRUE(book.variables().getGlobalVariables().empty());
     EXPECT_TRUE(book.getSceneShader().empty());
     EXPECT_FALSE(book.getLocalShader());
     EXPECT_EQ(book.getBookLayer(), nullptr);
@@ -114,20 +114,20 @@ TEST_F(BookManagerTest, AFreshInstanceHoldsTheInitialValues) {
 
 TEST_F(BookManagerTest, GettersHandOutCopiesThatChangeNothingUntilStoredBack) {
     auto& book = BookManager::getInstance();
-    book.setGlobalVariables({{"score", {engine::Value(1)}}});
+    book.variables().setGlobalVariables({{"score", {engine::Value(1)}}});
     book.setSceneShader({{"vertex", engine::Value("a.vsh")}});
 
-    auto variables = book.getGlobalVariables();
+    auto variables = book.variables().getGlobalVariables();
     variables["score"][0] = engine::Value(2);
     variables["lives"] = {engine::Value(3)};
     auto shader = book.getSceneShader();
     shader.clear();
-    EXPECT_EQ(book.getGlobalVariables().at("score")[0].asInt(), 1);
-    EXPECT_EQ(book.getGlobalVariables().count("lives"), 0u);
+    EXPECT_EQ(book.variables().getGlobalVariables().at("score")[0].asInt(), 1);
+    EXPECT_EQ(book.variables().getGlobalVariables().count("lives"), 0u);
     EXPECT_EQ(book.getSceneShader().size(), 1u);
 
-    book.setGlobalVariables(variables);
-    EXPECT_EQ(book.getGlobalVariables().at("score")[0].asInt(), 2);
+    book.variables().setGlobalVariables(variables);
+    EXPECT_EQ(book.variables().getGlobalVariables().at("score")[0].asInt(), 2);
 }
 
 TEST_F(BookManagerTest, TheGlobalTimeScaleIsTheSchedulers) {

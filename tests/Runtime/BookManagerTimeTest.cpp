@@ -1,4 +1,4 @@
-#include "Values/BookStateFixture.h"
+#include "Runtime/BookStateFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -32,10 +32,11 @@ protected:
         auto seen = std::make_shared<std::vector<int>>();
         auto listener = engine::EventListenerCustom::create(
             quillon::LoadingScene::progressVariable, [this, seen](engine::EventCustom*) {
-                const auto& values = state().globalVariables().at(quillon::LoadingScene::progressVariable);
+                const auto& values =
+                    state().variables().globalVariables().at(quillon::LoadingScene::progressVariable);
                 seen->push_back(static_cast<int>(values.front().asInt()));
             });
-        state().addGlobalVariableListener(listener, quillon::LoadingScene::progressVariable, 1);
+        state().variables().addGlobalVariableListener(listener, quillon::LoadingScene::progressVariable, 1);
         return seen;
     }
     bool logged(const std::string& text) const { return log.contains(text); }

@@ -59,7 +59,7 @@ TEST_F(Road, TheSplashShowsWhileTheBookLoadsAndThenTheStartPageWithItsRectangle)
     EXPECT_THAT(at(loading, 1100, 30), IsColour(orange));
 
     // The bar over the splash follows the loading percentage: at half, the right half is dimmed.
-    state().setGlobalVariable(quillon::LoadingScene::progressVariable, 50);
+    state().variables().setGlobalVariable(quillon::LoadingScene::progressVariable, 50);
     frame();
     keep("half");
     loading = picture();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Values/BookStateFixture.h"
 #include "Values/Expressions.h"
+#include "Values/ValueFixture.h"
 #include "Values/ValueReaders.h"
 
 #include <string>
@@ -9,20 +9,20 @@
 namespace booktest {
 
 // A book state with named expressions defined one by one.
-class ExpressionTest : public BookStateTest {
+class ExpressionTest : public ValueTest {
 protected:
-    static void define(const std::string& name, engine::ValueMap expression) {
-        auto expressions = book().getGlobalExpressions();
+    void define(const std::string& name, engine::ValueMap expression) {
+        auto expressions = store().getGlobalExpressions();
         expressions[name] = std::move(expression);
-        book().setGlobalExpressions(std::move(expressions));
+        store().setGlobalExpressions(std::move(expressions));
     }
     // The expression's result, defined under a name of its own.
-    static std::string evaluate(engine::ValueMap expression) {
+    std::string evaluate(engine::ValueMap expression) {
         define("under test", std::move(expression));
         return quillon::parseExpression("under test");
     }
     // A "logical" expression over the condition map.
-    static std::string choose(engine::ValueMap condition) {
+    std::string choose(engine::ValueMap condition) {
         return evaluate(
             {{"type", engine::Value("logical")}, {"logical", engine::Value(std::move(condition))}});
     }

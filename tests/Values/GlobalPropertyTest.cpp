@@ -1,15 +1,11 @@
-#include "Engine/Scene/Director.h"
-#include "Model/QLBook.h"
-#include "Model/QLPage.h"
-#include "Values/BookStateFixture.h"
 #include "Values/PropertyText.h"
+#include "Values/ValueFixture.h"
 #include "Values/ValueReaders.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -22,16 +18,12 @@ namespace {
 
 using Answers = std::vector<std::pair<std::string, std::string>>;
 
-class GlobalProperties : public booktest::BookStateTest {
+class GlobalProperties : public booktest::ValueTest {
 protected:
     // An open book whose current page has the time limit.
-    std::shared_ptr<quillon::QLPage> openBook(float pageMaxTime = -1.0f) {
-        auto book = std::make_shared<quillon::QLBook>();
-        auto page = std::make_shared<quillon::QLPage>();
-        page->setPageMaxTime(pageMaxTime);
-        book->setPages({page});
-        quillon::BookManager::getInstance().setBook(book);
-        return page;
+    void openBook(float pageMaxTime = -1.0f) {
+        facts.names = quillon::BookFacts::Names{};
+        facts.pageLimit = pageMaxTime;
     }
     static void expectAnswers(const Answers& answers) {
         for (const auto& [name, text] : answers)
@@ -41,8 +33,8 @@ protected:
 
 TEST_F(GlobalProperties, WithoutATimeLimitNothingRemains) {
     openBook();
-    book().setBookTime(12.0f);
-    book().setCurrentSceneTime(3.0f);
+    facts.bookTime = 12.0f;
+    facts.sceneTime = 3.0f;
     expectAnswers({{"time_max", "-1.000000"},
                    {"time_remaining", "0.000000"},
                    {"time_remaining_int", "0"},
@@ -52,8 +44,8 @@ TEST_F(GlobalProperties, WithoutATimeLimitNothingRemains) {
 }
 
 TEST_F(GlobalProperties, BookTimeInEachOfItsForms) {
-    book().setBookTime(2.5f);
-    book().setCurrentSceneTime(12.75f);
+    facts.bookTime = 2.5f;
+    facts.sceneTime = 12.75f;
     expectAnswers({{"time_book", "2.500000"},
                    {"time_book_int", "3"},
                    {"time_book_1f", "2.5"},
@@ -65,13 +57,13 @@ TEST_F(GlobalProperties, BookTimeInEachOfItsForms) {
 }
 
 TEST_F(GlobalProperties, RemainingTimeIsWholeOnlyFromOneHalfOn) {
-    book().setBookMaxTime(10.0f);
+    facts.bookMaxTime = 10.0f;
     const std::vector<std::tuple<float, std::string, std::string>> cases{
         {9.6f, "0.400000", "0"},  {9.5f, "0.500000", "1"},  {2.25f, "7.750000", "8"},
         {10.0f, "0.000000", "0"}, {11.0f, "0.000000", "0"},
     };
     for (const auto& [time, decimal, whole] : cases) {
-        book().setBookTime(time);
+        facts.bookTime = time;
         EXPECT_EQ(getGlobalProperty("time_remaining"), decimal) << time;
         EXPECT_EQ(getGlobalProperty("time_remaining_int"), whole) << time;
     }
@@ -79,8 +71,8 @@ TEST_F(GlobalProperties, RemainingTimeIsWholeOnlyFromOneHalfOn) {
 
 TEST_F(GlobalProperties, ThePageLimitCountsAgainstSceneTime) {
     openBook(30.0f);
-    book().setBookTime(100.0f);
-    book().setCurrentSceneTime(12.25f);
+    facts.bookTime = 100.0f;
+    facts.sceneTime = 12.25f;
     expectAnswers({{"time_scene_max", "30.000000"},
                    {"time_scene_remaining", "17.750000"},
                    {"time_scene_remaining_int", "18"}});
@@ -88,31 +80,27 @@ TEST_F(GlobalProperties, ThePageLimitCountsAgainstSceneTime) {
 
 TEST_F(GlobalProperties, BookAndPageNamesNeedTheirBookAndPage) {
     expectAnswers({{"book_title", ""}, {"time_scene_max", ""}, {"time_scene_remaining_int", ""}});
-    auto page = openBook(5.0f);
-    book().getBook()->setCurrentPageNumber(1);
-    EXPECT_EQ(getGlobalProperty("time_scene_max"), "");
-    book().getBook()->setCurrentPageNumber(0);
+    facts.names = quillon::BookFacts::Names{"Title", "", ""};
+    expectAnswers({{"book_title", "Title"}, {"time_scene_max", ""}});
+    facts.pageLimit = 5.0f;
     EXPECT_EQ(getGlobalProperty("time_scene_max"), "5.000000");
 }
 
 TEST_F(GlobalProperties, BookNamesGiveTheStoredTextUnresolved) {
     openBook();
     setVariable("who", {Value("nobody")});
-    auto opened = book().getBook();
-    opened->setTitle("The {who} Book");
-    opened->setAuthor("{who}");
-    opened->setCreationDate(" 5 March 2026 ");
+    facts.names = quillon::BookFacts::Names{"The {who} Book", "{who}", " 5 March 2026 "};
     expectAnswers({{"book_title", "The {who} Book"},
                    {"book_author", "{who}"},
                    {"book_creation_date", " 5 March 2026 "}});
 }
 
 TEST_F(GlobalProperties, PhysicsNamesAnswerOnlyWhilePhysicsIsOn) {
-    book().setPhysicsGravity({0.0f, -9.8f});
+    facts.physics.gravity = engine::Vec2(0.0f, -9.8f);
     expectAnswers({{"gravity_x", ""}, {"gravity_y", ""}, {"physics_position_iterations", ""}});
 
-    book().setPhysicsEnabled(true);
-    book().setPhysicsTimeStepFactor(0.5f);
+    facts.physics.enabled = true;
+    facts.physics.timeStepFactor = 0.5f;
     expectAnswers({{"gravity_x", "0.000000"},
                    {"gravity_y", "-9.800000"},
                    {"physics_time_step_factor", "0.500000"},
@@ -121,34 +109,35 @@ TEST_F(GlobalProperties, PhysicsNamesAnswerOnlyWhilePhysicsIsOn) {
 }
 
 TEST_F(GlobalProperties, TheStageAndTheLastTouch) {
-    // The stage of a 1136 x 640 window is 1136 x 639.
     expectAnswers({{"win_size_width", "1136.000000"},
                    {"win_size_height", "639.000000"},
                    {"last_touch_x", "0.500000"},
                    {"last_touch_y", "0.500000"}});
-    book().setLastTouch({0.25f, 0.875f});
+    facts.touch = engine::Vec2(0.25f, 0.875f);
     expectAnswers({{"last_touch_x", "0.250000"}, {"last_touch_y", "0.875000"}});
 }
 
-TEST_F(GlobalProperties, EngineTimeCountsFramesAndTheDeltaIsUnscaled) {
-    engine::Director& director = engine::Director::getInstance();
-    director.setAnimationInterval(0.25);
-    book().setGlobalTimeScale(3.0f);
-    for (int frame = 0; frame < 6; ++frame)
-        director.mainLoop(0.125f);
-    // Six frames of a quarter second each, whatever time the host reported.
-    expectAnswers({{"time_global", "1.500000"}, {"time_elapsed", "1.500000"}, {"time_delta", "0.125000"}});
+TEST_F(GlobalProperties, AnInnerScopeIsReadUntilItEnds) {
+    facts.bookTime = 2.0f;
+    {
+        booktest::SetFacts other;
+        other.bookTime = 7.0f;
+        quillon::VariableStore otherStore{[this]() -> engine::EventDispatcher& { return dispatcher(); }};
+        const quillon::ValueScope inner(otherStore, other);
+        EXPECT_EQ(getGlobalProperty("time_book"), "7.000000");
+    }
+    EXPECT_EQ(getGlobalProperty("time_book"), "2.000000");
 }
 
 TEST_F(GlobalProperties, NamesMatchWholeAndCaseSensitively) {
-    book().setBookTime(1.0f);
+    facts.bookTime = 1.0f;
     for (const char* name :
          {"Time_book", "time_book ", " time_book", "time_boo", "time_book_3f", "", "nothing"})
         EXPECT_EQ(getGlobalProperty(name), "") << '"' << name << '"';
 }
 
 TEST_F(GlobalProperties, AnUndefinedPropertyReferenceAsksTheBookAndTheTime) {
-    book().setBookTime(2.5f);
+    facts.bookTime = 2.5f;
     EXPECT_EQ(quillon::parseString(Value("<time_book>")), "2.500000");
     EXPECT_FLOAT_EQ(quillon::parseFloat(Value("<time_book_1f>")), 2.5f);
 }

@@ -3,12 +3,9 @@
 #include "Engine/Nodes/LayerColor.h"
 #include "Engine/Nodes/ProgressTimer.h"
 #include "Engine/Nodes/Sprite.h"
-#include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Services/FileUtils.h"
-#include "Runtime/BookScene.h"
-#include "Runtime/HudScene.h"
-#include "Values/BookStateFixture.h"
+#include "Values/ValueFixture.h"
 #include "Values/ValueReaders.h"
 
 #include <gtest/gtest.h>
@@ -27,31 +24,23 @@ namespace {
 
 using Answers = std::vector<std::pair<std::string, std::string>>;
 
-// A page scene's book and head-up layers on the running scene, found by the queries through the book
-// state, and the app's fonts at hand.
-class ObjectProperties : public booktest::BookStateTest {
+// A layer of the book's own: derived from the engine's layer, so that it does not answer.
+class PageLayer : public engine::Layer {};
+
+// A book and a head-up layer where the queries find objects through the facts, and the app's fonts at
+// hand.
+class ObjectProperties : public booktest::ValueTest {
 protected:
     void SetUp() override {
-        BookStateTest::SetUp();
-        startStage();
+        ValueTest::SetUp();
+        facts.book = bookLayer.get();
+        facts.hud = hudLayer.get();
         previousAssets_ = engine::FileUtils::getInstance().getAppAssetsPath();
         engine::FileUtils::getInstance().setAppAssetsPath(QUILLON_BINARY_DIR "/assets");
     }
     void TearDown() override {
         engine::FileUtils::getInstance().setAppAssetsPath(previousAssets_);
-        scene.reset();
-        BookStateTest::TearDown();
-    }
-    // The window is taken as it is when the book state is first used.
-    void startStage() {
-        scene = engine::Scene::create();
-        engine::Director::getInstance().runWithScene(scene);
-        bookLayer = std::make_shared<quillon::BookScene>();
-        hudLayer = std::make_shared<quillon::HudScene>();
-        scene->addChild(bookLayer);
-        scene->addChild(hudLayer);
-        book().setBookLayerNode(bookLayer.get());
-        book().setHudLayerNode(hudLayer.get());
+        ValueTest::TearDown();
     }
     template <class N>
     std::shared_ptr<N> place(std::shared_ptr<N> node, int tag, engine::Layer* layer = nullptr) {
@@ -63,9 +52,8 @@ protected:
             EXPECT_EQ(getProperty(name, tag), text) << name;
     }
 
-    std::shared_ptr<engine::Scene> scene;
-    std::shared_ptr<engine::Layer> bookLayer;
-    std::shared_ptr<engine::Layer> hudLayer;
+    std::shared_ptr<engine::Layer> bookLayer = std::make_shared<PageLayer>();
+    std::shared_ptr<engine::Layer> hudLayer = std::make_shared<PageLayer>();
 
 private:
     std::string previousAssets_;
@@ -122,10 +110,7 @@ TEST_F(ObjectProperties, BothSidesOfTheSizeAreFractionsOfTheStageHeight) {
 }
 
 TEST_F(ObjectProperties, TheBottomOfTheStageIsZeroWhateverTheWindow) {
-    scene.reset();
-    quillon::BookManager::reset();
-    engine::Director::getInstance().setDesignResolutionSize(1136.0f, 800.0f);
-    startStage();
+    facts.bottom = 80.0f;
     // The stage is 639 high and stands 80 points above the window's bottom.
     auto bottom = place(Node::create(), 1);
     bottom->setPosition(0.0f, 80.0f);
@@ -177,8 +162,7 @@ TEST_F(ObjectProperties, OnlyKindsThatAnswerAreAnswered) {
         {engine::LayerColor::create({1, 2, 3, 255}), true},
         {engine::ProgressTimer::create(engine::Sprite::create()), false},
         {engine::Scene::create(), false},
-        {std::make_shared<quillon::BookScene>(), false},
-        {std::make_shared<quillon::HudScene>(), false},
+        {std::make_shared<PageLayer>(), false},
     };
     int tag = 100;
     for (const auto& [node, answers] : kinds) {
@@ -193,7 +177,7 @@ TEST_F(ObjectProperties, NamesOfAnotherKindGiveNothing) {
     for (const char* name : {"string", "num_lines", "text_color_r", "velocity_x", "travelled_x", "enabled",
                              "stroke", "Position_x", "position_x ", "physics_body_mass", "fixture_density_0"})
         EXPECT_EQ(getProperty(name, 3), "") << name;
-    book().setPhysicsEnabled(true);
+    facts.physics.enabled = true;
     EXPECT_EQ(getProperty("physics_body_mass", 3), "");
     EXPECT_EQ(getProperty("rotation", 3), "0.000000");
 }
@@ -218,7 +202,7 @@ TEST_F(ObjectProperties, TheBookLayerIsAskedBeforeTheHeadUpLayer) {
     EXPECT_EQ(getProperty("rotation", 8), "10.000000");
     EXPECT_EQ(getProperty("rotation", 9), "30.000000");
 
-    book().setBookLayerNode(nullptr);
+    facts.book = nullptr;
     EXPECT_EQ(getProperty("rotation", 8), "20.000000");
 }
 
@@ -235,8 +219,8 @@ TEST_F(ObjectProperties, AParentQueryReachesTheLayerWhichDoesNotAnswer) {
 
 TEST_F(ObjectProperties, ANamedPropertyReadsTheObjectThroughTheValueLanguage) {
     place(Node::create(), 12)->setRotation(45.0f);
-    book().setGlobalProperties({{"turn", ValueMap{{"accessor", Value("rotation")}, {"tag", Value(12)}}},
-                                {"lost", ValueMap{{"accessor", Value("rotation")}, {"tag", Value(13)}}}});
+    store().setGlobalProperties({{"turn", ValueMap{{"accessor", Value("rotation")}, {"tag", Value(12)}}},
+                                 {"lost", ValueMap{{"accessor", Value("rotation")}, {"tag", Value(13)}}}});
     EXPECT_EQ(quillon::parseString(Value("<turn>")), "45.000000");
     EXPECT_FLOAT_EQ(quillon::parseFloat(Value("<turn>")), 45.0f);
     EXPECT_EQ(quillon::parseString(Value("<lost>")), "");

@@ -1,4 +1,4 @@
-#include "Values/BookStateFixture.h"
+#include "Values/ValueFixture.h"
 #include "Values/ValueReaders.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ using Pieces = std::vector<std::string>;
 
 namespace {
 
-using TextAndColors = booktest::BookStateTest;
+using TextAndColors = booktest::ValueTest;
 
 TEST(Split, BySetOfCharactersGivesNoEmptyPiece) {
     const std::vector<std::tuple<std::string, std::string, Pieces>> cases{

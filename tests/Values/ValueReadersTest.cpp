@@ -1,5 +1,5 @@
 #include "Values/ValueReaders.h"
-#include "Values/BookStateFixture.h"
+#include "Values/ValueFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using namespace quillon;
 
 namespace {
 
-class ValueReaders : public booktest::BookStateTest {
+class ValueReaders : public booktest::ValueTest {
 protected:
     // Draws of a reader over many reads.
     template <class Read> auto draws(int count, Read read) {
@@ -284,7 +284,7 @@ TEST_F(ValueReaders, AReferenceCycleEndsInEmptyTextLoggedOnce) {
 
 TEST_F(ValueReaders, ABranchingCycleEnds) {
     // Each read of the property reads two further values, both the property again.
-    book().setGlobalProperties(
+    store().setGlobalProperties(
         {{"twice", ValueMap{{"accessor", Value("<twice>")}, {"tag", Value("<twice>")}}}});
     EXPECT_EQ(parseString(Value("<twice>")), "");
     EXPECT_EQ(logged("<twice> leads through more than"), 1);

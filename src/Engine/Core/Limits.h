@@ -15,6 +15,9 @@ inline constexpr int maxReferencesPerRead = 10000;
 // Pixels of one picture (either side), checked from the header before pixels are allocated.
 inline constexpr int maxPictureSide = 8192;
 inline constexpr std::int64_t maxPicturePixels = 8192LL * 8192LL;
+// Scans of one JPEG picture. Each is a pass over every block, and a progressive file may repeat them
+// without end; encoders write about ten.
+inline constexpr int maxJpegScans = 100;
 // Font size in points.
 inline constexpr float maxFontSize = 512.0f;
 // Characters of one label's text, and the size in points of a label's outline and shadow blur.

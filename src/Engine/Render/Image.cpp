@@ -135,6 +135,7 @@ struct JpegErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     bool truncated = false;
+    bool tooManyScans = false;
     char message[JMSG_LENGTH_MAX] = {};
 };
 
@@ -150,9 +151,20 @@ void jpegMessage(j_common_ptr info, int level) {
     if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) errors->truncated = true;
 }
 
+// Called as the decoder works through the file. A progressive file may hold any number of scans, each a
+// pass over every block of the picture however few bytes it takes, so a few kilobytes could keep the
+// decoder busy for seconds: past the limit the decoding stops, before the pixels are allocated.
+void jpegProgress(j_common_ptr info) {
+    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= limits::maxJpegScans) return;
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    errors->tooManyScans = true;
+    std::longjmp(errors->jump, 1);
+}
+
 struct JpegDecoding {
     jpeg_decompress_struct info;
     JpegErrors errors;
+    jpeg_progress_mgr progress{};
     bool sizeRefused = false;
     bool headerMissing = false;
 };
@@ -167,6 +179,8 @@ bool runJpegDecoding(JpegDecoding& job, const unsigned char* data, std::size_t s
         return false;
     }
     jpeg_create_decompress(&job.info);
+    job.progress.progress_monitor = jpegProgress;
+    job.info.progress = &job.progress;
     jpeg_mem_src(&job.info, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&job.info, TRUE) != JPEG_HEADER_OK || job.errors.truncated) {
         job.headerMissing = true;
@@ -198,6 +212,10 @@ bool decodeJpeg(const unsigned char* data, std::size_t size, const std::string& 
     JpegDecoding job;
     if (runJpegDecoding(job, data, size, name, out)) return true;
     if (job.sizeRefused) return false; // already logged
+    if (job.errors.tooManyScans) {
+        log("Picture %s has more than %d scans, above the limit", name.c_str(), limits::maxJpegScans);
+        return false;
+    }
     if (job.errors.truncated || job.headerMissing) {
         log("Picture %s is a truncated JPEG", name.c_str());
     } else {

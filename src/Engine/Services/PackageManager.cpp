@@ -422,8 +422,8 @@ private:
 };
 
 PackageManager::PackageManager(std::string packageUrl, std::string versionFileUrl, std::string storagePath)
-    : state_(std::make_shared<State>(std::move(packageUrl), std::move(versionFileUrl),
-                                     std::move(storagePath))) {}
+    // Braces: an aggregate, which not every compiler makes from parentheses.
+    : state_(new State{std::move(packageUrl), std::move(versionFileUrl), std::move(storagePath)}) {}
 
 PackageManager::~PackageManager() {
     state_->delegate = nullptr;

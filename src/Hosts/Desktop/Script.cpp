@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -119,6 +120,9 @@ std::string readArguments(const Grammar& rule, const std::string& rest, ScriptCo
                     return "\"" + word + "\" seconds are too long";
                 command.count = framesForSeconds(number);
             } else {
+                // Positions and samples are floats: a number beyond their range would be infinite.
+                if (std::fabs(number) > std::numeric_limits<float>::max())
+                    return "\"" + word + "\" is too large";
                 command.numbers.push_back(static_cast<float>(number));
             }
             break;

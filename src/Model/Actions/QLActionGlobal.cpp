@@ -14,6 +14,7 @@
 #include "Runtime/BookManager.h"
 #include "Runtime/RenderScene.h"
 #include "Values/ValueReaders.h"
+#include "Values/VariableStore.h"
 
 #include <cxxabi.h>
 
@@ -209,7 +210,7 @@ void variable(const Keys& keys, QLPage*) {
     std::string name;
     if (!readString(keys, "variable", name)) return;
     auto& state = BookManager::getInstance();
-    BookManager::VariableMap variables = state.getGlobalVariables();
+    VariableStore::VariableMap variables = state.variables().getGlobalVariables();
 
     float duration = 0.0f, delay = 0.0f;
     readFloat(keys, "duration", duration);
@@ -230,7 +231,7 @@ void variable(const Keys& keys, QLPage*) {
     } else if (remove) {
         variables.erase(name);
     }
-    state.setGlobalVariables(std::move(variables));
+    state.variables().setGlobalVariables(std::move(variables));
 
     // The trigger event's listeners take its data for a list of trigger names.
     if (name == triggerEventName) {
@@ -249,7 +250,7 @@ void achievement(const Keys& keys, QLPage*) {
 
 // Stored settings: a global variable's value under its name in the user-defaults store, and back.
 void storeDefault(const std::string& name, const std::string& type) {
-    const auto variables = BookManager::getInstance().getGlobalVariables();
+    const auto variables = BookManager::getInstance().variables().getGlobalVariables();
     const auto found = variables.find(name);
     if (found == variables.end()) return;
     const engine::ValueVector& values = found->second;
@@ -275,13 +276,13 @@ void loadDefault(const std::string& name, const std::string& type) {
         return;
     }
     if (type == "int") {
-        state.setGlobalVariable(name, store.getIntegerForKey(name));
+        state.variables().setGlobalVariable(name, store.getIntegerForKey(name));
     } else if (type == "float") {
-        state.setGlobalVariable(name, store.getFloatForKey(name));
+        state.variables().setGlobalVariable(name, store.getFloatForKey(name));
     } else if (type == "bool") {
-        state.setGlobalVariable(name, store.getBoolForKey(name));
+        state.variables().setGlobalVariable(name, store.getBoolForKey(name));
     } else {
-        state.setGlobalVariable(name, store.getStringForKey(name));
+        state.variables().setGlobalVariable(name, store.getStringForKey(name));
     }
 }
 

@@ -156,7 +156,7 @@ void QLObject::addListener(std::string variable, std::string property) {
         });
     setHasEventListener(true);
     const int ownerTag = getTag();
-    BookManager::getInstance().addGlobalVariableListener(listener, variable, ownerTag);
+    BookManager::getInstance().variables().addGlobalVariableListener(listener, variable, ownerTag);
     // The registry keeps one listener per variable and owner tag and lets go of a second one; only a
     // listener that it kept is this object's to take out again.
     if (listener->isRegistered()) boundListeners_.push_back({variable, ownerTag, std::move(listener)});
@@ -171,7 +171,7 @@ void QLObject::removeListeners() {
     // another object bound to the same variables stay.
     auto& book = BookManager::getInstance();
     for (const auto& bound : listeners)
-        book.removeGlobalVariableListener(bound.variable, bound.ownerTag);
+        book.variables().removeGlobalVariableListener(bound.variable, bound.ownerTag);
     // The registry keeps a variable's listeners while the variable has other owners.
     if (!engine::Director::exists()) return;
     auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
@@ -194,7 +194,7 @@ void QLObject::onBoundVariableChanged(engine::EventCustom* event, const std::str
     if (!node) return;
 
     const auto& book = BookManager::getInstance();
-    const auto& variables = book.globalVariables();
+    const auto& variables = book.variables().globalVariables();
     const auto found = variables.find(variable);
     // A copy: reading a value may evaluate book values, which must not see the list change under them.
     const engine::ValueVector values = found == variables.end() ? engine::ValueVector() : found->second;

@@ -7,6 +7,7 @@
 #include "Input/GestureRecognizer.h"
 #include "Model/Triggers/QLTrigger.h"
 #include "Model/Triggers/QLTriggerManager.h"
+#include "Values/VariableStore.h"
 
 #include <algorithm>
 

@@ -17,9 +17,6 @@ class Node;
 
 namespace quillon {
 
-// The custom event by which triggers are fired by name.
-inline constexpr const char* triggerEventName = "quillon_trigger";
-
 class GestureRecognizer;
 class QLTrigger;
 

@@ -296,7 +296,7 @@ TEST(ActionFactory, KnowsEveryTypeNameExactly) {
 
 TEST(ActionFactory, TypeIsReadThroughTheValueLanguageOnce) {
     quillon::BookManager::reset();
-    quillon::BookManager::getInstance().setGlobalVariables({{"kind", ValueVector{"shader"}}});
+    quillon::BookManager::getInstance().variables().setGlobalVariables({{"kind", ValueVector{"shader"}}});
     auto made = quillon::QLActionFactory::createWithValueMap({{"type", "{kind}"}, {"delay", 4}});
     ASSERT_NE(std::dynamic_pointer_cast<quillon::QLActionShader>(made), nullptr);
     // Each call makes an object of its own.

@@ -93,9 +93,9 @@ TEST_F(EventActions, FiresEveryTriggerOfEitherNameBeforeItReturnsAndWithoutANode
 }
 
 TEST_F(EventActions, NamesAreReadOnceWhenTheActionIsMade) {
-    state().setGlobalVariables({{"which", ValueVector{"bell"}}});
+    state().variables().setGlobalVariables({{"which", ValueVector{"bell"}}});
     auto action = make({{"type", "event"}, {"trigger_names", ValueVector{"{which}"}}});
-    state().setGlobalVariable("which", "gong");
+    state().variables().setGlobalVariable("which", "gong");
     action->runAction(nullptr, nullptr);
     EXPECT_EQ(fired("bell"), 1);
     EXPECT_EQ(fired("gong"), 0);

@@ -86,7 +86,7 @@ TEST_F(LookActions, TintsToTheColourOfItsText) {
         Value text; // none: the key is left out
         Color3B expected;
     };
-    state().setGlobalVariables({{"colour", ValueVector{"0 0 255"}}});
+    state().variables().setGlobalVariables({{"colour", ValueVector{"0 0 255"}}});
     const Case cases[] = {
         {"255 0 0", {255, 0, 0}},
         {"255,0,0", {255, 0, 0}},

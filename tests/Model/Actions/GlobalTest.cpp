@@ -81,7 +81,7 @@ protected:
     }
     std::vector<std::string> variable(const std::string& name) {
         std::vector<std::string> values;
-        const auto variables = state().getGlobalVariables();
+        const auto variables = state().variables().getGlobalVariables();
         const auto found = variables.find(name);
         if (found == variables.end()) return {"<none>"};
         for (const Value& value : found->second)
@@ -160,7 +160,7 @@ TEST_F(GlobalCommands, AVariableIsChangedAndAnnouncedWhateverHappened) {
     };
     const auto heard = listen("x");
     for (const Case& c : cases) {
-        state().setGlobalVariables({{"x", {"x"}}});
+        state().variables().setGlobalVariables({{"x", {"x"}}});
         ValueMap keys = c.keys;
         keys["variable"] = "x";
         command(global("variable", keys));
@@ -168,7 +168,7 @@ TEST_F(GlobalCommands, AVariableIsChangedAndAnnouncedWhateverHappened) {
     }
     EXPECT_EQ(heard->size(), cases.size()) << "announced every time";
 
-    state().setGlobalVariables({{"which", {"x"}}});
+    state().variables().setGlobalVariables({{"which", {"x"}}});
     command(
         global("variable",
                {{"variable", "{which}"}, {"values", ValueVector{7}}, {"duration", 0.5f}, {"delay", "0.25"}}));
@@ -213,11 +213,11 @@ protected:
 };
 
 TEST_F(StoredSettings, EachTypeIsWrittenAndReadBackAcrossARestartOfTheStore) {
-    state().setGlobalVariables({{"level", {"4"}},
-                                {"speed", {"1.5"}},
-                                {"sound", {"true"}},
-                                {"name", {"Ada"}},
-                                {"floor", {"-100000"}}});
+    state().variables().setGlobalVariables({{"level", {"4"}},
+                                            {"speed", {"1.5"}},
+                                            {"sound", {"true"}},
+                                            {"name", {"Ada"}},
+                                            {"floor", {"-100000"}}});
     const std::pair<const char*, const char*> settings[] = {
         {"level", "int"}, {"speed", "float"}, {"sound", "bool"}, {"name", "string"}, {"floor", "int"}};
     for (const auto& [name, type] : settings)
@@ -225,7 +225,7 @@ TEST_F(StoredSettings, EachTypeIsWrittenAndReadBackAcrossARestartOfTheStore) {
 
     // Another run of the app: the store is read from its file again.
     engine::UserDefaults::reset();
-    state().setGlobalVariables({});
+    state().variables().setGlobalVariables({});
     for (const auto& [name, type] : settings)
         load(name, type);
     EXPECT_EQ(quillon::parseString(Value("{level}")), "4");
@@ -237,7 +237,7 @@ TEST_F(StoredSettings, EachTypeIsWrittenAndReadBackAcrossARestartOfTheStore) {
 }
 
 TEST_F(StoredSettings, WhatIsNotStoredIsLoggedAndLeavesTheVariable) {
-    state().setGlobalVariables({{"level", {"4"}}});
+    state().variables().setGlobalVariables({{"level", {"4"}}});
     for (const char* type : {"int", "float", "bool", "string"})
         load("level", type);
     EXPECT_EQ(loggedLines("User Default: level Not Available"), 4);
@@ -249,10 +249,10 @@ TEST_F(StoredSettings, WhatIsNotStoredIsLoggedAndLeavesTheVariable) {
     EXPECT_FALSE(engine::UserDefaults::getInstance().hasKey("level"));
 
     // With both, only the setting is written.
-    state().setGlobalVariables({{"level", {"9"}}});
+    state().variables().setGlobalVariables({{"level", {"9"}}});
     command(global("defaults", {{"set", ValueMap{{"variable", "level"}, {"type", "int"}}},
                                 {"get", ValueMap{{"variable", "level"}, {"type", "int"}}}}));
-    state().setGlobalVariables({{"level", {"1"}}});
+    state().variables().setGlobalVariables({{"level", {"1"}}});
     EXPECT_EQ(engine::UserDefaults::getInstance().getIntegerForKey("level"), 9);
     EXPECT_EQ(variable("level"), std::vector<std::string>{"1"});
 }

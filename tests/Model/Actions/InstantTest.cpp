@@ -106,7 +106,7 @@ TEST_F(InstantActions, EachVariationChangesTheNodeAtOnce) {
 TEST_F(InstantActions, AVariationReadOnceStaysForLaterRunsThatNameNone) {
     auto node = mirror();
     auto action = make({{"type", "instant"}, {"variation", "{which}"}});
-    state().setGlobalVariables({{"which", ValueVector{"hide"}}});
+    state().variables().setGlobalVariables({{"which", ValueVector{"hide"}}});
     action->runAction(bookLayer.get(), node.get());
     wait(1.0f / 60.0f);
     EXPECT_FALSE(node->isVisible());

@@ -44,10 +44,10 @@ TEST_F(PlaySound, PlaysAtOnceWithoutANodeAtItsVolume) {
 
 TEST_F(PlaySound, ReadsItsKeysAtEveryRun) {
     soundtest::writeTone(book.file("blip.wav"), 440.0, 0.2);
-    state().setGlobalVariable("name", "first");
+    state().variables().setGlobalVariable("name", "first");
     auto action =
         run({{"audio_path", "blip.wav"}, {"audio_name", "{name}"}, {"duration", 0.5f}, {"repeat", true}});
-    state().setGlobalVariable("name", "second");
+    state().variables().setGlobalVariable("name", "second");
     action->runAction(nullptr, nullptr);
     const auto running = player().getRunningAudio();
     ASSERT_EQ(running.size(), 2u);

@@ -152,11 +152,11 @@ TEST_F(TransformActions, KeysAreReadAnewAtEveryRun) {
     }
     EXPECT_GT(uneven, 0) << "the two draws of \"xy\" were always equal";
 
-    state().setGlobalVariables({{"turn", ValueVector{30}}});
+    state().variables().setGlobalVariables({{"turn", ValueVector{30}}});
     auto turn = make({{"type", "rotate_by"}, {"angle", "{turn}"}});
     auto first =
         std::dynamic_pointer_cast<engine::RotateBy>(turn->createFromActionMap(bookLayer.get(), node.get()));
-    state().setGlobalVariable("turn", 60);
+    state().variables().setGlobalVariable("turn", 60);
     auto second =
         std::dynamic_pointer_cast<engine::RotateBy>(turn->createFromActionMap(bookLayer.get(), node.get()));
     ASSERT_TRUE(first && second);

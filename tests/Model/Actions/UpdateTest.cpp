@@ -68,10 +68,10 @@ TEST_F(SoundUpdate, ANewSoundTakesThePlaceOfTheRunningSoundsOfItsName) {
 
 TEST_F(SoundUpdate, TheSoundIsMadeAtTheRunAndStartsAfterItsStart) {
     playTheme();
-    state().setGlobalVariable("next", "high.wav");
+    state().variables().setGlobalVariable("next", "high.wav");
     updateAction({{"type", "audio"}, {"audio_path", "{next}"}, {"audio_name", "theme"}, {"start", 1.0f}})
         ->runAction(nullptr, nullptr);
-    state().setGlobalVariable("next", "low.wav");
+    state().variables().setGlobalVariable("next", "low.wav");
     play(2.0);
     EXPECT_NEAR(frequency(0.1, 0.95), 220.0, 6.0);
     EXPECT_NEAR(frequency(1.1, 2.0), 440.0, 6.0);

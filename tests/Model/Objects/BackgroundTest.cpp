@@ -33,7 +33,7 @@ TEST_F(Backgrounds, StandUnscaledAtTheWindowCentreWhateverTheMapSays) {
 
 TEST_F(Backgrounds, OpacityIsReadOnceAndBindsNothing) {
     savePicture("sky.png", solidImage(20, 20, white));
-    book().setGlobalVariable("fade", 0.2f);
+    book().variables().setGlobalVariable("fade", 0.2f);
     auto bound = place({{"type", "background"}, {"image_path", "sky.png"}, {"opacity", "{fade}"}});
     auto half = place({{"type", "background"}, {"image_path", "sky.png"}, {"opacity", 0.5f}});
     EXPECT_EQ(half->getNode()->getOpacity(), 127);

@@ -44,7 +44,7 @@ protected:
     // The variable takes the values and the change is announced with the map, as the command that sets
     // a variable announces it.
     static void change(const std::string& variable, ValueVector values, const ValueMap& details) {
-        book().setGlobalVariable(variable, values);
+        book().variables().setGlobalVariable(variable, values);
         ValueMap data = details;
         engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(variable, &data);
     }
@@ -116,7 +116,7 @@ TEST_F(Binding, AnimatedPropertiesWaitForTheDelayAndTakeTheDuration) {
                             : c.property == std::string("opacity")  ? Value(1)
                             : c.property == std::string("position") ? Value(ValueMap{{"x", 0.5}, {"y", 0.5}})
                                                                     : Value(ValueMap{{"xy", 1}});
-        book().setGlobalVariable("v", ValueVector{start});
+        book().variables().setGlobalVariable("v", ValueVector{start});
         ValueMap keys = c.objectKeys;
         keys["tag"] = tag++;
         const auto object = placed(keys);
@@ -138,12 +138,12 @@ TEST_F(Binding, AnimatedPropertiesWaitForTheDelayAndTakeTheDuration) {
 }
 
 TEST_F(Binding, AChangeWithoutDelayOrDurationArrivesOnTheFirstStep) {
-    book().setGlobalVariable("spot", Value(ValueMap{{"x", 0.5}, {"y", 0.5}}));
+    book().variables().setGlobalVariable("spot", Value(ValueMap{{"x", 0.5}, {"y", 0.5}}));
     const auto object = placed({{"position", ValueMap{{"p", "{spot}"}}}});
     const auto node = object->getNode();
 
     // Setting one value announces the change with an empty map.
-    book().setGlobalVariable("spot", Value(ValueMap{{"x", 0.1}, {"y", 0.2}}));
+    book().variables().setGlobalVariable("spot", Value(ValueMap{{"x", 0.1}, {"y", 0.2}}));
     frames(1, 1.0f / 60.0f);
 
     expectNear(node->getPosition(), {0.1f * stageWidth, 0.2f * stageHeight});
@@ -151,7 +151,7 @@ TEST_F(Binding, AChangeWithoutDelayOrDurationArrivesOnTheFirstStep) {
 }
 
 TEST_F(Binding, ANewerPositionReplacesAMoveOnItsWay) {
-    book().setGlobalVariable("spot", Value(ValueMap{{"x", 0.5}, {"y", 0.5}}));
+    book().variables().setGlobalVariable("spot", Value(ValueMap{{"x", 0.5}, {"y", 0.5}}));
     const auto object = placed({{"position", ValueMap{{"p", "{spot}"}}}});
     const auto node = object->getNode();
 
@@ -168,25 +168,25 @@ TEST_F(Binding, ANewerPositionReplacesAMoveOnItsWay) {
 
 TEST_F(Binding, APositionOfOneAxisKeepsTheOtherAndIsMeasuredOnTheStage) {
     // A head-up object measures its own position against the whole window; a bound move does not.
-    book().setGlobalVariable("spot", Value(ValueMap{{"x", 0.5}, {"y", 0.5}}));
+    book().variables().setGlobalVariable("spot", Value(ValueMap{{"x", 0.5}, {"y", 0.5}}));
     const auto object = placed({{"force_edge", true}, {"position", ValueMap{{"p", "{spot}"}}}});
     const auto node = object->getNode();
     ASSERT_NEAR(node->getPositionY(), 320.0f, 1e-3f);
 
-    book().setGlobalVariable("spot", Value(ValueMap{{"x", 0.25}}));
+    book().variables().setGlobalVariable("spot", Value(ValueMap{{"x", 0.25}}));
     frames(1);
     expectNear(node->getPosition(), {0.25f * stageWidth, 320.0f});
 
-    book().setGlobalVariable("spot", Value(ValueMap{{"y", 1}}));
+    book().variables().setGlobalVariable("spot", Value(ValueMap{{"y", 1}}));
     frames(1);
     expectNear(node->getPosition(), {0.25f * stageWidth, stageHeight});
 
-    book().setGlobalVariable("spot", Value(ValueMap{{"xy", 0.5}, {"x", 0.9}}));
+    book().variables().setGlobalVariable("spot", Value(ValueMap{{"xy", 0.5}, {"x", 0.9}}));
     frames(1);
     expectNear(node->getPosition(), {0.5f * stageWidth, 0.5f * stageHeight});
 
     // A map without a point goes nowhere.
-    book().setGlobalVariable("spot", Value(ValueMap{{"radial", 1}}));
+    book().variables().setGlobalVariable("spot", Value(ValueMap{{"radial", 1}}));
     frames(1);
     expectNear(node->getPosition(), {0.5f * stageWidth, 0.5f * stageHeight});
 }
@@ -194,11 +194,11 @@ TEST_F(Binding, APositionOfOneAxisKeepsTheOtherAndIsMeasuredOnTheStage) {
 TEST_F(Binding, AnOpacityChangeIsANodeOpacity) {
     const std::vector<std::pair<float, int>> cases = {
         {0.5f, 0}, {128, 128}, {300, 44}, {-5, 0}, {255.9f, 255}};
-    book().setGlobalVariable("fade", 1);
+    book().variables().setGlobalVariable("fade", 1);
     const auto object = placed({{"opacity", "{fade}"}});
     const auto node = object->getNode();
     for (const auto& [value, opacity] : cases) {
-        book().setGlobalVariable("fade", value);
+        book().variables().setGlobalVariable("fade", value);
         frames(1);
         EXPECT_EQ(node->getOpacity(), opacity) << "for " << value;
     }
@@ -213,15 +213,15 @@ TEST_F(Binding, ScaleAndAnchorOfOneAxisKeepTheOther) {
     node->setScale(2.0f, 3.0f);
     node->setAnchorPoint({0.2f, 0.3f});
 
-    book().setGlobalVariable("scale", Value(ValueMap{{"x", 4}}));
-    book().setGlobalVariable("anchor", Value(ValueMap{{"y", 1}}));
+    book().variables().setGlobalVariable("scale", Value(ValueMap{{"x", 4}}));
+    book().variables().setGlobalVariable("anchor", Value(ValueMap{{"y", 1}}));
     frames(1);
     EXPECT_EQ(node->getScaleX(), 4.0f);
     EXPECT_EQ(node->getScaleY(), 3.0f);
     EXPECT_EQ(node->getAnchorPoint(), Vec2(0.2f, 1.0f));
 
-    book().setGlobalVariable("scale", Value(ValueMap{{"y", 5}, {"xy", 0.5}}));
-    book().setGlobalVariable("anchor", Value(ValueMap{}));
+    book().variables().setGlobalVariable("scale", Value(ValueMap{{"y", 5}, {"xy", 0.5}}));
+    book().variables().setGlobalVariable("anchor", Value(ValueMap{}));
     frames(1);
     EXPECT_EQ(node->getScaleX(), 0.5f);
     EXPECT_EQ(node->getScaleY(), 0.5f);
@@ -305,7 +305,7 @@ TEST_F(Binding, MapsWithoutTheirKeysLeaveThePropertyExceptTheSize) {
     object->setSize({0.3f, 0.3f});
     for (const char* property : {"velocity", "position_bounds", "size"}) {
         object->addListener(property, property);
-        book().setGlobalVariable(property, Value(ValueMap{{"min_x", 0.1}, {"x", 0.5}}));
+        book().variables().setGlobalVariable(property, Value(ValueMap{{"min_x", 0.1}, {"x", 0.5}}));
     }
     EXPECT_EQ(object->getVelocity(), Vec2(3, 4));
     EXPECT_EQ(object->getPositionBounds(), (QLBounds{1, 2, 3, 4}));
@@ -317,12 +317,12 @@ TEST_F(Binding, AColourThatIsNoColourMakesTheNodeWhite) {
     const auto node = object->getNode();
     node->setColor({1, 2, 3});
     object->addListener("tint", "color");
-    book().setGlobalVariable("tint", "red");
+    book().variables().setGlobalVariable("tint", "red");
     EXPECT_EQ(node->getColor(), (Color3B{255, 255, 255}));
 }
 
 TEST_F(Binding, AVariableOfSeveralValuesGivesOneOfThemAtEachChange) {
-    book().setGlobalVariable("turn", 10);
+    book().variables().setGlobalVariable("turn", 10);
     const auto object = placed({{"rotation", "{turn}"}});
     const auto node = object->getNode();
     std::set<float> seen;
@@ -335,12 +335,12 @@ TEST_F(Binding, AVariableOfSeveralValuesGivesOneOfThemAtEachChange) {
 }
 
 TEST_F(Binding, AVariableBindsTheFirstPropertyOfAnObjectOnly) {
-    book().setGlobalVariable("v", 1);
+    book().variables().setGlobalVariable("v", 1);
     const auto object = placed({{"tag", 4}, {"opacity", "{v}"}, {"rotation", "{v}"}});
     const auto node = object->getNode();
     ASSERT_EQ(node->getRotation(), 1.0f);
 
-    book().setGlobalVariable("v", 100);
+    book().variables().setGlobalVariable("v", 100);
     frames(1);
 
     EXPECT_EQ(node->getOpacity(), 100);
@@ -348,13 +348,13 @@ TEST_F(Binding, AVariableBindsTheFirstPropertyOfAnObjectOnly) {
 }
 
 TEST_F(Binding, OfTwoObjectsWithOneTagTheFirstBoundHearsTheChanges) {
-    book().setGlobalVariable("v", 1);
+    book().variables().setGlobalVariable("v", 1);
     const auto first = placed({{"tag", 4}, {"opacity", "{v}"}});
     const auto second = piece({{"type", "image"}, {"tag", 4}, {"opacity", "{v}"}});
     second->createDisplayingNode(hudLayer.get());
     ASSERT_TRUE(second->getHasEventListener());
 
-    book().setGlobalVariable("v", 100);
+    book().variables().setGlobalVariable("v", 100);
     frames(1);
 
     EXPECT_EQ(first->getNode()->getOpacity(), 100);
@@ -362,18 +362,18 @@ TEST_F(Binding, OfTwoObjectsWithOneTagTheFirstBoundHearsTheChanges) {
 }
 
 TEST_F(Binding, AnObjectWithoutANodeIgnoresTheChange) {
-    book().setGlobalVariable("v", 1);
+    book().variables().setGlobalVariable("v", 1);
     const auto object = placed({{"spin", "{v}"}});
     object->getNode()->removeFromParentAndCleanup(true);
     ASSERT_FALSE(object->getNode());
 
-    book().setGlobalVariable("v", 50);
+    book().variables().setGlobalVariable("v", 50);
 
     EXPECT_EQ(object->getSpin(), 1.0f);
 }
 
 TEST_F(Binding, AnObjectDestroyedDuringTheChangeIsNotReached) {
-    book().setGlobalVariable("v", 1);
+    book().variables().setGlobalVariable("v", 1);
     // Heard before the objects, which registered later with the same priority.
     std::shared_ptr<Piece> doomed;
     auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
@@ -383,21 +383,21 @@ TEST_F(Binding, AnObjectDestroyedDuringTheChangeIsNotReached) {
     doomed = placed({{"tag", 2}, {"rotation", "{v}"}});
     const auto doomedNode = doomed->getNode();
 
-    book().setGlobalVariable("v", 90);
+    book().variables().setGlobalVariable("v", 90);
     frames(1);
 
     EXPECT_FALSE(doomed);
     EXPECT_EQ(doomedNode->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(doomedNode->getRotation(), 1.0f);
     EXPECT_EQ(survivor->getNode()->getRotation(), 90.0f);
-    EXPECT_EQ(book().getGlobalVariableListeners().at("v"), std::vector<int>{1});
+    EXPECT_EQ(book().variables().getGlobalVariableListeners().at("v"), std::vector<int>{1});
 }
 
 TEST_F(Binding, AVariableNamedLikeTheTriggerEventIsNotBound) {
-    book().setGlobalVariable(quillon::triggerEventName, 10);
+    book().variables().setGlobalVariable(quillon::triggerEventName, 10);
     const auto object = placed({{"rotation", std::string("{") + quillon::triggerEventName + "}"}});
     ASSERT_EQ(object->getNode()->getRotation(), 10.0f);
-    EXPECT_FALSE(book().checkGlobalVariableListenerExists(quillon::triggerEventName, 0));
+    EXPECT_FALSE(book().variables().checkGlobalVariableListenerExists(quillon::triggerEventName, 0));
     EXPECT_TRUE(logged("cannot be bound"));
 
     // A named firing carries a list of names, which the object never takes for a change.

@@ -286,13 +286,13 @@ TEST_F(Pictures, ChildrenStandInTheirParentsCornerSpace) {
 }
 
 TEST_F(Pictures, ObjectsOfChildrenAndStencilLiveAsLongAsTheirParentsNode) {
-    book().setGlobalVariable("fade", 0.5f);
+    book().variables().setGlobalVariable("fade", 0.5f);
     const ValueMap bound{{"type", "image"}, {"tag", 3}, {"opacity", "{fade}"}};
     ValueMap parent = rectangle("255 0 0", 0.5f, 0.5f, 0.2f, 0.2f);
     parent["children"] = engine::ValueVector{bound};
     parent["clipping_node"] =
         ValueMap{{"stencil", ValueMap{{"type", "image"}, {"tag", 4}, {"opacity", "{fade}"}}}};
-    const auto owners = [] { return book().getGlobalVariableListeners()["fade"]; };
+    const auto owners = [] { return book().variables().getGlobalVariableListeners()["fade"]; };
 
     auto object = place(parent);
     EXPECT_THAT(owners(), testing::UnorderedElementsAre(3, 4));

@@ -29,7 +29,7 @@ TEST_F(ObjectFactory, ANameThatNoClassHasIsLoggedWithTheName) {
 }
 
 TEST_F(ObjectFactory, TheTypeIsReadThroughTheValueLanguage) {
-    book().setGlobalVariable("kind", "Sprite");
+    book().variables().setGlobalVariable("kind", "Sprite");
     EXPECT_EQ(QLObjectFactory::createWithValueMap({{"type", "{kind}"}}), nullptr);
     EXPECT_TRUE(logged("unknoun type: Sprite"));
 }

@@ -133,7 +133,7 @@ TEST_F(ObjectOnStage, TriggersFireByNameOnceEach) {
 }
 
 TEST_F(ObjectOnStage, LeavingTellsTheTriggersAndRegistersThemAgain) {
-    book().setGlobalVariable("v", 1);
+    book().variables().setGlobalVariable("v", 1);
     const auto object = piece({{"type", "image"}, {"tag", 5}, {"rotation", "{v}"}});
     const auto only = trigger("t");
     object->setTriggers({only});
@@ -146,30 +146,30 @@ TEST_F(ObjectOnStage, LeavingTellsTheTriggersAndRegistersThemAgain) {
     EXPECT_EQ(only->leftFrom, node.get());
     EXPECT_EQ(running(), (quillon::QLTriggerPtrVector{only, only}));
     EXPECT_FALSE(object->getHasEventListener());
-    EXPECT_FALSE(book().checkGlobalVariableListenerExists("v", 5));
+    EXPECT_FALSE(book().variables().checkGlobalVariableListenerExists("v", 5));
 }
 
 TEST_F(ObjectOnStage, CleaningUpAnUntaggedObjectLeavesATaggedOnesBinding) {
-    book().setGlobalVariable("v", 0.5f);
+    book().variables().setGlobalVariable("v", 0.5f);
     const auto untagged = piece({{"type", "image"}, {"opacity", "{v}"}});
     const auto tagged = piece({{"type", "image"}, {"tag", 5}, {"opacity", "{v}"}});
     untagged->createDisplayingNode(layer.get());
     tagged->createDisplayingNode(layer.get());
-    ASSERT_EQ(book().getGlobalVariableListeners().at("v"), (std::vector<int>{0, 5}));
+    ASSERT_EQ(book().variables().getGlobalVariableListeners().at("v"), (std::vector<int>{0, 5}));
 
     untagged->cleanup();
 
     EXPECT_FALSE(untagged->getHasEventListener());
     EXPECT_EQ(untagged->getTag(), 0);
     EXPECT_TRUE(untagged->getobjectMap().empty());
-    EXPECT_EQ(book().getGlobalVariableListeners().at("v"), std::vector<int>{5});
+    EXPECT_EQ(book().variables().getGlobalVariableListeners().at("v"), std::vector<int>{5});
     EXPECT_TRUE(engine::Director::getInstance().getEventDispatcher().hasCustomEventListener("v"));
 }
 
 TEST_F(ObjectOnStage, AnObjectThatSharesAnotherOnesTagLeavesItsBindingAlone) {
     // Untagged objects all share the tag 0: the registry keeps the first one's listener only, and the
     // second one, leaving, must not take that away.
-    book().setGlobalVariable("v", 0.5f);
+    book().variables().setGlobalVariable("v", 0.5f);
     const auto first = piece({{"type", "image"}, {"opacity", "{v}"}});
     const auto second = piece({{"type", "image"}, {"opacity", "{v}"}});
     first->createDisplayingNode(layer.get());
@@ -178,10 +178,10 @@ TEST_F(ObjectOnStage, AnObjectThatSharesAnotherOnesTagLeavesItsBindingAlone) {
 
     second->setOnLeave(*layer);
 
-    EXPECT_TRUE(book().checkGlobalVariableListenerExists("v", 0));
+    EXPECT_TRUE(book().variables().checkGlobalVariableListenerExists("v", 0));
     EXPECT_TRUE(engine::Director::getInstance().getEventDispatcher().hasCustomEventListener("v"));
     first->setOnLeave(*layer);
-    EXPECT_FALSE(book().checkGlobalVariableListenerExists("v", 0));
+    EXPECT_FALSE(book().variables().checkGlobalVariableListenerExists("v", 0));
     EXPECT_FALSE(engine::Director::getInstance().getEventDispatcher().hasCustomEventListener("v"));
 }
 

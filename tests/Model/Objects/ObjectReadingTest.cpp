@@ -82,8 +82,8 @@ TEST_F(ObjectReading, ANewObjectHoldsItsDefaults) {
 }
 
 TEST_F(ObjectReading, CommonKeysAreReadThroughTheValueLanguage) {
-    book().setGlobalVariable("mask", 5);
-    book().setGlobalVariable("row", 0.25f);
+    book().variables().setGlobalVariable("mask", 5);
+    book().variables().setGlobalVariable("row", 0.25f);
     const auto object = piece(everyCommonKey());
 
     EXPECT_EQ(object->getType(), "image");
@@ -183,14 +183,14 @@ TEST_F(ObjectReading, SizeFromItsKeys) {
 }
 
 TEST_F(ObjectReading, ASizeNamingAVariableTakesItsValueAndBindsIt) {
-    book().setGlobalVariable("box", ValueVector{ValueMap{{"width", 0.1}, {"height", 0.2}}});
+    book().variables().setGlobalVariable("box", ValueVector{ValueMap{{"width", 0.1}, {"height", 0.2}}});
     const auto object = piece({{"type", "image"}, {"tag", 3}});
 
     object->parseAndUpdateSize(ValueMap{{"size", ValueMap{{"any", "{box}"}}}});
 
     EXPECT_EQ(object->getSize(), engine::Size(0.1f, 0.2f));
     EXPECT_TRUE(object->getHasEventListener());
-    EXPECT_TRUE(book().checkGlobalVariableListenerExists("box", 3));
+    EXPECT_TRUE(book().variables().checkGlobalVariableListenerExists("box", 3));
 }
 
 TEST_F(ObjectReading, SizeAndPositionInWindowPoints) {
@@ -207,15 +207,15 @@ TEST_F(ObjectReading, SizeAndPositionInWindowPoints) {
 }
 
 TEST_F(ObjectReading, DestroyingABoundObjectTakesItsListenerAway) {
-    book().setGlobalVariable("fade", 0.2f);
+    book().variables().setGlobalVariable("fade", 0.2f);
     {
         const auto object = piece({{"type", "image"}, {"tag", 8}, {"opacity", "{fade}"}});
         object->createDisplayingNode(layer.get());
-        ASSERT_TRUE(book().checkGlobalVariableListenerExists("fade", 8));
+        ASSERT_TRUE(book().variables().checkGlobalVariableListenerExists("fade", 8));
     }
-    EXPECT_FALSE(book().checkGlobalVariableListenerExists("fade", 8));
+    EXPECT_FALSE(book().variables().checkGlobalVariableListenerExists("fade", 8));
     EXPECT_FALSE(engine::Director::getInstance().getEventDispatcher().hasCustomEventListener("fade"));
-    book().setGlobalVariable("fade", 0.9f);
+    book().variables().setGlobalVariable("fade", 0.9f);
 }
 
 } // namespace

@@ -191,28 +191,28 @@ TEST_F(ObjectState, ColourTextThatIsNoColourGivesOpaqueWhite) {
 }
 
 TEST_F(ObjectState, AValueNamingAVariableTakesItsValueAndBindsIt) {
-    book().setGlobalVariable("fade", 0.2f);
+    book().variables().setGlobalVariable("fade", 0.2f);
     const auto object = placed({{"tag", 7}, {"opacity", "{fade}"}});
 
     EXPECT_NEAR(object->getOpacity(), 51.0f, 1e-4f);
     EXPECT_TRUE(object->getHasEventListener());
-    EXPECT_TRUE(book().checkGlobalVariableListenerExists("fade", 7));
+    EXPECT_TRUE(book().variables().checkGlobalVariableListenerExists("fade", 7));
 }
 
 TEST_F(ObjectState, AMapBoundToAVariableIsReplacedByTheVariablesMap) {
     const ValueMap spot{{"x", 0.25}, {"y", 0.75}};
-    book().setGlobalVariable("spot", ValueVector{spot});
+    book().variables().setGlobalVariable("spot", ValueVector{spot});
     const auto object = placed({{"tag", 2}, {"position", ValueMap{{"whatever", "{spot}"}}}});
 
     EXPECT_EQ(object->getRelativePosition(), Vec2(0.25f, 0.75f));
     EXPECT_EQ(object->getPositionMap(), spot);
-    EXPECT_TRUE(book().checkGlobalVariableListenerExists("spot", 2));
+    EXPECT_TRUE(book().variables().checkGlobalVariableListenerExists("spot", 2));
 }
 
 TEST_F(ObjectState, AVariableOfSeveralValuesGivesOneOfThemAtEachPlacement) {
     const ValueMap low{{"x", 0.1}, {"y", 0.1}};
     const ValueMap high{{"x", 0.9}, {"y", 0.9}};
-    book().setGlobalVariable("spot", ValueVector{low, high});
+    book().variables().setGlobalVariable("spot", ValueVector{low, high});
     const auto object = piece({{"type", "image"}, {"position", ValueMap{{"p", "{spot}"}}}});
     int lows = 0, highs = 0;
     for (int placement = 0; placement < 40; ++placement) {
@@ -230,16 +230,16 @@ TEST_F(ObjectState, AVariableOfSeveralValuesGivesOneOfThemAtEachPlacement) {
 }
 
 TEST_F(ObjectState, AVariableIsBoundOnceForItsFirstProperty) {
-    book().setGlobalVariable("v", 0.5f);
+    book().variables().setGlobalVariable("v", 0.5f);
     const auto object = placed({{"tag", 9}, {"opacity", "{v}"}, {"rotation", "{v}"}});
 
     EXPECT_EQ(object->getOpacity(), 127.5f);
     EXPECT_EQ(object->getRotation(), 0.5f);
-    EXPECT_EQ(book().getGlobalVariableListeners().at("v"), std::vector<int>{9});
+    EXPECT_EQ(book().variables().getGlobalVariableListeners().at("v"), std::vector<int>{9});
 
     // Evaluating again registers nothing new.
     object->updateObjectState();
-    EXPECT_EQ(book().getGlobalVariableListeners().at("v"), std::vector<int>{9});
+    EXPECT_EQ(book().variables().getGlobalVariableListeners().at("v"), std::vector<int>{9});
 }
 
 TEST_F(ObjectState, ATargetWithoutRadiusKeepsItsRadiusAndTheRestIsRead) {

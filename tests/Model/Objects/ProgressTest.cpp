@@ -73,7 +73,7 @@ TEST_F(Progress, BarFollowsItsVariableWithItsLabel) {
     EXPECT_EQ(progress->getNode()->getChildrenCount(), 3u);
     EXPECT_TRUE(boxOf(frame(), red, 2).empty());
 
-    book().setGlobalVariable("score", 50);
+    book().variables().setGlobalVariable("score", 50);
     EXPECT_FLOAT_EQ(progress->getProgressTimer()->getPercentage(), 50.0f);
     EXPECT_EQ(progress->getProgressLabel()->getString(), "50%");
     const engine::Image image = frame();
@@ -86,7 +86,7 @@ TEST_F(Progress, BarFollowsItsVariableWithItsLabel) {
     EXPECT_TRUE(near(at(image, 700, 310), blue, 0));
     EXPECT_FALSE(boxOf(image, white, 40).empty()) << "the label";
 
-    book().setGlobalVariable("score", 37.9f);
+    book().variables().setGlobalVariable("score", 37.9f);
     EXPECT_FLOAT_EQ(progress->getProgressTimer()->getPercentage(), 37.9f);
     EXPECT_EQ(progress->getProgressLabel()->getString(), "37%");
     progress->trackProperties("percent", "42.7");
@@ -99,7 +99,7 @@ TEST_F(Progress, KeysChooseTheKindTheBindingAndTheParts) {
     EXPECT_EQ(defaults->getBindVariable(), "progress");
     EXPECT_EQ(defaults->getProgressTimerType(), QLProgressTimer::barTimer);
     EXPECT_EQ(defaults->getRate(), engine::Vec2(1.0f, 0.0f));
-    EXPECT_EQ(book().getGlobalVariableListeners()["progress"].size(), 1u);
+    EXPECT_EQ(book().variables().getGlobalVariableListeners()["progress"].size(), 1u);
     EXPECT_TRUE(made({{"type", "progress_timer"}, {"timer_type", "radial"}})->getProgressTimerType() ==
                 QLProgressTimer::radialTimer);
     EXPECT_FALSE(made({{"type", "progress_timer"}, {"bind", ""}})->getHasEventListener());
@@ -135,16 +135,16 @@ TEST_F(Progress, EachActionListRunsOnceWhenItsPercentageIsReached) {
     EXPECT_THAT(ran, testing::UnorderedElementsAre(1, 3));
 
     ran.clear();
-    book().setGlobalVariable("score", 49);
+    book().variables().setGlobalVariable("score", 49);
     EXPECT_TRUE(ran.empty());
     // A list that changes the variable again from inside the check runs no list twice.
     progress->actionsHandler = [this](quillon::QLObject&, const quillon::QLActionPtrVector& list) {
         ran.push_back(static_cast<int>(list.size()));
-        book().setGlobalVariable("score", 95);
+        book().variables().setGlobalVariable("score", 95);
     };
-    book().setGlobalVariable("score", 50);
+    book().variables().setGlobalVariable("score", 50);
     EXPECT_THAT(ran, testing::ElementsAre(2, 4));
-    book().setGlobalVariable("score", 100);
+    book().variables().setGlobalVariable("score", 100);
     EXPECT_THAT(ran, testing::ElementsAre(2, 4));
     EXPECT_TRUE(progress->getProgressActions().empty());
 }
@@ -153,7 +153,7 @@ TEST_F(Progress, VariableOfSeveralValuesGivesOneOfThem) {
     auto progress = bar();
     progress->createDisplayingNode(layer.get());
     for (int i = 0; i < 10; ++i) {
-        book().setGlobalVariable("score", ValueVector{Value(10), Value(90)});
+        book().variables().setGlobalVariable("score", ValueVector{Value(10), Value(90)});
         ValueMap details;
         engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent("score", &details);
         const float shown = progress->getProgressTimer()->getPercentage();
@@ -203,7 +203,7 @@ TEST_F(LoadingBar, SplashFadesInAndItsShaderShowsTheProgress) {
     EXPECT_EQ(splash->getOpacity(), 0);
     EXPECT_FLOAT_EQ(uniform(*splash, "inputParamX"), 0.0f);
 
-    book().setGlobalVariable("loading_percent", 40);
+    book().variables().setGlobalVariable("loading_percent", 40);
     EXPECT_FLOAT_EQ(uniform(*splash, "inputParamX"), 0.4f);
     EXPECT_FLOAT_EQ(progress->getProgressTimer()->getPercentage(), 40.0f);
     for (int i = 0; i < 40; ++i)
@@ -222,8 +222,8 @@ TEST_F(LoadingBar, SplashFadesInAndItsShaderShowsTheProgress) {
     EXPECT_TRUE(near(at(image, 568, 250), black, 0));
 
     progress->cleanup();
-    EXPECT_EQ(book().getGlobalVariableListeners().count("loading_percent"), 0u);
-    book().setGlobalVariable("loading_percent", 90);
+    EXPECT_EQ(book().variables().getGlobalVariableListeners().count("loading_percent"), 0u);
+    book().variables().setGlobalVariable("loading_percent", 90);
     EXPECT_FLOAT_EQ(uniform(*splash, "inputParamX"), 0.4f);
 }
 

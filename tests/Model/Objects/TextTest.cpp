@@ -200,10 +200,10 @@ TEST_F(Texts, ColoursShadowAndOutlineAreReadAtEveryBuild) {
     EXPECT_THAT(logLines, testing::ElementsAre(HasSubstr("QLText::composeLabel")));
 
     // The variable behind the size is read anew when the label is built again.
-    book().setGlobalVariable("big", 60.0f);
+    book().variables().setGlobalVariable("big", 60.0f);
     auto sized = place({{"type", "text"}, {"text", "a"}, {"font_size", "{big}"}});
     EXPECT_FLOAT_EQ(label(sized).getFontSize(), 60.0f);
-    book().setGlobalVariable("big", 30.0f);
+    book().variables().setGlobalVariable("big", 30.0f);
     sized->reset();
     EXPECT_FLOAT_EQ(label(sized).getFontSize(), 30.0f);
 }

@@ -40,9 +40,9 @@ protected:
     }
     static float rotationOf(const std::shared_ptr<Piece>& object) { return object->getNode()->getRotation(); }
     static void define(const std::string& name, ValueMap expression) {
-        auto expressions = book().getGlobalExpressions();
+        auto expressions = book().variables().getGlobalExpressions();
         expressions[name] = std::move(expression);
-        book().setGlobalExpressions(std::move(expressions));
+        book().variables().setGlobalExpressions(std::move(expressions));
     }
 };
 
@@ -68,8 +68,8 @@ TEST_F(Tracking, WithoutATagTheAccessorNamesAGlobalProperty) {
 }
 
 TEST_F(Tracking, ExpressionsAndVariablesAreReadAgainEveryFrame) {
-    book().setGlobalVariable("n", 3);
-    book().setGlobalVariable("alpha", 128);
+    book().variables().setGlobalVariable("n", 3);
+    book().variables().setGlobalVariable("alpha", 128);
     define("double", {{"type", Value("multiply")}, {"a", Value("{n}")}, {"b", Value(2)}});
     auto object = tracker({entry("scale_x", ofExpression("double")), entry("opacity", ofVariable("alpha"))});
 
@@ -77,8 +77,8 @@ TEST_F(Tracking, ExpressionsAndVariablesAreReadAgainEveryFrame) {
     EXPECT_FLOAT_EQ(object->getNode()->getScaleX(), 6.0f);
     EXPECT_EQ(object->getNode()->getOpacity(), 128);
 
-    book().setGlobalVariable("n", 4);
-    book().setGlobalVariable("alpha", 64);
+    book().variables().setGlobalVariable("n", 4);
+    book().variables().setGlobalVariable("alpha", 64);
     frame(0.1f);
     EXPECT_FLOAT_EQ(object->getNode()->getScaleX(), 8.0f);
     EXPECT_EQ(object->getNode()->getOpacity(), 64);
@@ -86,7 +86,7 @@ TEST_F(Tracking, ExpressionsAndVariablesAreReadAgainEveryFrame) {
 
 TEST_F(Tracking, AnAccessorComesBeforeAnExpressionAndAnExpressionBeforeAVariable) {
     add({{"type", "image"}, {"tag", 12}})->getNode()->setRotation(10.0f);
-    book().setGlobalVariable("twenty", 20);
+    book().variables().setGlobalVariable("twenty", 20);
     define("thirty", {{"type", Value("add")}, {"a", Value(15)}, {"b", Value(15)}});
     ValueMap all = ofObject("rotation", 12);
     all["expression"] = Value("thirty");
@@ -137,7 +137,7 @@ TEST_F(Tracking, NodeNamesReadTheirTextWithoutTheValueLanguage) {
         {"visible", "no", [](const Node& n) { return !n.isVisible(); }},
         {"Rotation", "90", [](const Node& n) { return n.getRotation() == 33.0f; }},
     };
-    book().setGlobalVariable("n", 45);
+    book().variables().setGlobalVariable("n", 45);
     for (const auto& [name, value, check] : cases) {
         auto object = add({{"type", "image"}, {"tag", 5}, {"rotation", 33}});
         object->trackProperties(name, value);
@@ -211,7 +211,7 @@ TEST_F(Tracking, FieldNamesSetTheObject) {
 
 TEST_F(Tracking, SourcesThatGiveNothingLeaveThePropertyAlone) {
     add({{"type", "image"}, {"tag", 12}})->getNode()->setRotation(10.0f);
-    book().setGlobalVariable("empty", ValueVector{});
+    book().variables().setGlobalVariable("empty", ValueVector{});
     auto object = tracker({
         entry("rotation", ofObject("rotation", 99)), // a tag that names nobody
         entry("rotation", ofObject("string", 12)),   // a name of another kind of object
@@ -272,8 +272,8 @@ TEST_F(Tracking, TheHeadUpSwitchBuildsTheNodeAnewOnTheOtherLayer) {
 }
 
 TEST_F(Tracking, EntriesAfterASwitchThatLeftNoNodeAreSkipped) {
-    book().setGlobalVariable("up", true);
-    book().setGlobalVariable("speed", 5);
+    book().variables().setGlobalVariable("up", true);
+    book().variables().setGlobalVariable("speed", 5);
     auto object = tracker({entry("hud", ofVariable("up")), entry("spin", ofVariable("speed"))});
     object->buildsNode = false;
 
@@ -285,7 +285,7 @@ TEST_F(Tracking, EntriesAfterASwitchThatLeftNoNodeAreSkipped) {
 }
 
 TEST_F(Tracking, ATrackedZeroBoundSwitchesTheBoundsOff) {
-    book().setGlobalVariable("none", 0);
+    book().variables().setGlobalVariable("none", 0);
     auto object = tracker({entry("position_bounds_min_x", ofVariable("none"))});
     object->getNode()->setPosition(95.0f, 50.0f);
     object->setPositionBounds({10.0f, 100.0f, 10.0f, 100.0f});

@@ -111,12 +111,12 @@ TEST_F(SoundModel, ANameOutsideTheBookIsRefusedOnceAndPlaysAsAMissingFile) {
 }
 
 TEST_F(SoundModel, EachPlaybackReadsTheMapAgain) {
-    state().setGlobalVariable("loudness", 0.3f);
+    state().variables().setGlobalVariable("loudness", 0.3f);
     auto bell = sound({{"audio_path", "high.wav"}, {"volume", "{loudness}"}});
     auto chime = sound({{"audio_path", "high.wav"}});
     bell->playAudio();
     EXPECT_FLOAT_EQ(bell->getVolume(), 0.3f);
-    state().setGlobalVariable("loudness", 0.7f);
+    state().variables().setGlobalVariable("loudness", 0.7f);
     bell->playAudio();
     EXPECT_FLOAT_EQ(bell->getVolume(), 0.7f);
     // A key that the map does not give keeps what was set; one that it gives wins.

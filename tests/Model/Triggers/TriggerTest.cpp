@@ -55,9 +55,9 @@ protected:
         return count;
     }
     static void setVariable(const std::string& name, Value value) {
-        auto variables = quillon::BookManager::getInstance().getGlobalVariables();
+        auto variables = quillon::BookManager::getInstance().variables().getGlobalVariables();
         variables[name] = ValueVector{std::move(value)};
-        quillon::BookManager::getInstance().setGlobalVariables(variables);
+        quillon::BookManager::getInstance().variables().setGlobalVariables(variables);
     }
 
     std::vector<std::string> fired;

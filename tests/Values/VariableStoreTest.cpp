@@ -1,6 +1,6 @@
 #include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/EventListener.h"
-#include "Values/BookStateFixture.h"
+#include "Values/ValueFixture.h"
 #include "Values/ValueReaders.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +14,10 @@ using engine::EventListenerCustom;
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
-using quillon::BookManager;
 
 namespace {
 
-class Variables : public booktest::BookStateTest {
+class Variables : public booktest::ValueTest {
 protected:
     // Registers `owner` for the variable; what it hears goes into the journal as "owner:variable".
     std::shared_ptr<EventListenerCustom> listen(const std::string& name, int owner,
@@ -27,11 +26,11 @@ protected:
             journal.push_back(std::to_string(owner) + ":" + event->getEventName());
             if (then) then(event);
         });
-        book().addGlobalVariableListener(listener, name, owner);
+        store().addGlobalVariableListener(listener, name, owner);
         return listener;
     }
     std::vector<int> owners(const std::string& name) const {
-        const auto& listeners = book().globalVariableListeners();
+        const auto& listeners = store().globalVariableListeners();
         const auto found = listeners.find(name);
         return found == listeners.end() ? std::vector<int>{} : found->second;
     }
@@ -41,26 +40,26 @@ protected:
 
 TEST_F(Variables, EachSingleValueFormStoresOneValueOfItsKind) {
     const std::vector<std::pair<std::function<void()>, Value>> cases{
-        {[] { book().setGlobalVariable("v", 5); }, Value(5)},
-        {[] { book().setGlobalVariable("v", 0.5f); }, Value(0.5f)},
-        {[] { book().setGlobalVariable("v", true); }, Value(true)},
-        {[] { book().setGlobalVariable("v", std::string("text")); }, Value("text")},
-        {[] { book().setGlobalVariable("v", "literal"); }, Value("literal")},
-        {[] { book().setGlobalVariable("v", Value(2.5)); }, Value(2.5)},
+        {[this] { store().setGlobalVariable("v", 5); }, Value(5)},
+        {[this] { store().setGlobalVariable("v", 0.5f); }, Value(0.5f)},
+        {[this] { store().setGlobalVariable("v", true); }, Value(true)},
+        {[this] { store().setGlobalVariable("v", std::string("text")); }, Value("text")},
+        {[this] { store().setGlobalVariable("v", "literal"); }, Value("literal")},
+        {[this] { store().setGlobalVariable("v", Value(2.5)); }, Value(2.5)},
     };
     for (const auto& [set, expected] : cases) {
         setVariable("v", {Value(1), Value(2), Value(3)});
         set();
-        EXPECT_EQ(book().getGlobalVariables().at("v"), ValueVector{expected}) << expected.asString();
+        EXPECT_EQ(store().getGlobalVariables().at("v"), ValueVector{expected}) << expected.asString();
     }
-    book().setGlobalVariable("count", 5);
+    store().setGlobalVariable("count", 5);
     EXPECT_EQ(quillon::parseVariable("count"), "5");
 }
 
 TEST_F(Variables, AChangeNobodyListensToDispatchesNothing) {
     int heard = 0;
     dispatcher().addCustomEventListener("score", [&](EventCustom*) { ++heard; });
-    book().setGlobalVariable("score", 3);
+    store().setGlobalVariable("score", 3);
     EXPECT_EQ(heard, 0);
     EXPECT_EQ(quillon::parseVariable("score"), "3");
 }
@@ -74,7 +73,7 @@ TEST_F(Variables, AListenerHearsTheChangeOnceBeforeTheSettingReturns) {
         ASSERT_NE(details, nullptr);
         EXPECT_TRUE(details->empty());
     });
-    book().setGlobalVariable("score", 4);
+    store().setGlobalVariable("score", 4);
     EXPECT_EQ(journal, std::vector<std::string>{"7:score"});
     EXPECT_EQ(seen, "4");
     EXPECT_NE(details, nullptr);
@@ -83,7 +82,7 @@ TEST_F(Variables, AListenerHearsTheChangeOnceBeforeTheSettingReturns) {
 TEST_F(Variables, SettingAListOrAWholeStoreDispatchesNothing) {
     listen("score", 7);
     setVariable("score", {Value(1), Value(2)});
-    book().setGlobalVariables({{"score", {Value(9)}}});
+    store().setGlobalVariables({{"score", {Value(9)}}});
     EXPECT_TRUE(journal.empty());
 }
 
@@ -92,27 +91,27 @@ TEST_F(Variables, OneListenerPerOwnerAndVariable) {
     const auto second = listen("score", 7);
     EXPECT_EQ(owners("score"), std::vector<int>{7});
     EXPECT_FALSE(second->isRegistered());
-    book().setGlobalVariable("score", 1);
+    store().setGlobalVariable("score", 1);
     EXPECT_EQ(journal, std::vector<std::string>{"7:score"});
-    EXPECT_TRUE(book().checkGlobalVariableListenerExists("score", 7));
-    EXPECT_FALSE(book().checkGlobalVariableListenerExists("score", 9));
-    EXPECT_FALSE(book().checkGlobalVariableListenerExists("lives", 7));
+    EXPECT_TRUE(store().checkGlobalVariableListenerExists("score", 7));
+    EXPECT_FALSE(store().checkGlobalVariableListenerExists("score", 9));
+    EXPECT_FALSE(store().checkGlobalVariableListenerExists("lives", 7));
 }
 
 TEST_F(Variables, AnOwnerThatLeavesHearsNothingMore) {
     listen("score", 7);
     listen("score", 9);
-    book().removeGlobalVariableListener("score", 7);
+    store().removeGlobalVariableListener("score", 7);
     EXPECT_EQ(owners("score"), std::vector<int>{9});
-    book().setGlobalVariable("score", 1);
+    store().setGlobalVariable("score", 1);
     EXPECT_EQ(journal, std::vector<std::string>{"9:score"});
 }
 
 TEST_F(Variables, TheLastOwnerTakesEveryListenerOfTheEventWithIt) {
     listen("score", 7);
     dispatcher().addCustomEventListener("score", [](EventCustom*) {});
-    book().removeGlobalVariableListener("score", 7);
-    EXPECT_TRUE(book().globalVariableListeners().empty());
+    store().removeGlobalVariableListener("score", 7);
+    EXPECT_TRUE(store().globalVariableListeners().empty());
     EXPECT_FALSE(dispatcher().hasCustomEventListener("score"));
 }
 
@@ -120,35 +119,46 @@ TEST_F(Variables, AnOwnerIdAloneLeavesEveryVariable) {
     listen("score", 7);
     listen("lives", 7);
     listen("lives", 9);
-    book().removeGlobalVariableListener("unheard", 7);
-    book().removeGlobalVariableListener("lives", 8);
+    store().removeGlobalVariableListener("unheard", 7);
+    store().removeGlobalVariableListener("lives", 8);
     EXPECT_EQ(owners("lives"), (std::vector<int>{7, 9}));
-    book().removeGlobalVariableListener(7);
-    EXPECT_EQ(book().globalVariableListeners().size(), 1u);
+    store().removeGlobalVariableListener(7);
+    EXPECT_EQ(store().globalVariableListeners().size(), 1u);
     EXPECT_EQ(owners("lives"), std::vector<int>{9});
-    book().setGlobalVariable("score", 1);
-    book().setGlobalVariable("lives", 2);
+    store().setGlobalVariable("score", 1);
+    store().setGlobalVariable("lives", 2);
     EXPECT_EQ(journal, std::vector<std::string>{"9:lives"});
 }
 
 TEST_F(Variables, AListenerMaySetAnotherVariableOrRemoveAnOwner) {
-    listen("score", 7, [](EventCustom*) {
-        book().setGlobalVariable("lives", 0);
-        book().removeGlobalVariableListener("score", 9);
+    listen("score", 7, [this](EventCustom*) {
+        store().setGlobalVariable("lives", 0);
+        store().removeGlobalVariableListener("score", 9);
     });
     listen("score", 9);
     listen("lives", 8);
-    book().setGlobalVariable("score", 10);
+    store().setGlobalVariable("score", 10);
     // Owner 9 was removed while the event was on its way.
     EXPECT_EQ(journal, (std::vector<std::string>{"7:score", "8:lives"}));
 }
 
 TEST_F(Variables, AnOwnerCanComeBackAfterLeaving) {
     listen("score", 7);
-    book().removeGlobalVariableListener(7);
+    store().removeGlobalVariableListener(7);
     listen("score", 7);
-    book().setGlobalVariable("score", 1);
+    store().setGlobalVariable("score", 1);
     EXPECT_EQ(journal, std::vector<std::string>{"7:score"});
+}
+
+TEST_F(Variables, TheTriggerEventsNameCannotBeBound) {
+    const auto refused = listen(quillon::triggerEventName, 7);
+    EXPECT_FALSE(refused->isRegistered());
+    EXPECT_FALSE(store().checkGlobalVariableListenerExists(quillon::triggerEventName, 7));
+    EXPECT_EQ(logged("a variable named quillon_trigger cannot be bound"), 1);
+    // It is still a variable like any other.
+    store().setGlobalVariable(quillon::triggerEventName, 3);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(quillon::parseVariable(quillon::triggerEventName), "3");
 }
 
 } // namespace

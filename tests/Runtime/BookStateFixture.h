@@ -30,7 +30,7 @@ protected:
 
     static quillon::BookManager& book() { return quillon::BookManager::getInstance(); }
     static void setVariable(const std::string& name, engine::ValueVector values) {
-        book().setGlobalVariable(name, values);
+        book().variables().setGlobalVariable(name, values);
     }
     static engine::EventDispatcher& dispatcher() {
         return engine::Director::getInstance().getEventDispatcher();

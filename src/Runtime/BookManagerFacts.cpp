@@ -1,0 +1,20 @@
+#include "Model/QLBook.h"
+#include "Model/QLPage.h"
+#include "Runtime/BookManager.h"
+
+namespace quillon {
+
+std::optional<BookFacts::Names> BookManager::bookNames() const {
+    if (!book_.book) return std::nullopt;
+    return Names{book_.book->getTitle(), book_.book->getAuthor(), book_.book->getCreationDate()};
+}
+
+std::optional<float> BookManager::pageTimeLimit() const {
+    const std::shared_ptr<QLPage> page = book_.book ? book_.book->getCurrentPage() : nullptr;
+    if (!page) return std::nullopt;
+    return page->getPageMaxTime();
+}
+
+float BookManager::stageBottom() const { return getAbsolutePosition({0.0f, 0.0f}, false).y; }
+
+} // namespace quillon
