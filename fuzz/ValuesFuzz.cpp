@@ -1,4 +1,4 @@
-// The value language on a book state that holds variables, expressions and properties, and a page
+// The value language on a store that holds variables, expressions and properties, and a page
 // layer with a few tagged nodes. An input that reads as a property list adds its own "variables",
 // "expressions" and "properties" as a book's would and gives its "values"; any other input gives one
 // text value a line. Each value goes through every typed and bindable reader, and each text also
@@ -12,15 +12,18 @@
 #include "Engine/Nodes/LayerColor.h"
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Scene/Director.h"
+#include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/Scene.h"
-#include "Model/QLBook.h"
-#include "Runtime/BookManager.h"
+#include "Values/BookFacts.h"
 #include "Values/Expressions.h"
 #include "Values/ValueReaders.h"
+#include "Values/ValueScope.h"
+#include "Values/VariableStore.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,7 +45,28 @@ ValueMap operation(const char* type, Value a, Value b = Value()) {
     return map;
 }
 
-// The book state every input starts from: references of every kind, a map and a list held by
+// A book open on a page of a minute with a book layer, its clocks a few seconds in and physics on.
+struct OpenBook : BookFacts {
+    std::shared_ptr<engine::Layer> layer;
+
+    std::optional<Names> bookNames() const override { return Names{"Values", "", ""}; }
+    std::optional<float> pageTimeLimit() const override { return 60.0f; }
+    float bookClock() const override { return 12.5f; }
+    float bookTimeLimit() const override { return -1.0f; }
+    float sceneClock() const override { return 2.25f; }
+    engine::Vec2 lastTouch() const override { return {0.5f, 0.5f}; }
+    engine::Size stageSize() const override { return {1136.0f, 639.0f}; }
+    float stageBottom() const override { return 0.0f; }
+    PhysicsSettings physicsSettings() const override {
+        PhysicsSettings settings;
+        settings.enabled = true;
+        return settings;
+    }
+    engine::Layer* bookLayer() const override { return layer.get(); }
+    engine::Layer* hudLayer() const override { return nullptr; }
+};
+
+// The store every input starts from: references of every kind, a map and a list held by
 // variables, an expression of each shape, and properties of the tagged nodes. Cycles come from the
 // seeds: each read of one follows references up to the limit, which every input would pay for here.
 ValueMap startingBook() {
@@ -182,21 +206,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto bytes = fuzz::bytesOf(data, size);
-    BookManager::reset();
     engine::Random::shared().seed(1);
-    auto& state = BookManager::getInstance();
-    const auto layer = pageLayer();
-    state.setBookLayerNode(layer.get());
-    auto book = std::make_shared<QLBook>();
-    book->setTitle("Values");
-    state.setBook(book);
-    book->setBookMap(startingBook());
-    book->loadStateVariables();
+    engine::EventDispatcher dispatcher;
+    VariableStore store{[&dispatcher]() -> engine::EventDispatcher& { return dispatcher; }};
+    OpenBook facts;
+    facts.layer = pageLayer();
+    const ValueScope scope(store, facts);
+    store.loadDefinitions(startingBook());
 
     ValueVector values;
     if (const auto map = engine::PropertyList::readString(bytes)) {
-        book->setBookMap(*map);
-        book->loadStateVariables();
+        store.loadDefinitions(*map);
         if (const auto found = map->find("values"); found != map->end())
             values = parseValueVector(found->second);
     } else {
@@ -207,14 +227,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const Value& value : values)
         readEverything(value);
-    for (const auto& [name, variable] : state.variables().globalVariables())
+    for (const auto& [name, variable] : store.globalVariables())
         readAsName(name);
-    for (const auto& [name, expression] : state.variables().globalExpressions())
+    for (const auto& [name, expression] : store.globalExpressions())
         readAsName(name);
-    for (const auto& [name, property] : state.variables().globalProperties())
+    for (const auto& [name, property] : store.globalProperties())
         readAsName(name);
-
-    state.setBookLayerNode(nullptr);
-    state.setBook(nullptr);
     return 0;
 }

@@ -79,8 +79,8 @@ public:
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event) = 0;
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event) = 0;
 
-    virtual bool getCancelsTouchesInView() const { return cancelsTouchesInView_; }
-    virtual void setCancelsTouchesInView(bool cancels) { cancelsTouchesInView_ = cancels; }
+    bool getCancelsTouchesInView() const { return cancelsTouchesInView_; }
+    void setCancelsTouchesInView(bool cancels) { cancelsTouchesInView_ = cancels; }
     // Abandons the sequence being recognized.
     virtual void stopGestureRecognition() { isRecognizing_ = false; }
 

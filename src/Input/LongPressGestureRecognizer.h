@@ -22,8 +22,8 @@ public:
     void stopGestureRecognition() override;
 
     // Seconds the finger must stay down.
-    virtual float getMinimumPressDuration() const { return minimumPressDuration_; }
-    virtual void setMinimumPressDuration(float seconds) { minimumPressDuration_ = seconds; }
+    float getMinimumPressDuration() const { return minimumPressDuration_; }
+    void setMinimumPressDuration(float seconds) { minimumPressDuration_ = seconds; }
 
     // Points the finger may be from where it went down when the press duration is over.
     float allowableMovement = 20.0f;

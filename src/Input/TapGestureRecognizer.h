@@ -23,8 +23,8 @@ public:
     // The count starts again.
     void stopGestureRecognition() override;
 
-    virtual unsigned getNumberOfTapsRequired() const { return numberOfTapsRequired_; }
-    virtual void setNumberOfTapsRequired(unsigned taps) { numberOfTapsRequired_ = taps; }
+    unsigned getNumberOfTapsRequired() const { return numberOfTapsRequired_; }
+    void setNumberOfTapsRequired(unsigned taps) { numberOfTapsRequired_ = taps; }
 
     int getCurrentTapCount() const { return currentTapCount_; }
 

@@ -7,26 +7,7 @@
 
 namespace quillon {
 
-namespace {
-
-// Each entry of a store list that has both keys names one entry of the store: its name is the first key
-// read as text (it may itself be a reference, resolved now), its content the second key, kept as it is.
-template <class Store, class Read>
-void loadStore(const engine::ValueMap& bookMap, const char* list, const char* nameKey, const char* contentKey,
-               Store& store, Read readContent) {
-    const auto entries = bookMap.find(list);
-    if (entries == bookMap.end()) return;
-    for (const auto& entry : parseValueVector(entries->second)) {
-        const engine::ValueMap map = parseValueMap(entry);
-        const auto name = map.find(nameKey);
-        const auto content = map.find(contentKey);
-        if (name == map.end() || content == map.end()) continue;
-        // A later entry with the same name wins.
-        store[parseString(name->second)] = readContent(content->second);
-    }
-}
-
-} // namespace
+namespace {} // namespace
 
 QLBook::QLBook() { engine::log("%s: %s", "Model/QLBook", "QLBook"); }
 
@@ -71,21 +52,7 @@ bool QLBook::readPages() {
 
 void QLBook::loadStateVariables() {
     if (bookMap_.empty()) return;
-    RunningBook& state = runningBook();
-
-    // The book's variables get the book's values; every other stored variable keeps its own.
-    auto variables = state.variables().getGlobalVariables();
-    loadStore(bookMap_, "variables", "variable", "values", variables, parseValueVector);
-    for (const auto& [name, values] : variables)
-        state.variables().setGlobalVariable(name, values);
-
-    auto expressions = state.variables().getGlobalExpressions();
-    loadStore(bookMap_, "expressions", "expression", "operator", expressions, parseValueMap);
-    state.variables().setGlobalExpressions(std::move(expressions));
-
-    auto properties = state.variables().getGlobalProperties();
-    loadStore(bookMap_, "properties", "property", "value", properties, parseValueMap);
-    state.variables().setGlobalProperties(std::move(properties));
+    runningBook().variables().loadDefinitions(bookMap_);
 }
 
 std::shared_ptr<QLPage> QLBook::getCurrentPage() const {

@@ -48,21 +48,21 @@ public:
     bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
 
     // The index of the page being shown. The book never bounds it; its readers test it.
-    virtual std::uint32_t getCurrentPageNumber() const { return book_.currentPageNumber; }
-    virtual void setCurrentPageNumber(std::uint32_t number) { book_.currentPageNumber = number; }
-    virtual engine::ValueMap getBookMap() const { return bookMap_; }
-    virtual void setBookMap(engine::ValueMap map) { bookMap_ = std::move(map); }
-    virtual std::string getTitle() const { return book_.title; }
-    virtual void setTitle(std::string title) { book_.title = std::move(title); }
-    virtual std::string getAuthor() const { return book_.author; }
-    virtual void setAuthor(std::string author) { book_.author = std::move(author); }
-    virtual std::string getCreationDate() const { return book_.creationDate; }
-    virtual void setCreationDate(std::string date) { book_.creationDate = std::move(date); }
+    std::uint32_t getCurrentPageNumber() const { return book_.currentPageNumber; }
+    void setCurrentPageNumber(std::uint32_t number) { book_.currentPageNumber = number; }
+    engine::ValueMap getBookMap() const { return bookMap_; }
+    void setBookMap(engine::ValueMap map) { bookMap_ = std::move(map); }
+    std::string getTitle() const { return book_.title; }
+    void setTitle(std::string title) { book_.title = std::move(title); }
+    std::string getAuthor() const { return book_.author; }
+    void setAuthor(std::string author) { book_.author = std::move(author); }
+    std::string getCreationDate() const { return book_.creationDate; }
+    void setCreationDate(std::string date) { book_.creationDate = std::move(date); }
     // Whether the host hides its title bar while the book is open.
-    virtual bool getHideHeader() const { return book_.hideHeader; }
-    virtual void setHideHeader(bool hide) { book_.hideHeader = hide; }
-    virtual Pages getPages() const { return book_.pages; }
-    virtual void setPages(Pages pages) { book_.pages = std::move(pages); }
+    bool getHideHeader() const { return book_.hideHeader; }
+    void setHideHeader(bool hide) { book_.hideHeader = hide; }
+    Pages getPages() const { return book_.pages; }
+    void setPages(Pages pages) { book_.pages = std::move(pages); }
 
     // Reads the pages of the book map, each a new page. Pages and their objects read the book's
     // variables, expressions and properties and the physics switch, so the book is opened first.

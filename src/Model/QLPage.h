@@ -53,40 +53,36 @@ public:
     // Reads the map in build mode; always succeeds.
     bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
 
-    virtual engine::ValueMap getStartValueMap() const { return page_.startValueMap; }
-    virtual void setStartValueMap(engine::ValueMap map) { page_.startValueMap = std::move(map); }
+    engine::ValueMap getStartValueMap() const { return page_.startValueMap; }
+    void setStartValueMap(engine::ValueMap map) { page_.startValueMap = std::move(map); }
     // Tags of objects to take off the stage at the next frame.
-    virtual engine::ValueVector getObjectsToRemove() const { return objectsToRemove_; }
-    virtual void setObjectsToRemove(engine::ValueVector tags) { objectsToRemove_ = std::move(tags); }
-    virtual engine::ValueVector getTriggersToRemove() const { return triggersToRemove_; }
-    virtual void setTriggersToRemove(engine::ValueVector triggers) {
-        triggersToRemove_ = std::move(triggers);
-    }
+    engine::ValueVector getObjectsToRemove() const { return objectsToRemove_; }
+    void setObjectsToRemove(engine::ValueVector tags) { objectsToRemove_ = std::move(tags); }
+    engine::ValueVector getTriggersToRemove() const { return triggersToRemove_; }
+    void setTriggersToRemove(engine::ValueVector triggers) { triggersToRemove_ = std::move(triggers); }
     // The next update empties the layers and puts the page on its layer again.
-    virtual bool getShouldCleanLayer() const { return page_.shouldCleanLayer; }
-    virtual void setShouldCleanLayer(bool clean) { page_.shouldCleanLayer = clean; }
-    virtual std::string getName() const { return page_.name; }
-    virtual void setName(std::string name) { page_.name = std::move(name); }
+    bool getShouldCleanLayer() const { return page_.shouldCleanLayer; }
+    void setShouldCleanLayer(bool clean) { page_.shouldCleanLayer = clean; }
+    std::string getName() const { return page_.name; }
+    void setName(std::string name) { page_.name = std::move(name); }
     // The page-clock reading at which the clock started; notStartedSentinel until it has.
-    virtual QLSecondDuration getPageStartDuration() const { return pageStartDuration_; }
-    virtual void setPageStartDuration(QLSecondDuration start) { pageStartDuration_ = start; }
+    QLSecondDuration getPageStartDuration() const { return pageStartDuration_; }
+    void setPageStartDuration(QLSecondDuration start) { pageStartDuration_ = start; }
     // The page clock: unscaled frame time accumulated while the page is on the stage.
-    virtual QLSecondDuration getPageCurrentDuration() const { return pageCurrentDuration_; }
-    virtual void setPageCurrentDuration(QLSecondDuration current) { pageCurrentDuration_ = current; }
-    virtual engine::ValueMap getPageTransition() const { return page_.pageTransition; }
-    virtual void setPageTransition(engine::ValueMap transition) {
-        page_.pageTransition = std::move(transition);
-    }
+    QLSecondDuration getPageCurrentDuration() const { return pageCurrentDuration_; }
+    void setPageCurrentDuration(QLSecondDuration current) { pageCurrentDuration_ = current; }
+    engine::ValueMap getPageTransition() const { return page_.pageTransition; }
+    void setPageTransition(engine::ValueMap transition) { page_.pageTransition = std::move(transition); }
     // None once the layer has gone with its page scene.
-    virtual engine::Layer* getLayer() const;
-    virtual void setLayer(engine::Layer* layer);
+    engine::Layer* getLayer() const;
+    void setLayer(engine::Layer* layer);
     // Seconds; -1 for no limit.
-    virtual float getPageMaxTime() const { return page_.pageMaxTime; }
-    virtual void setPageMaxTime(float seconds) { page_.pageMaxTime = seconds; }
-    virtual engine::ValueMap getPhysicsMap() const { return page_.physicsMap; }
-    virtual void setPhysicsMap(engine::ValueMap map) { page_.physicsMap = std::move(map); }
-    virtual engine::ValueVector getJoints() const { return page_.joints; }
-    virtual void setJoints(engine::ValueVector joints) { page_.joints = std::move(joints); }
+    float getPageMaxTime() const { return page_.pageMaxTime; }
+    void setPageMaxTime(float seconds) { page_.pageMaxTime = seconds; }
+    engine::ValueMap getPhysicsMap() const { return page_.physicsMap; }
+    void setPhysicsMap(engine::ValueMap map) { page_.physicsMap = std::move(map); }
+    engine::ValueVector getJoints() const { return page_.joints; }
+    void setJoints(engine::ValueVector joints) { page_.joints = std::move(joints); }
     // Fires every page trigger whose non-empty name is in the list.
     void fireTriggersWithName(const QLTriggerNameArray& names) override;
 

@@ -2,10 +2,32 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Scene/EventDispatcher.h"
+#include "Values/ValueReaders.h"
 
 #include <algorithm>
 
 namespace quillon {
+
+namespace {
+
+// Each entry of a store list that has both keys names one entry of the store: its name is the first key
+// read as text (it may itself be a reference, resolved now), its content the second key, kept as it is.
+template <class Store, class Read>
+void loadStore(const engine::ValueMap& bookMap, const char* list, const char* nameKey, const char* contentKey,
+               Store& store, Read readContent) {
+    const auto entries = bookMap.find(list);
+    if (entries == bookMap.end()) return;
+    for (const auto& entry : parseValueVector(entries->second)) {
+        const engine::ValueMap map = parseValueMap(entry);
+        const auto name = map.find(nameKey);
+        const auto content = map.find(contentKey);
+        if (name == map.end() || content == map.end()) continue;
+        // A later entry with the same name wins.
+        store[parseString(name->second)] = readContent(content->second);
+    }
+}
+
+} // namespace
 
 VariableStore::VariableStore(DispatcherSource dispatcher) : dispatcher_(std::move(dispatcher)) {}
 
@@ -20,6 +42,21 @@ void VariableStore::setGlobalExpressions(NamedMaps expressions) {
     expressions_.clear();
     for (auto& [name, expression] : expressions)
         expressions_.emplace(name, engine::Value(std::move(expression)));
+}
+
+void VariableStore::loadDefinitions(const engine::ValueMap& bookMap) {
+    VariableMap variables = variables_;
+    loadStore(bookMap, "variables", "variable", "values", variables, parseValueVector);
+    for (const auto& [name, values] : variables)
+        setGlobalVariable(name, values);
+
+    NamedMaps expressions = getGlobalExpressions();
+    loadStore(bookMap, "expressions", "expression", "operator", expressions, parseValueMap);
+    setGlobalExpressions(std::move(expressions));
+
+    NamedMaps properties = properties_;
+    loadStore(bookMap, "properties", "property", "value", properties, parseValueMap);
+    setGlobalProperties(std::move(properties));
 }
 
 void VariableStore::setGlobalVariable(const std::string& name, int value) {

@@ -71,6 +71,10 @@ public:
     // dispatcher, and with the name's last owner every listener of that event does.
     void removeGlobalVariableListener(const std::string& name, int ownerId);
     void removeGlobalVariableListener(int ownerId) { removeGlobalVariableListener(std::string(), ownerId); }
+    // The variables, expressions and properties that a book's description defines: the book's variables
+    // get the book's values, every other stored one keeps its own. A name may be a reference, resolved
+    // now through the store in scope.
+    void loadDefinitions(const engine::ValueMap& bookMap);
     // Every listened name leaves the dispatcher with all its listeners, and no owner is left.
     void dropGlobalVariableListeners();
 

@@ -56,7 +56,7 @@ public:
     // The anchor is a fraction of the content size: the pivot of scale and rotation, and (unless the
     // node ignores it) the point that the position names.
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
-    virtual void setAnchorPoint(Vec2 anchor);
+    void setAnchorPoint(Vec2 anchor);
     Vec2 getAnchorPointInPoints() const { return anchorInPoints_; }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
     void setIgnoreAnchorPointForPosition(bool ignore);
@@ -81,7 +81,7 @@ public:
     void setRotation(float degrees);
 
     bool isVisible() const { return visible_; }
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible) { visible_ = visible; }
 
     // Opacity 0..255 and colour reach children only where the node cascades them (labels and menus).
     std::uint8_t getOpacity() const { return opacity_; }
@@ -146,7 +146,7 @@ public:
     virtual void draw(Renderer& renderer, const Mat4& transform);
     ProgramState* getProgramState() const { return programState_.get(); }
     const std::shared_ptr<ProgramState>& getProgramStateShared() const { return programState_; }
-    virtual void setProgramState(std::shared_ptr<ProgramState> state) { programState_ = std::move(state); }
+    void setProgramState(std::shared_ptr<ProgramState> state) { programState_ = std::move(state); }
 
     // Actions run through the director's action manager. Actions of a node that is not on the stage wait.
     Action* runAction(std::shared_ptr<Action> action);

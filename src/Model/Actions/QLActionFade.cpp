@@ -10,27 +10,26 @@
 
 namespace quillon {
 
-void QLActionBlink::readKeys(const engine::ValueMap& map) {
+void Blink::read(Blink& fields, const engine::ValueMap& map) {
     float blinks = 0.0f;
     if (!readFloat(map, "num_blinks", blinks)) return;
     // Truncated towards zero; a count beyond what an int holds is held at its end.
     constexpr float most = 2147483520.0f; // the largest float below 2^31
-    fields_.numBlinks =
-        std::isnan(blinks) ? 0 : static_cast<int>(std::trunc(std::clamp(blinks, -most, most)));
+    fields.numBlinks = std::isnan(blinks) ? 0 : static_cast<int>(std::trunc(std::clamp(blinks, -most, most)));
 }
 
-std::shared_ptr<engine::ActionInterval> QLActionBlink::makeAction(engine::Node&) {
-    return engine::Blink::create(getDuration(), fields_.numBlinks);
+std::shared_ptr<engine::ActionInterval> Blink::make(const Blink& fields, float duration) {
+    return engine::Blink::create(duration, fields.numBlinks);
 }
 
-void QLActionFadeTo::readKeys(const engine::ValueMap& map) {
-    fields_.opacity = parseFloat(requireKey(map, "opacity")) * 255.0f;
+void FadeTo::read(FadeTo& fields, const engine::ValueMap& map) {
+    fields.opacity = parseFloat(requireKey(map, "opacity")) * 255.0f;
 }
 
-std::shared_ptr<engine::ActionInterval> QLActionFadeTo::makeAction(engine::Node&) {
+std::shared_ptr<engine::ActionInterval> FadeTo::make(const FadeTo& fields, float duration) {
     // Clamped rather than cut to a byte, so that an opacity a little above 1 stays opaque.
-    const float opacity = std::isnan(fields_.opacity) ? 0.0f : std::clamp(fields_.opacity, 0.0f, 255.0f);
-    return engine::FadeTo::create(getDuration(), static_cast<std::uint8_t>(opacity));
+    const float opacity = std::isnan(fields.opacity) ? 0.0f : std::clamp(fields.opacity, 0.0f, 255.0f);
+    return engine::FadeTo::create(duration, static_cast<std::uint8_t>(opacity));
 }
 
 void QLTintAction::setup() {

@@ -9,40 +9,32 @@
 // so in the log.
 namespace quillon {
 
-struct BlinkFields {
+// "blink": "num_blinks" (truncated to a whole number), when present, blinks over the duration.
+struct Blink {
+    static constexpr unsigned flag = nodeActionFlag;
+    int getNumBlinks() const { return numBlinks; }
+    void setNumBlinks(int blinks) { numBlinks = blinks; }
+    static void read(Blink& fields, const engine::ValueMap& map);
+    static std::shared_ptr<engine::ActionInterval> make(const Blink& fields, float duration);
+
+protected:
     int numBlinks = 1;
 };
-// "blink": "num_blinks" (truncated to a whole number), when present, blinks over the duration.
-class QLActionBlink : public QLIntervalKind<BlinkFields> {
-public:
-    QLActionBlink() = default;
-    explicit QLActionBlink(const engine::ValueMap& map) { initWithValueMap(map); }
+using QLActionBlink = TimedKind<Blink>;
 
-    virtual int getNumBlinks() const { return fields_.numBlinks; }
-    virtual void setNumBlinks(int blinks) { fields_.numBlinks = blinks; }
-
-protected:
-    void readKeys(const engine::ValueMap& map) override;
-    std::shared_ptr<engine::ActionInterval> makeAction(engine::Node& node) override;
-};
-
-struct FadeFields {
-    float opacity = 255.0f;
-};
 // "fade_to": "opacity", 0 to 1, required. The field holds it on the node's scale of 0 to 255; a value
 // outside 0 to 1 fades to the nearer end.
-class QLActionFadeTo : public QLIntervalKind<FadeFields> {
-public:
-    QLActionFadeTo() = default;
-    explicit QLActionFadeTo(const engine::ValueMap& map) { initWithValueMap(map); }
-
-    virtual float getOpacity() const { return fields_.opacity; }
-    virtual void setOpacity(float opacity) { fields_.opacity = opacity; }
+struct FadeTo {
+    static constexpr unsigned flag = nodeActionFlag;
+    float getOpacity() const { return opacity; }
+    void setOpacity(float value) { opacity = value; }
+    static void read(FadeTo& fields, const engine::ValueMap& map);
+    static std::shared_ptr<engine::ActionInterval> make(const FadeTo& fields, float duration);
 
 protected:
-    void readKeys(const engine::ValueMap& map) override;
-    std::shared_ptr<engine::ActionInterval> makeAction(engine::Node& node) override;
+    float opacity = 255.0f;
 };
+using QLActionFadeTo = TimedKind<FadeTo>;
 
 struct TintFields {
     std::vector<int> color;
@@ -72,8 +64,8 @@ public:
     QLActionTintTo() : QLTintAction("tint_color", 255) {}
     explicit QLActionTintTo(const engine::ValueMap& map) : QLActionTintTo() { initWithValueMap(map); }
 
-    virtual std::vector<int> getTintColor() const { return fields_.color; }
-    virtual void setTintColor(std::vector<int> color) { fields_.color = std::move(color); }
+    std::vector<int> getTintColor() const { return fields_.color; }
+    void setTintColor(std::vector<int> color) { fields_.color = std::move(color); }
 
 protected:
     std::shared_ptr<engine::ActionInterval> makeAction(engine::Node& node) override;
@@ -86,8 +78,8 @@ public:
     QLActionTintBy() : QLTintAction("delta_color", 0) {}
     explicit QLActionTintBy(const engine::ValueMap& map) : QLActionTintBy() { initWithValueMap(map); }
 
-    virtual std::vector<int> getDeltaTintColor() const { return fields_.color; }
-    virtual void setDeltaTintColor(std::vector<int> color) { fields_.color = std::move(color); }
+    std::vector<int> getDeltaTintColor() const { return fields_.color; }
+    void setDeltaTintColor(std::vector<int> color) { fields_.color = std::move(color); }
 
 protected:
     std::shared_ptr<engine::ActionInterval> makeAction(engine::Node& node) override;

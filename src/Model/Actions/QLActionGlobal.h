@@ -29,8 +29,8 @@ public:
     // Runs the command on the page; returns no engine action.
     std::shared_ptr<engine::ActionInterval> createFromActionMap(QLPage* page) override;
 
-    virtual engine::ValueMap getPageActionMap() const { return pageActionMap_; }
-    virtual void setPageActionMap(engine::ValueMap map) { pageActionMap_ = std::move(map); }
+    engine::ValueMap getPageActionMap() const { return pageActionMap_; }
+    void setPageActionMap(engine::ValueMap map) { pageActionMap_ = std::move(map); }
 
 private:
     engine::ValueMap pageActionMap_;

@@ -45,8 +45,8 @@ public:
     explicit QLActionVelocity(const engine::ValueMap& map) : QLActionVelocity() { initWithValueMap(map); }
 
     // Window points per second.
-    virtual engine::Vec2 getVelocity() const { return motion_; }
-    virtual void setVelocity(engine::Vec2 velocity) { motion_ = velocity; }
+    engine::Vec2 getVelocity() const { return motion_; }
+    void setVelocity(engine::Vec2 velocity) { motion_ = velocity; }
 
 protected:
     engine::Vec2 converted(engine::Vec2 point) const override;
@@ -59,8 +59,8 @@ public:
     QLActionGrowth() : QLObjectMotionAction("growth") {}
     explicit QLActionGrowth(const engine::ValueMap& map) : QLActionGrowth() { initWithValueMap(map); }
 
-    virtual engine::Vec2 getGrowth() const { return motion_; }
-    virtual void setGrowth(engine::Vec2 growth) { motion_ = growth; }
+    engine::Vec2 getGrowth() const { return motion_; }
+    void setGrowth(engine::Vec2 growth) { motion_ = growth; }
 
 protected:
     void apply(QLObject& object) const override;

@@ -35,8 +35,8 @@ public:
                                                                 engine::Node* node) override;
     unsigned getDefaultActionFlag() override { return transformActionFlag; }
 
-    virtual std::string getVariation() const { return instant_.variation; }
-    virtual void setVariation(std::string variation) { instant_.variation = std::move(variation); }
+    std::string getVariation() const { return instant_.variation; }
+    void setVariation(std::string variation) { instant_.variation = std::move(variation); }
 
     // The run path of the change.
     void runAction(engine::Layer& layer, engine::Node& node,

@@ -21,12 +21,12 @@ struct BezierFields {
 // until the engine action is made.
 class QLBezierAction : public QLIntervalKind<BezierFields, transformActionFlag> {
 public:
-    virtual engine::Vec2 getControlPointOne() const { return fields_.controlPointOne; }
-    virtual void setControlPointOne(engine::Vec2 point) { fields_.controlPointOne = point; }
-    virtual engine::Vec2 getControlPointTwo() const { return fields_.controlPointTwo; }
-    virtual void setControlPointTwo(engine::Vec2 point) { fields_.controlPointTwo = point; }
-    virtual engine::Vec2 getEndPoint() const { return fields_.endPoint; }
-    virtual void setEndPoint(engine::Vec2 point) { fields_.endPoint = point; }
+    engine::Vec2 getControlPointOne() const { return fields_.controlPointOne; }
+    void setControlPointOne(engine::Vec2 point) { fields_.controlPointOne = point; }
+    engine::Vec2 getControlPointTwo() const { return fields_.controlPointTwo; }
+    void setControlPointTwo(engine::Vec2 point) { fields_.controlPointTwo = point; }
+    engine::Vec2 getEndPoint() const { return fields_.endPoint; }
+    void setEndPoint(engine::Vec2 point) { fields_.endPoint = point; }
 
 protected:
     void readKeys(const engine::ValueMap& map) override;
@@ -63,10 +63,10 @@ struct SplineFields {
 // first.
 class QLSplineAction : public QLIntervalKind<SplineFields, transformActionFlag> {
 public:
-    virtual engine::ValueVector getControlPoints() const { return fields_.controlPoints; }
-    virtual void setControlPoints(engine::ValueVector points) { fields_.controlPoints = std::move(points); }
-    virtual float getTension() const { return fields_.tension; }
-    virtual void setTension(float tension) { fields_.tension = tension; }
+    engine::ValueVector getControlPoints() const { return fields_.controlPoints; }
+    void setControlPoints(engine::ValueVector points) { fields_.controlPoints = std::move(points); }
+    float getTension() const { return fields_.tension; }
+    void setTension(float tension) { fields_.tension = tension; }
 
 protected:
     void beginBuild() override { fields_ = {}; }

@@ -25,8 +25,8 @@ public:
                                                                 engine::Node* node) override;
 
     // The child action maps of the last run, in playing order.
-    virtual engine::ValueVector getActions() const { return sequence_.actions; }
-    virtual void setActions(engine::ValueVector actions) { sequence_.actions = std::move(actions); }
+    engine::ValueVector getActions() const { return sequence_.actions; }
+    void setActions(engine::ValueVector actions) { sequence_.actions = std::move(actions); }
 
 private:
     struct SequenceFields {
@@ -51,8 +51,8 @@ public:
     std::shared_ptr<engine::ActionInterval> createFromActionMap(engine::Layer* layer,
                                                                 engine::Node* node) override;
 
-    virtual int getStopTag() const { return stop_.stopTag; }
-    virtual void setStopTag(int tag) { stop_.stopTag = tag; }
+    int getStopTag() const { return stop_.stopTag; }
+    void setStopTag(int tag) { stop_.stopTag = tag; }
 
 private:
     struct StopFields {

@@ -28,8 +28,8 @@ public:
                                                                 engine::Node* node) override;
 
     // The map last read from "shader".
-    virtual engine::ValueMap getShader() const { return shader_.shader; }
-    virtual void setShader(engine::ValueMap shader) { shader_.shader = std::move(shader); }
+    engine::ValueMap getShader() const { return shader_.shader; }
+    void setShader(engine::ValueMap shader) { shader_.shader = std::move(shader); }
 
     // Installs a shader map on the node: a new program from "vertex" and "fragment" (file names of the
     // book, or of the app's assets when local), the built-in uniforms WinSize, inputParamX, inputParamY

@@ -39,93 +39,92 @@ const PointKeys skewKeys{"skew_x", "skew_y", "skew_xy"};
 
 } // namespace
 
-void QLActionMoveBy::readKeys(const engine::ValueMap& map) {
-    readPointMap(parseValueMap(requireKey(map, "delta")), fields_.relativeDelta, XyReading::Twice);
+void MoveBy::read(MoveBy& fields, const engine::ValueMap& map) {
+    readPointMap(parseValueMap(requireKey(map, "delta")), fields.relativeDelta, XyReading::Twice);
 }
 
-std::shared_ptr<engine::ActionInterval> QLActionMoveBy::makeAction(engine::Node&) {
-    return engine::MoveBy::create(getDuration(), distanceOf(fields_.relativeDelta));
+std::shared_ptr<engine::ActionInterval> MoveBy::make(const MoveBy& fields, float duration) {
+    return engine::MoveBy::create(duration, distanceOf(fields.relativeDelta));
 }
 
-void QLActionMoveTo::readKeys(const engine::ValueMap& map) {
-    readPointMap(parseValueMap(requireKey(map, "position")), fields_.relativeLocation, XyReading::Twice);
+void MoveTo::read(MoveTo& fields, const engine::ValueMap& map) {
+    readPointMap(parseValueMap(requireKey(map, "position")), fields.relativeLocation, XyReading::Twice);
 }
 
-std::shared_ptr<engine::ActionInterval> QLActionMoveTo::makeAction(engine::Node&) {
-    return engine::MoveTo::create(getDuration(), pointOf(fields_.relativeLocation));
+std::shared_ptr<engine::ActionInterval> MoveTo::make(const MoveTo& fields, float duration) {
+    return engine::MoveTo::create(duration, pointOf(fields.relativeLocation));
 }
 
-void QLActionJumpBy::readKeys(const engine::ValueMap& map) {
-    readPresentPair(map, "delta", fields_.deltaJumpX, fields_.deltaJumpY);
-    readFloat(map, "jump_height", fields_.jumpHeight);
-    readInt(map, "num_jumps", fields_.numJumps);
+void JumpFields::readJump(JumpFields& fields, const engine::ValueMap& map) {
+    readFloat(map, "jump_height", fields.jumpHeight);
+    readInt(map, "num_jumps", fields.numJumps);
 }
 
-std::shared_ptr<engine::ActionInterval> QLActionJumpBy::makeAction(engine::Node&) {
-    return engine::JumpBy::create(getDuration(), distanceOf({fields_.deltaJumpX, fields_.deltaJumpY}),
-                                  jumpHeightOf(fields_.jumpHeight), fields_.numJumps);
+void JumpBy::read(JumpBy& fields, const engine::ValueMap& map) {
+    readPresentPair(map, "delta", fields.deltaJumpX, fields.deltaJumpY);
+    readJump(fields, map);
 }
 
-void QLActionJumpTo::readKeys(const engine::ValueMap& map) {
-    engine::Vec2 position{fields_.jumpX, fields_.jumpY};
+std::shared_ptr<engine::ActionInterval> JumpBy::make(const JumpBy& fields, float duration) {
+    return engine::JumpBy::create(duration, distanceOf({fields.deltaJumpX, fields.deltaJumpY}),
+                                  jumpHeightOf(fields.jumpHeight), fields.numJumps);
+}
+
+void JumpTo::read(JumpTo& fields, const engine::ValueMap& map) {
+    engine::Vec2 position{fields.jumpX, fields.jumpY};
     readPresentPoint(map, "position", position, XyReading::Twice);
-    fields_.jumpX = position.x;
-    fields_.jumpY = position.y;
-    readFloat(map, "jump_height", fields_.jumpHeight);
-    readInt(map, "num_jumps", fields_.numJumps);
+    fields.jumpX = position.x;
+    fields.jumpY = position.y;
+    readJump(fields, map);
 }
 
-std::shared_ptr<engine::ActionInterval> QLActionJumpTo::makeAction(engine::Node&) {
-    return engine::JumpTo::create(getDuration(), pointOf({fields_.jumpX, fields_.jumpY}),
-                                  jumpHeightOf(fields_.jumpHeight), fields_.numJumps);
+std::shared_ptr<engine::ActionInterval> JumpTo::make(const JumpTo& fields, float duration) {
+    return engine::JumpTo::create(duration, pointOf({fields.jumpX, fields.jumpY}),
+                                  jumpHeightOf(fields.jumpHeight), fields.numJumps);
 }
 
-void QLActionRotateBy::readKeys(const engine::ValueMap& map) {
-    fields_.angle = parseFloat(requireKey(map, "angle"));
+void AngleFields::read(AngleFields& fields, const engine::ValueMap& map) {
+    fields.angle = parseFloat(requireKey(map, "angle"));
 }
 
-std::shared_ptr<engine::ActionInterval> QLActionRotateBy::makeAction(engine::Node&) {
-    return engine::RotateBy::create(getDuration(), fields_.angle);
+std::shared_ptr<engine::ActionInterval> RotateBy::make(const RotateBy& fields, float duration) {
+    return engine::RotateBy::create(duration, fields.angle);
 }
 
-void QLActionRotateTo::readKeys(const engine::ValueMap& map) {
-    fields_.angle = parseFloat(requireKey(map, "angle"));
+std::shared_ptr<engine::ActionInterval> RotateTo::make(const RotateTo& fields, float duration) {
+    return engine::RotateTo::create(duration, fields.angle);
 }
 
-std::shared_ptr<engine::ActionInterval> QLActionRotateTo::makeAction(engine::Node&) {
-    return engine::RotateTo::create(getDuration(), fields_.angle);
+void ScaleBy::read(ScaleBy& fields, const engine::ValueMap& map) {
+    readPresentPair(map, "delta", fields.scaleX, fields.scaleY);
 }
 
-void QLActionScaleBy::readKeys(const engine::ValueMap& map) {
-    readPresentPair(map, "delta", fields_.scaleX, fields_.scaleY);
+std::shared_ptr<engine::ActionInterval> ScaleBy::make(const ScaleBy& fields, float duration) {
+    return engine::ScaleBy::create(duration, fields.scaleX, fields.scaleY);
 }
 
-std::shared_ptr<engine::ActionInterval> QLActionScaleBy::makeAction(engine::Node&) {
-    return engine::ScaleBy::create(getDuration(), fields_.scaleX, fields_.scaleY);
+void ScaleTo::read(ScaleTo& fields, const engine::ValueMap& map) {
+    readPresentPair(map, "scale", fields.scaleX, fields.scaleY);
 }
 
-void QLActionScaleTo::readKeys(const engine::ValueMap& map) {
-    readPresentPair(map, "scale", fields_.scaleX, fields_.scaleY);
+std::shared_ptr<engine::ActionInterval> ScaleTo::make(const ScaleTo& fields, float duration) {
+    return engine::ScaleTo::create(duration, fields.scaleX, fields.scaleY);
 }
 
-std::shared_ptr<engine::ActionInterval> QLActionScaleTo::makeAction(engine::Node&) {
-    return engine::ScaleTo::create(getDuration(), fields_.scaleX, fields_.scaleY);
+void SkewBy::read(SkewBy& fields, const engine::ValueMap& map) {
+    readPresentPair(map, "delta", fields.deltaSkewX, fields.deltaSkewY, skewKeys);
 }
 
-void QLActionSkewBy::readKeys(const engine::ValueMap& map) {
-    readPresentPair(map, "delta", fields_.deltaSkewX, fields_.deltaSkewY, skewKeys);
+std::shared_ptr<engine::ActionInterval> SkewBy::make(const SkewBy& fields, float duration) {
+    return engine::SkewBy::create(duration, fields.deltaSkewX, fields.deltaSkewY);
 }
 
-std::shared_ptr<engine::ActionInterval> QLActionSkewBy::makeAction(engine::Node&) {
-    return engine::SkewBy::create(getDuration(), fields_.deltaSkewX, fields_.deltaSkewY);
+void SkewTo::read(SkewTo& fields, const engine::ValueMap& map) {
+    readPresentPair(map, "skew", fields.skewX, fields.skewY, skewKeys);
 }
 
-void QLActionSkewTo::readKeys(const engine::ValueMap& map) {
-    readPresentPair(map, "skew", fields_.skewX, fields_.skewY, skewKeys);
-}
-
-std::shared_ptr<engine::ActionInterval> QLActionSkewTo::makeAction(engine::Node&) {
-    return engine::SkewTo::create(getDuration(), fields_.skewX, fields_.skewY);
+std::shared_ptr<engine::ActionInterval> SkewTo::make(const SkewTo& fields, float duration) {
+    return engine::SkewTo::create(duration, fields.skewX, fields.skewY);
 }
 
 } // namespace quillon

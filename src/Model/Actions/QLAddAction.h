@@ -33,8 +33,8 @@ public:
                                                                 engine::Node* node) override;
 
     // The action map, kept only when it has "additions"; empty otherwise.
-    virtual engine::ValueMap getAddMap() const { return add_.addMap; }
-    virtual void setAddMap(engine::ValueMap map) { add_.addMap = std::move(map); }
+    engine::ValueMap getAddMap() const { return add_.addMap; }
+    void setAddMap(engine::ValueMap map) { add_.addMap = std::move(map); }
 
 private:
     struct AddFields {

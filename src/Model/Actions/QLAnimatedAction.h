@@ -31,8 +31,8 @@ public:
     std::shared_ptr<engine::Action> getPreppedAction(std::shared_ptr<engine::ActionInterval> action) override;
 
     // Seconds.
-    virtual float getDuration() const { return timed_.duration; }
-    virtual void setDuration(float seconds) { timed_.duration = seconds; }
+    float getDuration() const { return timed_.duration; }
+    void setDuration(float seconds) { timed_.duration = seconds; }
 
     // The run path: re-targets by the target tag (the layer's child, else the head-up layer's, else the
     // book layer's) and runs the prepped action on the target.

@@ -26,8 +26,8 @@ public:
     std::shared_ptr<engine::ActionInterval> createFromActionMap(engine::Layer* layer,
                                                                 engine::Node* node) override;
 
-    virtual QLTriggerNameArray getTriggerNames() const { return triggerNames_; }
-    virtual void setTriggerNames(QLTriggerNameArray names) { triggerNames_ = std::move(names); }
+    QLTriggerNameArray getTriggerNames() const { return triggerNames_; }
+    void setTriggerNames(QLTriggerNameArray names) { triggerNames_ = std::move(names); }
 
 private:
     QLTriggerNameArray triggerNames_;

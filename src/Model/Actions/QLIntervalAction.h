@@ -42,4 +42,31 @@ protected:
     Fields fields_;
 };
 
+// An interval kind made whole from a description, for the kinds that differ only in their fields and
+// their engine action. The description holds the fields with their defaults and accessors (public
+// accessors, protected fields), `flag`, the flag its engine actions carry, and two functions:
+//   static void read(Description& fields, const engine::ValueMap& map);
+//   static std::shared_ptr<engine::ActionInterval> make(const Description& fields, float duration);
+// The fields are put back to their defaults by setup().
+template <class Description> class TimedKind : public QLIntervalAction, public Description {
+public:
+    TimedKind() = default;
+    explicit TimedKind(const engine::ValueMap& map) { initWithValueMap(map); }
+    ~TimedKind() override { fields() = {}; }
+    void setup() override {
+        QLIntervalAction::setup();
+        fields() = {};
+    }
+    unsigned getDefaultActionFlag() override { return Description::flag; }
+
+protected:
+    void readKeys(const engine::ValueMap& map) override { Description::read(fields(), map); }
+    std::shared_ptr<engine::ActionInterval> makeAction(engine::Node&) override {
+        return Description::make(fields(), getDuration());
+    }
+
+private:
+    Description& fields() { return *this; }
+};
+
 } // namespace quillon

@@ -4,6 +4,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Scene/Node.h"
 #include "Model/GuardedRead.h"
+#include "Model/TrackList.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {
@@ -79,15 +80,9 @@ void QLNodeAction::trackProperties(std::string, std::string) {}
 
 void QLNodeAction::trackProperties() {
     if (action_.track.empty() || node_.expired()) return;
-    for (const engine::Value& entry : action_.track) {
-        const engine::ValueMap item = parseValueMap(entry);
-        const auto property = item.find("property");
-        const auto source = item.find("track");
-        if (property == item.end() || source == item.end()) continue;
-        const std::string name = parseString(property->second);
-        const std::string value = trackedValue(parseValueMap(source->second));
-        if (!name.empty() && !value.empty() && !node_.expired()) trackProperties(name, value);
-    }
+    evaluateTrack(
+        action_.track, [this] { return !node_.expired(); }, trackedValue,
+        [this](std::string name, std::string value) { trackProperties(std::move(name), std::move(value)); });
 }
 
 std::string trackedValue(const engine::ValueMap& source) {

@@ -37,33 +37,33 @@ public:
     void setup() override;
     bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
 
-    virtual std::shared_ptr<engine::Node> getNode() const { return node_.lock(); }
-    virtual void setNode(std::shared_ptr<engine::Node> node) { node_ = node; }
+    std::shared_ptr<engine::Node> getNode() const { return node_.lock(); }
+    void setNode(std::shared_ptr<engine::Node> node) { node_ = node; }
     // The action's book map, unresolved.
-    virtual engine::ValueMap getActionMap() const { return action_.actionMap; }
-    virtual void setActionMap(engine::ValueMap map) { action_.actionMap = std::move(map); }
-    virtual bool getReverseAction() const { return action_.reverseAction; }
-    virtual void setReverseAction(bool reverse) { action_.reverseAction = reverse; }
+    engine::ValueMap getActionMap() const { return action_.actionMap; }
+    void setActionMap(engine::ValueMap map) { action_.actionMap = std::move(map); }
+    bool getReverseAction() const { return action_.reverseAction; }
+    void setReverseAction(bool reverse) { action_.reverseAction = reverse; }
     // 0 plays once, n > 0 plays n times in all, n < 0 repeats for ever.
-    virtual int getRepeatAction() const { return action_.repeatAction; }
-    virtual void setRepeatAction(int repeat) { action_.repeatAction = repeat; }
-    virtual engine::ValueMap getEaseMap() const { return action_.easeMap; }
-    virtual void setEaseMap(engine::ValueMap map) { action_.easeMap = std::move(map); }
-    virtual std::string getName() const { return name_; }
-    virtual void setName(std::string name) { name_ = std::move(name); }
+    int getRepeatAction() const { return action_.repeatAction; }
+    void setRepeatAction(int repeat) { action_.repeatAction = repeat; }
+    engine::ValueMap getEaseMap() const { return action_.easeMap; }
+    void setEaseMap(engine::ValueMap map) { action_.easeMap = std::move(map); }
+    std::string getName() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
     // 0: the node the runner gives; -1: the page's layer; otherwise the tag of a page object.
-    virtual int getTargetTag() const { return action_.targetTag; }
-    virtual void setTargetTag(int tag) { action_.targetTag = tag; }
+    int getTargetTag() const { return action_.targetTag; }
+    void setTargetTag(int tag) { action_.targetTag = tag; }
     // The engine action tag of the wrapped engine action.
-    virtual int getActionTag() const { return actionTag_; }
-    virtual void setActionTag(int tag) { actionTag_ = tag; }
-    virtual bool getLocalPath() const { return action_.localPath; }
-    virtual void setLocalPath(bool localPath) { action_.localPath = localPath; }
+    int getActionTag() const { return actionTag_; }
+    void setActionTag(int tag) { actionTag_ = tag; }
+    bool getLocalPath() const { return action_.localPath; }
+    void setLocalPath(bool localPath) { action_.localPath = localPath; }
     // Seconds before the engine action starts; for timed book actions also the book time they run at.
-    virtual float getDelay() const { return action_.delay; }
-    virtual void setDelay(float seconds) { action_.delay = seconds; }
-    virtual engine::ValueVector getTrack() const { return action_.track; }
-    virtual void setTrack(engine::ValueVector track) { action_.track = std::move(track); }
+    float getDelay() const { return action_.delay; }
+    void setDelay(float seconds) { action_.delay = seconds; }
+    engine::ValueVector getTrack() const { return action_.track; }
+    void setTrack(engine::ValueVector track) { action_.track = std::move(track); }
 
     // Runs the action; either argument may be none. The base builds and drops the result, so a kind
     // that runs an engine action overrides this.

@@ -29,17 +29,17 @@ public:
                                                                 engine::Node* node) override;
 
     // Relative to the book's assets.
-    virtual std::string getSoundPath() const { return sound_.soundPath; }
-    virtual void setSoundPath(std::string path) { sound_.soundPath = std::move(path); }
-    virtual float getVolume() const { return sound_.volume; }
-    virtual void setVolume(float volume) { sound_.volume = volume; }
+    std::string getSoundPath() const { return sound_.soundPath; }
+    void setSoundPath(std::string path) { sound_.soundPath = std::move(path); }
+    float getVolume() const { return sound_.volume; }
+    void setVolume(float volume) { sound_.volume = volume; }
     // Seconds: the end of the fade-out, and how long a named effect stays findable.
-    virtual float getDuration() const { return sound_.duration; }
-    virtual void setDuration(float seconds) { sound_.duration = seconds; }
-    virtual bool getRepeat() const { return sound_.repeat; }
-    virtual void setRepeat(bool repeat) { sound_.repeat = repeat; }
-    virtual std::string getAudioType() const { return sound_.audioType; }
-    virtual void setAudioType(std::string type) { sound_.audioType = std::move(type); }
+    float getDuration() const { return sound_.duration; }
+    void setDuration(float seconds) { sound_.duration = seconds; }
+    bool getRepeat() const { return sound_.repeat; }
+    void setRepeat(bool repeat) { sound_.repeat = repeat; }
+    std::string getAudioType() const { return sound_.audioType; }
+    void setAudioType(std::string type) { sound_.audioType = std::move(type); }
 
 private:
     // Every field that setup() puts back, with its default.

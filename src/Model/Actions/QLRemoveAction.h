@@ -28,8 +28,8 @@ public:
                                                                 engine::Node* node) override;
 
     // The action map, kept only when it has "removals"; empty otherwise.
-    virtual engine::ValueMap getRemoveMap() const { return remove_.removeMap; }
-    virtual void setRemoveMap(engine::ValueMap map) { remove_.removeMap = std::move(map); }
+    engine::ValueMap getRemoveMap() const { return remove_.removeMap; }
+    void setRemoveMap(engine::ValueMap map) { remove_.removeMap = std::move(map); }
 
 private:
     struct RemoveFields {

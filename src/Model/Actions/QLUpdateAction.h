@@ -28,8 +28,8 @@ public:
     std::shared_ptr<engine::ActionInterval> createFromActionMap(engine::Layer* layer,
                                                                 engine::Node* node) override;
 
-    virtual engine::ValueMap getUpdateMap() const { return update_.updateMap; }
-    virtual void setUpdateMap(engine::ValueMap map) { update_.updateMap = std::move(map); }
+    engine::ValueMap getUpdateMap() const { return update_.updateMap; }
+    void setUpdateMap(engine::ValueMap map) { update_.updateMap = std::move(map); }
 
 private:
     // Every field that setup() puts back, with its default.

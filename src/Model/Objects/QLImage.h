@@ -42,30 +42,30 @@ public:
     void trackProperties(std::string name, std::string value) override;
 
     // A picture file, or the frame's name with a sprite sheet.
-    virtual std::string getImagePath() const { return image_.imagePath; }
-    virtual void setImagePath(std::string path) { image_.imagePath = std::move(path); }
-    virtual std::string getSpriteSheetPlist() const { return image_.spriteSheetPlist; }
-    virtual void setSpriteSheetPlist(std::string path) { image_.spriteSheetPlist = std::move(path); }
+    std::string getImagePath() const { return image_.imagePath; }
+    void setImagePath(std::string path) { image_.imagePath = std::move(path); }
+    std::string getSpriteSheetPlist() const { return image_.spriteSheetPlist; }
+    void setSpriteSheetPlist(std::string path) { image_.spriteSheetPlist = std::move(path); }
     // Kept for the colour-picking hold interaction.
-    virtual bool getColorPicker() const { return image_.colorPicker; }
-    virtual void setColorPicker(bool picker) { image_.colorPicker = picker; }
-    virtual std::string getScreenshotPath() const { return image_.screenshotPath; }
-    virtual void setScreenshotPath(std::string path) { image_.screenshotPath = std::move(path); }
-    virtual std::string getSkeletonAtlasPath() const { return image_.skeletonAtlasPath; }
-    virtual void setSkeletonAtlasPath(std::string path) { image_.skeletonAtlasPath = std::move(path); }
-    virtual std::string getSkeletonJsonPath() const { return image_.skeletonJsonPath; }
-    virtual void setSkeletonJsonPath(std::string path) { image_.skeletonJsonPath = std::move(path); }
+    bool getColorPicker() const { return image_.colorPicker; }
+    void setColorPicker(bool picker) { image_.colorPicker = picker; }
+    std::string getScreenshotPath() const { return image_.screenshotPath; }
+    void setScreenshotPath(std::string path) { image_.screenshotPath = std::move(path); }
+    std::string getSkeletonAtlasPath() const { return image_.skeletonAtlasPath; }
+    void setSkeletonAtlasPath(std::string path) { image_.skeletonAtlasPath = std::move(path); }
+    std::string getSkeletonJsonPath() const { return image_.skeletonJsonPath; }
+    void setSkeletonJsonPath(std::string path) { image_.skeletonJsonPath = std::move(path); }
     // Applied while the skeleton data is read.
-    virtual float getSkeletonScale() const { return image_.skeletonScale; }
-    virtual void setSkeletonScale(float scale) { image_.skeletonScale = scale; }
-    virtual std::string getSkeletonSkin() const { return image_.skeletonSkin; }
-    virtual void setSkeletonSkin(std::string skin) { image_.skeletonSkin = std::move(skin); }
+    float getSkeletonScale() const { return image_.skeletonScale; }
+    void setSkeletonScale(float scale) { image_.skeletonScale = scale; }
+    std::string getSkeletonSkin() const { return image_.skeletonSkin; }
+    void setSkeletonSkin(std::string skin) { image_.skeletonSkin = std::move(skin); }
     // Maps of "name_a", "name_b" and "time" (seconds).
-    virtual engine::ValueVector getSkeletonMixes() const { return image_.skeletonMixes; }
-    virtual void setSkeletonMixes(engine::ValueVector mixes) { image_.skeletonMixes = std::move(mixes); }
+    engine::ValueVector getSkeletonMixes() const { return image_.skeletonMixes; }
+    void setSkeletonMixes(engine::ValueVector mixes) { image_.skeletonMixes = std::move(mixes); }
     // Animation commands applied when the node is made.
-    virtual engine::ValueVector getSkeletonAnimations() const { return image_.skeletonAnimations; }
-    virtual void setSkeletonAnimations(engine::ValueVector animations) {
+    engine::ValueVector getSkeletonAnimations() const { return image_.skeletonAnimations; }
+    void setSkeletonAnimations(engine::ValueVector animations) {
         image_.skeletonAnimations = std::move(animations);
     }
 

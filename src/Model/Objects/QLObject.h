@@ -71,131 +71,127 @@ public:
     bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
 
     // The object's display node, none before the object has been placed or after its node has gone.
-    virtual std::shared_ptr<engine::Node> getNode() const { return object_.node.lock(); }
-    virtual void setNode(std::shared_ptr<engine::Node> node) { object_.node = node; }
+    std::shared_ptr<engine::Node> getNode() const { return object_.node.lock(); }
+    void setNode(std::shared_ptr<engine::Node> node) { object_.node = node; }
     // Maps of "tag" (the follower's tag) and "delay" (seconds).
-    virtual engine::ValueVector getFollowers() const { return object_.followers; }
-    virtual void setFollowers(engine::ValueVector followers) { object_.followers = std::move(followers); }
-    virtual std::string getType() const { return object_.type; }
-    virtual void setType(std::string type) { object_.type = std::move(type); }
-    virtual engine::Vec2 getRelativePosition() const { return object_.relativePosition; }
-    virtual void setRelativePosition(engine::Vec2 position) { object_.relativePosition = position; }
-    virtual engine::ValueMap getPositionMap() const { return object_.positionMap; }
-    virtual void setPositionMap(engine::ValueMap map) { object_.positionMap = std::move(map); }
-    virtual engine::ValueMap getVelocityMap() const { return object_.velocityMap; }
-    virtual void setVelocityMap(engine::ValueMap map) { object_.velocityMap = std::move(map); }
+    engine::ValueVector getFollowers() const { return object_.followers; }
+    void setFollowers(engine::ValueVector followers) { object_.followers = std::move(followers); }
+    std::string getType() const { return object_.type; }
+    void setType(std::string type) { object_.type = std::move(type); }
+    engine::Vec2 getRelativePosition() const { return object_.relativePosition; }
+    void setRelativePosition(engine::Vec2 position) { object_.relativePosition = position; }
+    engine::ValueMap getPositionMap() const { return object_.positionMap; }
+    void setPositionMap(engine::ValueMap map) { object_.positionMap = std::move(map); }
+    engine::ValueMap getVelocityMap() const { return object_.velocityMap; }
+    void setVelocityMap(engine::ValueMap map) { object_.velocityMap = std::move(map); }
     // In points; applied only when all four are non-zero.
-    virtual QLBounds getPositionBounds() const { return object_.positionBounds; }
-    virtual void setPositionBounds(QLBounds bounds) { object_.positionBounds = bounds; }
+    QLBounds getPositionBounds() const { return object_.positionBounds; }
+    void setPositionBounds(QLBounds bounds) { object_.positionBounds = bounds; }
     // Applied only when all four are non-zero.
-    virtual QLBounds getScaleBounds() const { return object_.scaleBounds; }
-    virtual void setScaleBounds(QLBounds bounds) { object_.scaleBounds = bounds; }
-    virtual engine::ValueMap getScaleMap() const { return object_.scaleMap; }
-    virtual void setScaleMap(engine::ValueMap map) { object_.scaleMap = std::move(map); }
-    virtual engine::ValueMap getGrowthMap() const { return object_.growthMap; }
-    virtual void setGrowthMap(engine::ValueMap map) { object_.growthMap = std::move(map); }
-    virtual engine::Vec2 getAnchorPoint() const { return object_.anchorPoint; }
-    virtual void setAnchorPoint(engine::Vec2 anchor) { object_.anchorPoint = anchor; }
+    QLBounds getScaleBounds() const { return object_.scaleBounds; }
+    void setScaleBounds(QLBounds bounds) { object_.scaleBounds = bounds; }
+    engine::ValueMap getScaleMap() const { return object_.scaleMap; }
+    void setScaleMap(engine::ValueMap map) { object_.scaleMap = std::move(map); }
+    engine::ValueMap getGrowthMap() const { return object_.growthMap; }
+    void setGrowthMap(engine::ValueMap map) { object_.growthMap = std::move(map); }
+    engine::Vec2 getAnchorPoint() const { return object_.anchorPoint; }
+    void setAnchorPoint(engine::Vec2 anchor) { object_.anchorPoint = anchor; }
     // The tag of the object and of its node; 0 means untagged.
-    virtual int getTag() const { return object_.tag; }
-    virtual void setTag(int tag) { object_.tag = tag; }
-    virtual int getZorder() const { return object_.zorder; }
-    virtual void setZorder(int zorder) { object_.zorder = zorder; }
+    int getTag() const { return object_.tag; }
+    void setTag(int tag) { object_.tag = tag; }
+    int getZorder() const { return object_.zorder; }
+    void setZorder(int zorder) { object_.zorder = zorder; }
     // A dynamic object rebuilds its node every update rate seconds.
-    virtual bool getDynamic() const { return object_.dynamic; }
-    virtual void setDynamic(bool dynamic) { object_.dynamic = dynamic; }
-    virtual float getUpdateRate() const { return object_.updateRate; }
-    virtual void setUpdateRate(float seconds) { object_.updateRate = seconds; }
+    bool getDynamic() const { return object_.dynamic; }
+    void setDynamic(bool dynamic) { object_.dynamic = dynamic; }
+    float getUpdateRate() const { return object_.updateRate; }
+    void setUpdateRate(float seconds) { object_.updateRate = seconds; }
     // Engine time of the last dynamic rebuild.
-    virtual float getLastUpdate() const { return object_.lastUpdate; }
-    virtual void setLastUpdate(float seconds) { object_.lastUpdate = seconds; }
+    float getLastUpdate() const { return object_.lastUpdate; }
+    void setLastUpdate(float seconds) { object_.lastUpdate = seconds; }
     // The whole map the object was read from.
     virtual engine::ValueMap getobjectMap() const { return object_.objectMap; }
     virtual void setobjectMap(engine::ValueMap map) { object_.objectMap = std::move(map); }
-    virtual QLTriggerPtrVector getTriggers() const { return object_.triggers; }
-    virtual void setTriggers(QLTriggerPtrVector triggers) { object_.triggers = std::move(triggers); }
+    QLTriggerPtrVector getTriggers() const { return object_.triggers; }
+    void setTriggers(QLTriggerPtrVector triggers) { object_.triggers = std::move(triggers); }
     // Points per second.
-    virtual engine::Vec2 getVelocity() const { return object_.velocity; }
-    virtual void setVelocity(engine::Vec2 velocity) { object_.velocity = velocity; }
+    engine::Vec2 getVelocity() const { return object_.velocity; }
+    void setVelocity(engine::Vec2 velocity) { object_.velocity = velocity; }
     // Change of scale x and y per second.
-    virtual engine::Vec2 getGrowth() const { return object_.growth; }
-    virtual void setGrowth(engine::Vec2 growth) { object_.growth = growth; }
+    engine::Vec2 getGrowth() const { return object_.growth; }
+    void setGrowth(engine::Vec2 growth) { object_.growth = growth; }
     // Degrees per second.
-    virtual float getSpin() const { return object_.spin; }
-    virtual void setSpin(float spin) { object_.spin = spin; }
+    float getSpin() const { return object_.spin; }
+    void setSpin(float spin) { object_.spin = spin; }
     // The node lives on the head-up layer instead of the page's layer.
-    virtual bool getHud() const { return object_.hud; }
-    virtual void setHud(bool hud) { object_.hud = hud; }
+    bool getHud() const { return object_.hud; }
+    void setHud(bool hud) { object_.hud = hud; }
     // In fractions of the stage; kept by setup().
-    virtual engine::Size getSize() const { return size_; }
-    virtual void setSize(engine::Size size) { size_ = size; }
+    engine::Size getSize() const { return size_; }
+    void setSize(engine::Size size) { size_ = size; }
     // File names are used unchanged instead of below the book's resources.
-    virtual bool getLocalPath() const { return object_.localPath; }
-    virtual void setLocalPath(bool localPath) { object_.localPath = localPath; }
-    virtual engine::Color4B getColor() const { return object_.color; }
-    virtual void setColor(engine::Color4B color) { object_.color = color; }
-    virtual engine::ValueMap getShader() const { return object_.shader; }
-    virtual void setShader(engine::ValueMap shader) { object_.shader = std::move(shader); }
+    bool getLocalPath() const { return object_.localPath; }
+    void setLocalPath(bool localPath) { object_.localPath = localPath; }
+    engine::Color4B getColor() const { return object_.color; }
+    void setColor(engine::Color4B color) { object_.color = color; }
+    engine::ValueMap getShader() const { return object_.shader; }
+    void setShader(engine::ValueMap shader) { object_.shader = std::move(shader); }
     // Positions are measured against the whole window: y is a fraction of the window height.
-    virtual bool getForceEdge() const { return object_.forceEdge; }
-    virtual void setForceEdge(bool forceEdge) { object_.forceEdge = forceEdge; }
+    bool getForceEdge() const { return object_.forceEdge; }
+    void setForceEdge(bool forceEdge) { object_.forceEdge = forceEdge; }
     // Takes part in the collision test without physics.
-    virtual bool getSolid() const { return object_.solid; }
-    virtual void setSolid(bool solid) { object_.solid = solid; }
+    bool getSolid() const { return object_.solid; }
+    void setSolid(bool solid) { object_.solid = solid; }
     // Points added on every side of the bounding box in the collision test.
-    virtual float getCollisionMargin() const { return object_.collisionMargin; }
-    virtual void setCollisionMargin(float margin) { object_.collisionMargin = margin; }
-    virtual engine::ValueVector getTrack() const { return object_.track; }
-    virtual void setTrack(engine::ValueVector track) { object_.track = std::move(track); }
+    float getCollisionMargin() const { return object_.collisionMargin; }
+    void setCollisionMargin(float margin) { object_.collisionMargin = margin; }
+    engine::ValueVector getTrack() const { return object_.track; }
+    void setTrack(engine::ValueVector track) { object_.track = std::move(track); }
     // The camera follows the object.
-    virtual bool getFollow() const { return object_.follow; }
-    virtual void setFollow(bool follow) { object_.follow = follow; }
+    bool getFollow() const { return object_.follow; }
+    void setFollow(bool follow) { object_.follow = follow; }
     // Second references to triggers that are also in the trigger list.
-    virtual std::shared_ptr<QLTrigger> getCollisionTrigger() const { return object_.collisionTrigger; }
-    virtual void setCollisionTrigger(std::shared_ptr<QLTrigger> trigger) {
-        object_.collisionTrigger = trigger;
-    }
-    virtual std::shared_ptr<QLTrigger> getSeparateTrigger() const { return object_.separateTrigger; }
-    virtual void setSeparateTrigger(std::shared_ptr<QLTrigger> trigger) { object_.separateTrigger = trigger; }
+    std::shared_ptr<QLTrigger> getCollisionTrigger() const { return object_.collisionTrigger; }
+    void setCollisionTrigger(std::shared_ptr<QLTrigger> trigger) { object_.collisionTrigger = trigger; }
+    std::shared_ptr<QLTrigger> getSeparateTrigger() const { return object_.separateTrigger; }
+    void setSeparateTrigger(std::shared_ptr<QLTrigger> trigger) { object_.separateTrigger = trigger; }
     // Contact category bits that fire the collision and the separate trigger.
-    virtual int getCollisionMask() const { return object_.collisionMask; }
-    virtual void setCollisionMask(int mask) { object_.collisionMask = mask; }
-    virtual int getSeparationMask() const { return object_.separationMask; }
-    virtual void setSeparationMask(int mask) { object_.separationMask = mask; }
+    int getCollisionMask() const { return object_.collisionMask; }
+    void setCollisionMask(int mask) { object_.collisionMask = mask; }
+    int getSeparationMask() const { return object_.separationMask; }
+    void setSeparationMask(int mask) { object_.separationMask = mask; }
     // The node's transform as recorded in the last frame.
-    virtual engine::Rect getPreviousBoundingBox() const { return object_.previousBoundingBox; }
-    virtual void setPreviousBoundingBox(engine::Rect box) { object_.previousBoundingBox = box; }
-    virtual engine::Vec2 getPreviousPosition() const { return object_.previousPosition; }
-    virtual void setPreviousPosition(engine::Vec2 position) { object_.previousPosition = position; }
-    virtual engine::Vec2 getPreviousScale() const { return object_.previousScale; }
-    virtual void setPreviousScale(engine::Vec2 scale) { object_.previousScale = scale; }
-    virtual float getPreviousRotation() const { return object_.previousRotation; }
-    virtual void setPreviousRotation(float degrees) { object_.previousRotation = degrees; }
+    engine::Rect getPreviousBoundingBox() const { return object_.previousBoundingBox; }
+    void setPreviousBoundingBox(engine::Rect box) { object_.previousBoundingBox = box; }
+    engine::Vec2 getPreviousPosition() const { return object_.previousPosition; }
+    void setPreviousPosition(engine::Vec2 position) { object_.previousPosition = position; }
+    engine::Vec2 getPreviousScale() const { return object_.previousScale; }
+    void setPreviousScale(engine::Vec2 scale) { object_.previousScale = scale; }
+    float getPreviousRotation() const { return object_.previousRotation; }
+    void setPreviousRotation(float degrees) { object_.previousRotation = degrees; }
     // 0 to 255 (the book gives 0 to 1).
-    virtual float getOpacity() const { return object_.opacity; }
-    virtual void setOpacity(float opacity) { object_.opacity = opacity; }
-    virtual float getRotation() const { return object_.rotation; }
-    virtual void setRotation(float degrees) { object_.rotation = degrees; }
-    virtual engine::Vec2 getScale() const { return object_.scale; }
-    virtual void setScale(engine::Vec2 scale) { object_.scale = scale; }
+    float getOpacity() const { return object_.opacity; }
+    void setOpacity(float opacity) { object_.opacity = opacity; }
+    float getRotation() const { return object_.rotation; }
+    void setRotation(float degrees) { object_.rotation = degrees; }
+    engine::Vec2 getScale() const { return object_.scale; }
+    void setScale(engine::Vec2 scale) { object_.scale = scale; }
     // The tag under which drag-to-target interactions ask for this object.
-    virtual int getTargetTag() const { return object_.targetTag; }
-    virtual void setTargetTag(int tag) { object_.targetTag = tag; }
+    int getTargetTag() const { return object_.targetTag; }
+    void setTargetTag(int tag) { object_.targetTag = tag; }
     // Points: the object counts as reached while the dragging touch is closer than this to its node.
-    virtual float getTargetRadius() const { return object_.targetRadius; }
-    virtual void setTargetRadius(float radius) { object_.targetRadius = radius; }
+    float getTargetRadius() const { return object_.targetRadius; }
+    void setTargetRadius(float radius) { object_.targetRadius = radius; }
     // True while the object has a global-variable listener registered.
-    virtual bool getHasEventListener() const { return object_.hasEventListener; }
-    virtual void setHasEventListener(bool has) { object_.hasEventListener = has; }
-    virtual std::shared_ptr<QLBody> getPhysicsBodyDef() const { return object_.physicsBodyDef; }
-    virtual void setPhysicsBodyDef(std::shared_ptr<QLBody> body) { object_.physicsBodyDef = body; }
+    bool getHasEventListener() const { return object_.hasEventListener; }
+    void setHasEventListener(bool has) { object_.hasEventListener = has; }
+    std::shared_ptr<QLBody> getPhysicsBodyDef() const { return object_.physicsBodyDef; }
+    void setPhysicsBodyDef(std::shared_ptr<QLBody> body) { object_.physicsBodyDef = body; }
     // The body made by configurePhysics; it belongs to the page's world.
-    virtual b2Body* getPhysicsBody() const { return object_.physicsBody; }
-    virtual void setPhysicsBody(b2Body* body) { object_.physicsBody = body; }
-    virtual std::vector<std::shared_ptr<QLFixture>> getPhysicsFixtures() const {
-        return object_.physicsFixtures;
-    }
-    virtual void setPhysicsFixtures(std::vector<std::shared_ptr<QLFixture>> fixtures) {
+    b2Body* getPhysicsBody() const { return object_.physicsBody; }
+    void setPhysicsBody(b2Body* body) { object_.physicsBody = body; }
+    std::vector<std::shared_ptr<QLFixture>> getPhysicsFixtures() const { return object_.physicsFixtures; }
+    void setPhysicsFixtures(std::vector<std::shared_ptr<QLFixture>> fixtures) {
         object_.physicsFixtures = std::move(fixtures);
     }
 

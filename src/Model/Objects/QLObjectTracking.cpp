@@ -4,6 +4,7 @@
 #include "Engine/Scene/Scene.h"
 #include "Model/Actions/QLNodeAction.h"
 #include "Model/RunningBook.h"
+#include "Model/TrackList.h"
 #include "Values/PropertyText.h"
 #include "Values/ValueReaders.h"
 #include "Values/ValueText.h"
@@ -301,20 +302,11 @@ const Setter<QLObject> fieldSetters[] = {
 
 void QLObject::trackProperties() {
     if (object_.track.empty() || !getNode()) return;
-    // By index, each entry held while it is read: setting a property may replace the list, and copying
-    // the list in every frame would cost what the entries themselves do not.
-    for (std::size_t index = 0; index < object_.track.size(); ++index) {
-        const Value entry = object_.track[index];
-        const ValueMap& item = entry.asValueMap();
-        const auto property = item.find("property");
-        const auto source = item.find("track");
-        if (property == item.end() || source == item.end() || !source->second.isMap()) continue;
-        std::string name = parseString(property->second);
-        const ValueMap& from = source->second.asValueMap();
-        std::string value = trackedPoints(from, trackedValue(from));
-        // A "hud" change may have left the object without a node for the entries after it.
-        if (!name.empty() && !value.empty() && getNode()) trackProperties(std::move(name), std::move(value));
-    }
+    // A "hud" change may leave the object without a node for the entries after it.
+    evaluateTrack(
+        object_.track, [this] { return getNode() != nullptr; },
+        [](const ValueMap& from) { return trackedPoints(from, trackedValue(from)); },
+        [this](std::string name, std::string value) { trackProperties(std::move(name), std::move(value)); });
 }
 
 void QLObject::trackProperties(std::string name, std::string value) {

@@ -51,53 +51,47 @@ public:
                                 const std::string& property) override;
 
     // The global variable that the percentage follows.
-    virtual std::string getBindVariable() const { return progress_.bindVariable; }
-    virtual void setBindVariable(std::string variable) { progress_.bindVariable = std::move(variable); }
+    std::string getBindVariable() const { return progress_.bindVariable; }
+    void setBindVariable(std::string variable) { progress_.bindVariable = std::move(variable); }
     // A picture preset for the next build takes the place of the one "background" would give; it is held
     // until that build puts it into the container.
-    virtual std::shared_ptr<engine::Node> getBackgroundImage() const;
-    virtual void setBackgroundImage(std::shared_ptr<engine::Node> picture);
-    virtual engine::ValueMap getBackground() const { return progress_.background; }
-    virtual void setBackground(engine::ValueMap map) { progress_.background = std::move(map); }
-    virtual engine::ValueMap getBar() const { return progress_.bar; }
-    virtual void setBar(engine::ValueMap map) { progress_.bar = std::move(map); }
-    virtual engine::ValueMap getText() const { return progress_.text; }
-    virtual void setText(engine::ValueMap map) { progress_.text = std::move(map); }
-    virtual bool getShowText() const { return progress_.showText; }
-    virtual void setShowText(bool show) { progress_.showText = show; }
+    std::shared_ptr<engine::Node> getBackgroundImage() const;
+    void setBackgroundImage(std::shared_ptr<engine::Node> picture);
+    engine::ValueMap getBackground() const { return progress_.background; }
+    void setBackground(engine::ValueMap map) { progress_.background = std::move(map); }
+    engine::ValueMap getBar() const { return progress_.bar; }
+    void setBar(engine::ValueMap map) { progress_.bar = std::move(map); }
+    engine::ValueMap getText() const { return progress_.text; }
+    void setText(engine::ValueMap map) { progress_.text = std::move(map); }
+    bool getShowText() const { return progress_.showText; }
+    void setShowText(bool show) { progress_.showText = show; }
     // Without the bar the indicator stands over no picture: it draws nothing and keeps the percentage.
-    virtual bool getShowBar() const { return progress_.showBar; }
-    virtual void setShowBar(bool show) { progress_.showBar = show; }
+    bool getShowBar() const { return progress_.showBar; }
+    void setShowBar(bool show) { progress_.showBar = show; }
     // The background picture fades in over half a second.
-    virtual bool getFadeIn() const { return progress_.fadeIn; }
-    virtual void setFadeIn(bool fade) { progress_.fadeIn = fade; }
-    virtual std::shared_ptr<engine::ProgressTimer> getProgressTimer() const {
-        return progress_.progressTimer.lock();
-    }
-    virtual void setProgressTimer(std::shared_ptr<engine::ProgressTimer> timer) {
-        progress_.progressTimer = timer;
-    }
-    virtual std::shared_ptr<engine::Label> getProgressLabel() const { return progress_.progressLabel.lock(); }
-    virtual void setProgressLabel(std::shared_ptr<engine::Label> label) { progress_.progressLabel = label; }
-    virtual int getProgressTimerType() const { return progress_.progressTimerType; }
-    virtual void setProgressTimerType(int type) { progress_.progressTimerType = type; }
+    bool getFadeIn() const { return progress_.fadeIn; }
+    void setFadeIn(bool fade) { progress_.fadeIn = fade; }
+    std::shared_ptr<engine::ProgressTimer> getProgressTimer() const { return progress_.progressTimer.lock(); }
+    void setProgressTimer(std::shared_ptr<engine::ProgressTimer> timer) { progress_.progressTimer = timer; }
+    std::shared_ptr<engine::Label> getProgressLabel() const { return progress_.progressLabel.lock(); }
+    void setProgressLabel(std::shared_ptr<engine::Label> label) { progress_.progressLabel = label; }
+    int getProgressTimerType() const { return progress_.progressTimerType; }
+    void setProgressTimerType(int type) { progress_.progressTimerType = type; }
     // Fractions of the indicator's size: a sweep's centre, or the point a bar grows from.
-    virtual engine::Vec2 getMidPoint() const { return progress_.midPoint; }
-    virtual void setMidPoint(engine::Vec2 point) { progress_.midPoint = point; }
+    engine::Vec2 getMidPoint() const { return progress_.midPoint; }
+    void setMidPoint(engine::Vec2 point) { progress_.midPoint = point; }
     // How much a bar grows along x and along y.
-    virtual engine::Vec2 getRate() const { return progress_.rate; }
-    virtual void setRate(engine::Vec2 rate) { progress_.rate = rate; }
+    engine::Vec2 getRate() const { return progress_.rate; }
+    void setRate(engine::Vec2 rate) { progress_.rate = rate; }
     // The indicator's percentage when it is made.
-    virtual float getInitialPercent() const { return progress_.initialPercent; }
-    virtual void setInitialPercent(float percent) { progress_.initialPercent = percent; }
-    virtual bool getReverse() const { return progress_.reverse; }
-    virtual void setReverse(bool reverse) { progress_.reverse = reverse; }
+    float getInitialPercent() const { return progress_.initialPercent; }
+    void setInitialPercent(float percent) { progress_.initialPercent = percent; }
+    bool getReverse() const { return progress_.reverse; }
+    void setReverse(bool reverse) { progress_.reverse = reverse; }
     // Action lists by whole percentage; a list leaves the map when it runs.
     using ProgressActions = std::map<float, QLActionPtrVector>;
-    virtual ProgressActions getProgressActions() const { return progress_.progressActions; }
-    virtual void setProgressActions(ProgressActions actions) {
-        progress_.progressActions = std::move(actions);
-    }
+    ProgressActions getProgressActions() const { return progress_.progressActions; }
+    void setProgressActions(ProgressActions actions) { progress_.progressActions = std::move(actions); }
 
     // Hands every list whose percentage the indicator has reached to the owner, once.
     void checkProgress();

@@ -48,39 +48,35 @@ public:
     void trackProperties(std::string name, std::string value) override;
 
     // Points.
-    virtual float getFontSize() const { return text_.fontSize; }
-    virtual void setFontSize(float size) { text_.fontSize = size; }
+    float getFontSize() const { return text_.fontSize; }
+    void setFontSize(float size) { text_.fontSize = size; }
     // A font file of the book, or one of the built-in fonts; empty means the first built-in font.
-    virtual std::string getFontName() const { return text_.fontName; }
-    virtual void setFontName(std::string name) { text_.fontName = std::move(name); }
+    std::string getFontName() const { return text_.fontName; }
+    void setFontName(std::string name) { text_.fontName = std::move(name); }
     // "left", "center" or "right"; any other name is left.
-    virtual std::string getAlignmentH() const { return text_.alignmentH; }
-    virtual void setAlignmentH(std::string alignment) { text_.alignmentH = std::move(alignment); }
+    std::string getAlignmentH() const { return text_.alignmentH; }
+    void setAlignmentH(std::string alignment) { text_.alignmentH = std::move(alignment); }
     // "top", "center" or "bottom"; any other name is top.
-    virtual std::string getAlignmentV() const { return text_.alignmentV; }
-    virtual void setAlignmentV(std::string alignment) { text_.alignmentV = std::move(alignment); }
-    virtual engine::Color4B getTextColor() const { return text_.textColor; }
-    virtual void setTextColor(engine::Color4B color) { text_.textColor = color; }
+    std::string getAlignmentV() const { return text_.alignmentV; }
+    void setAlignmentV(std::string alignment) { text_.alignmentV = std::move(alignment); }
+    engine::Color4B getTextColor() const { return text_.textColor; }
+    void setTextColor(engine::Color4B color) { text_.textColor = color; }
     // None: no shadow.
-    virtual std::shared_ptr<engine::Color4B> getShadowColor() const { return text_.shadowColor; }
-    virtual void setShadowColor(std::shared_ptr<engine::Color4B> color) {
-        text_.shadowColor = std::move(color);
-    }
+    std::shared_ptr<engine::Color4B> getShadowColor() const { return text_.shadowColor; }
+    void setShadowColor(std::shared_ptr<engine::Color4B> color) { text_.shadowColor = std::move(color); }
     // Points to the right and upwards.
-    virtual engine::Size getShadowOffset() const { return text_.shadowOffset; }
-    virtual void setShadowOffset(engine::Size offset) { text_.shadowOffset = offset; }
+    engine::Size getShadowOffset() const { return text_.shadowOffset; }
+    void setShadowOffset(engine::Size offset) { text_.shadowOffset = offset; }
     // The label takes it cut toward zero.
-    virtual float getBlurRadius() const { return text_.blurRadius; }
-    virtual void setBlurRadius(float radius) { text_.blurRadius = radius; }
+    float getBlurRadius() const { return text_.blurRadius; }
+    void setBlurRadius(float radius) { text_.blurRadius = radius; }
     // None: no outline.
-    virtual std::shared_ptr<engine::Color4B> getOutlineColor() const { return text_.outlineColor; }
-    virtual void setOutlineColor(std::shared_ptr<engine::Color4B> color) {
-        text_.outlineColor = std::move(color);
-    }
-    virtual int getOutlineSize() const { return text_.outlineSize; }
-    virtual void setOutlineSize(int size) { text_.outlineSize = size; }
-    virtual std::string getText() const { return text_.text; }
-    virtual void setText(const std::string& text) { text_.text = text; }
+    std::shared_ptr<engine::Color4B> getOutlineColor() const { return text_.outlineColor; }
+    void setOutlineColor(std::shared_ptr<engine::Color4B> color) { text_.outlineColor = std::move(color); }
+    int getOutlineSize() const { return text_.outlineSize; }
+    void setOutlineSize(int size) { text_.outlineSize = size; }
+    std::string getText() const { return text_.text; }
+    void setText(const std::string& text) { text_.text = text; }
 
     // Builds the label from the object map and the fields, finishes it and makes the result (the label, or
     // the clipping node that holds it) the object's node; none when the font cannot be loaded.

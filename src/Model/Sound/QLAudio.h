@@ -42,41 +42,41 @@ public:
     bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
 
     // Page time in seconds at which a page sound starts.
-    virtual float getStartTime() const { return audio_.startTime; }
-    virtual void setStartTime(float seconds) { audio_.startTime = seconds; }
+    float getStartTime() const { return audio_.startTime; }
+    void setStartTime(float seconds) { audio_.startTime = seconds; }
     // The full path, through the book's path gate; empty when the gate refused the name.
-    virtual std::string getFilePath() const { return audio_.filePath; }
-    virtual void setFilePath(std::string path) { audio_.filePath = std::move(path); }
+    std::string getFilePath() const { return audio_.filePath; }
+    void setFilePath(std::string path) { audio_.filePath = std::move(path); }
     // Whether the page has started the sound since its clock last started.
-    virtual bool getStarted() const { return audio_.started; }
-    virtual void setStarted(bool started) { audio_.started = started; }
+    bool getStarted() const { return audio_.started; }
+    void setStarted(bool started) { audio_.started = started; }
     // 0 to 1.
-    virtual float getVolume() const { return audio_.volume; }
-    virtual void setVolume(float volume) { audio_.volume = volume; }
+    float getVolume() const { return audio_.volume; }
+    void setVolume(float volume) { audio_.volume = volume; }
     // "background" plays as music; any other text as an effect.
-    virtual std::string getAudioType() const { return audio_.audioType; }
-    virtual void setAudioType(std::string type) { audio_.audioType = std::move(type); }
+    std::string getAudioType() const { return audio_.audioType; }
+    void setAudioType(std::string type) { audio_.audioType = std::move(type); }
     // The player's id of the effect last played; 0 for music.
-    virtual std::uint32_t getSoundID() const { return audio_.soundID; }
-    virtual void setSoundID(std::uint32_t id) { audio_.soundID = id; }
-    virtual engine::ValueMap getAudioMap() const { return audio_.audioMap; }
-    virtual void setAudioMap(engine::ValueMap map) { audio_.audioMap = std::move(map); }
+    std::uint32_t getSoundID() const { return audio_.soundID; }
+    void setSoundID(std::uint32_t id) { audio_.soundID = id; }
+    engine::ValueMap getAudioMap() const { return audio_.audioMap; }
+    void setAudioMap(engine::ValueMap map) { audio_.audioMap = std::move(map); }
     // Running sounds are found and stopped by name.
-    virtual std::string getName() const { return audio_.name; }
-    virtual void setName(std::string name) { audio_.name = std::move(name); }
+    std::string getName() const { return audio_.name; }
+    void setName(std::string name) { audio_.name = std::move(name); }
     // Seconds; -1 when the map gives none.
-    virtual float getDuration() const { return audio_.duration; }
-    virtual void setDuration(float seconds) { audio_.duration = seconds; }
-    virtual float getPitch() const { return audio_.pitch; }
-    virtual void setPitch(float pitch) { audio_.pitch = pitch; }
+    float getDuration() const { return audio_.duration; }
+    void setDuration(float seconds) { audio_.duration = seconds; }
+    float getPitch() const { return audio_.pitch; }
+    void setPitch(float pitch) { audio_.pitch = pitch; }
     // -1 (left) to 1 (right).
-    virtual float getPan() const { return audio_.pan; }
-    virtual void setPan(float pan) { audio_.pan = pan; }
-    virtual bool getRepeat() const { return audio_.repeat; }
-    virtual void setRepeat(bool repeat) { audio_.repeat = repeat; }
+    float getPan() const { return audio_.pan; }
+    void setPan(float pan) { audio_.pan = pan; }
+    bool getRepeat() const { return audio_.repeat; }
+    void setRepeat(bool repeat) { audio_.repeat = repeat; }
     // Whether "audio_path" names a file of the app instead of the book.
-    virtual bool getLocalPath() const { return audio_.localPath; }
-    virtual void setLocalPath(bool local) { audio_.localPath = local; }
+    bool getLocalPath() const { return audio_.localPath; }
+    void setLocalPath(bool local) { audio_.localPath = local; }
 
     // Reads the keys of the sound map again; a key that is missing leaves its field as it is.
     void setVariables();

@@ -22,11 +22,11 @@ public:
     void fire() override;
 
     // Seconds between a firing and its firing rule; 0 or less for none.
-    virtual float getFireTime() const { return delay_.fireTime; }
-    virtual void setFireTime(float seconds) { delay_.fireTime = seconds; }
+    float getFireTime() const { return delay_.fireTime; }
+    void setFireTime(float seconds) { delay_.fireTime = seconds; }
     // Whether the delay has been read; set with a chosen time, it is used without reading "delay".
-    virtual bool getFireTimeSet() const { return delay_.fireTimeSet; }
-    virtual void setFireTimeSet(bool set) { delay_.fireTimeSet = set; }
+    bool getFireTimeSet() const { return delay_.fireTimeSet; }
+    void setFireTimeSet(bool set) { delay_.fireTimeSet = set; }
 
 protected:
     // Whether the end of a wait is logged with the trigger's name and delay.

@@ -1,7 +1,7 @@
 #include "Model/Triggers/QLShakeTrigger.h"
 
 #include "Engine/Core/Log.h"
-#include "Engine/Scene/EventListener.h"
+#include "Engine/Scene/Event.h"
 #include "Model/Triggers/TriggerListening.h"
 
 #include <cmath>
@@ -24,12 +24,7 @@ void QLShakeTrigger::setup() {
 
 void QLShakeTrigger::setOnNode(engine::Node& node) {
     QLTrigger::setOnNode(node);
-    if (!startAccelerometer()) return;
-    auto listener = engine::EventListenerAcceleration::create(
-        [self = weakTrigger(*this)](const engine::Acceleration& acceleration, engine::Event* event) {
-            if (const auto trigger = self.lock()) trigger->onAcceleration(acceleration, event);
-        });
-    listenOnNode(listener_, listener, node);
+    listenToAccelerometer(*this, listener_, node);
 }
 
 void QLShakeTrigger::onAcceleration(const engine::Acceleration& acceleration, engine::Event*) {

@@ -26,16 +26,16 @@ public:
     // Reads the tap keys and puts a new recognizer on the node, in place of the trigger's previous one.
     void setOnNode(engine::Node& node) override;
 
-    virtual int getTapCount() const { return tap_.tapCount; }
-    virtual void setTapCount(int count) { tap_.tapCount = count; }
-    virtual float getMaxDuration() const { return tap_.maxDuration; }
-    virtual void setMaxDuration(float seconds) { tap_.maxDuration = seconds; }
-    virtual float getMaxDurationBetweenTaps() const { return tap_.maxDurationBetweenTaps; }
-    virtual void setMaxDurationBetweenTaps(float seconds) { tap_.maxDurationBetweenTaps = seconds; }
-    virtual float getMaxDistance() const { return tap_.maxDistance; }
-    virtual void setMaxDistance(float points) { tap_.maxDistance = points; }
-    virtual float getMaxDistanceBetweenTaps() const { return tap_.maxDistanceBetweenTaps; }
-    virtual void setMaxDistanceBetweenTaps(float points) { tap_.maxDistanceBetweenTaps = points; }
+    int getTapCount() const { return tap_.tapCount; }
+    void setTapCount(int count) { tap_.tapCount = count; }
+    float getMaxDuration() const { return tap_.maxDuration; }
+    void setMaxDuration(float seconds) { tap_.maxDuration = seconds; }
+    float getMaxDurationBetweenTaps() const { return tap_.maxDurationBetweenTaps; }
+    void setMaxDurationBetweenTaps(float seconds) { tap_.maxDurationBetweenTaps = seconds; }
+    float getMaxDistance() const { return tap_.maxDistance; }
+    void setMaxDistance(float points) { tap_.maxDistance = points; }
+    float getMaxDistanceBetweenTaps() const { return tap_.maxDistanceBetweenTaps; }
+    void setMaxDistanceBetweenTaps(float points) { tap_.maxDistanceBetweenTaps = points; }
 
     // The recognizer put on the node by the last placing, while that node holds it.
     std::shared_ptr<TapGestureRecognizer> getRecognizer() const { return recognizer_.lock(); }

@@ -1,7 +1,7 @@
 #include "Model/Triggers/QLTiltTrigger.h"
 
 #include "Engine/Core/Log.h"
-#include "Engine/Scene/EventListener.h"
+#include "Engine/Scene/Event.h"
 #include "Model/GuardedRead.h"
 #include "Model/Triggers/TriggerListening.h"
 #include "Values/ValueReaders.h"
@@ -37,12 +37,7 @@ bool QLTiltTrigger::parseAndUpdateFromValueMap(const engine::ValueMap& map) {
 
 void QLTiltTrigger::setOnNode(engine::Node& node) {
     QLTrigger::setOnNode(node);
-    if (!startAccelerometer()) return;
-    auto listener = engine::EventListenerAcceleration::create(
-        [self = weakTrigger(*this)](const engine::Acceleration& acceleration, engine::Event* event) {
-            if (const auto trigger = self.lock()) trigger->onAcceleration(acceleration, event);
-        });
-    listenOnNode(listener_, listener, node);
+    listenToAccelerometer(*this, listener_, node);
 }
 
 void QLTiltTrigger::onAcceleration(const engine::Acceleration& acceleration, engine::Event*) {

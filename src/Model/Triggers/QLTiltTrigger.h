@@ -30,11 +30,11 @@ public:
     void setOnNode(engine::Node& node) override;
 
     // Degrees.
-    virtual float getAngularThreshold() const { return tilt_.angularThreshold; }
-    virtual void setAngularThreshold(float degrees) { tilt_.angularThreshold = degrees; }
+    float getAngularThreshold() const { return tilt_.angularThreshold; }
+    void setAngularThreshold(float degrees) { tilt_.angularThreshold = degrees; }
     // Whether the magnitudes are compared (true) or the signed angle with the signed threshold.
-    virtual bool getAbsolute() const { return tilt_.absolute; }
-    virtual void setAbsolute(bool absolute) { tilt_.absolute = absolute; }
+    bool getAbsolute() const { return tilt_.absolute; }
+    void setAbsolute(bool absolute) { tilt_.absolute = absolute; }
 
     // Since the last firing the tilt has stayed past the threshold.
     bool getTilted() const { return tilt_.tilted; }

@@ -5,6 +5,7 @@
 #include "Model/Actions/QLActionFactory.h"
 #include "Model/Actions/QLNodeAction.h"
 #include "Model/GuardedRead.h"
+#include "Model/TrackList.h"
 #include "Model/Triggers/QLTriggerManager.h"
 #include "Values/ValueReaders.h"
 
@@ -108,16 +109,11 @@ void QLTrigger::trackProperties(std::string name, std::string value) {
 void QLTrigger::trackProperties() {
     if (trigger_.track.empty() || node_.expired()) return;
     const auto self = weak_from_this().lock();
+    // A copy: firing may replace the list, and the entries are read as they were when the frame began.
     const engine::ValueVector track = trigger_.track;
-    for (const engine::Value& entry : track) {
-        const engine::ValueMap item = parseValueMap(entry);
-        const auto property = item.find("property");
-        const auto source = item.find("track");
-        if (property == item.end() || source == item.end()) continue;
-        const std::string name = parseString(property->second);
-        const std::string value = trackedValue(parseValueMap(source->second));
-        if (!name.empty() && !value.empty()) trackProperties(name, value);
-    }
+    evaluateTrack(
+        track, [] { return true; }, trackedValue,
+        [this](std::string name, std::string value) { trackProperties(std::move(name), std::move(value)); });
 }
 
 void QLTrigger::gestureHandler(Gesture*, GestureRecognizer* recognizer) {

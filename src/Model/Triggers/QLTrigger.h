@@ -43,29 +43,27 @@ public:
     void setup() override;
     bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
 
-    virtual std::shared_ptr<engine::Node> getNode() const { return node_.lock(); }
-    virtual void setNode(std::shared_ptr<engine::Node> node) { node_ = node; }
+    std::shared_ptr<engine::Node> getNode() const { return node_.lock(); }
+    void setNode(std::shared_ptr<engine::Node> node) { node_ = node; }
     // The name under which firings are counted and by which the trigger is fired; may be empty.
-    virtual std::string getTriggerName() const { return triggerName_; }
+    std::string getTriggerName() const { return triggerName_; }
     virtual void setTriggerName(std::string name) { triggerName_ = std::move(name); }
     // What one firing is worth to a trigger counter.
-    virtual int getTriggerValue() const { return trigger_.triggerValue; }
-    virtual void setTriggerValue(int value) { trigger_.triggerValue = value; }
+    int getTriggerValue() const { return trigger_.triggerValue; }
+    void setTriggerValue(int value) { trigger_.triggerValue = value; }
     // The whole trigger map; later reads ("fire_only_if", the kinds' keys, "delay") go to it.
-    virtual engine::ValueMap getTriggerMap() const { return trigger_.triggerMap; }
-    virtual void setTriggerMap(engine::ValueMap map) { trigger_.triggerMap = std::move(map); }
+    engine::ValueMap getTriggerMap() const { return trigger_.triggerMap; }
+    void setTriggerMap(engine::ValueMap map) { trigger_.triggerMap = std::move(map); }
     // Names that must all have fired before this trigger may fire.
-    virtual std::vector<std::string> getFireOnlyAfter() const { return trigger_.fireOnlyAfter; }
-    virtual void setFireOnlyAfter(std::vector<std::string> names) {
-        trigger_.fireOnlyAfter = std::move(names);
-    }
+    std::vector<std::string> getFireOnlyAfter() const { return trigger_.fireOnlyAfter; }
+    void setFireOnlyAfter(std::vector<std::string> names) { trigger_.fireOnlyAfter = std::move(names); }
     // -1: no limit; otherwise the most firings counted under the trigger's name.
-    virtual int getMaxFireNumber() const { return trigger_.maxFireNumber; }
-    virtual void setMaxFireNumber(int limit) { trigger_.maxFireNumber = limit; }
-    virtual bool getCancelled() const { return trigger_.cancelled; }
-    virtual void setCancelled(bool cancelled) { trigger_.cancelled = cancelled; }
-    virtual engine::ValueVector getTrack() const { return trigger_.track; }
-    virtual void setTrack(engine::ValueVector track) { trigger_.track = std::move(track); }
+    int getMaxFireNumber() const { return trigger_.maxFireNumber; }
+    void setMaxFireNumber(int limit) { trigger_.maxFireNumber = limit; }
+    bool getCancelled() const { return trigger_.cancelled; }
+    void setCancelled(bool cancelled) { trigger_.cancelled = cancelled; }
+    engine::ValueVector getTrack() const { return trigger_.track; }
+    void setTrack(engine::ValueVector track) { trigger_.track = std::move(track); }
 
     // Attaches the trigger (and its actions) to the node: an object's node, or the page's layer.
     virtual void setOnNode(engine::Node& node);

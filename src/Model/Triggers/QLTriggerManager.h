@@ -51,12 +51,10 @@ public:
 
     virtual ~QLTriggerManager() = default;
 
-    virtual QLTriggerPtrVector getRunningTriggers() const { return runningTriggers_; }
-    virtual void setRunningTriggers(QLTriggerPtrVector triggers) { runningTriggers_ = std::move(triggers); }
-    virtual Counters getRunningTriggerCounters() const { return runningTriggerCounters_; }
-    virtual void setRunningTriggerCounters(Counters counters) {
-        runningTriggerCounters_ = std::move(counters);
-    }
+    QLTriggerPtrVector getRunningTriggers() const { return runningTriggers_; }
+    void setRunningTriggers(QLTriggerPtrVector triggers) { runningTriggers_ = std::move(triggers); }
+    Counters getRunningTriggerCounters() const { return runningTriggerCounters_; }
+    void setRunningTriggerCounters(Counters counters) { runningTriggerCounters_ = std::move(counters); }
 
     // Counts a firing of the name, then refreshes the counters.
     void incrementFiredTriggerWithName(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/EventDispatcher.h"
+#include "Engine/Scene/EventListener.h"
 #include "Engine/Services/Device.h"
 #include "Model/RunningBook.h"
 
@@ -15,10 +16,11 @@ void listenOnNode(std::weak_ptr<engine::EventListener>& current,
     current = listener;
 }
 
-bool startAccelerometer() {
-    if (!runningBook().getSupportsAccelerometer()) return false;
+void listenToAccelerometer(std::weak_ptr<engine::EventListener>& current, engine::Node& node,
+                           std::function<void(const engine::Acceleration&, engine::Event*)> onSample) {
+    if (!runningBook().getSupportsAccelerometer()) return;
     engine::Device::setAccelerometerEnabled(true);
-    return true;
+    listenOnNode(current, engine::EventListenerAcceleration::create(std::move(onSample)), node);
 }
 
 } // namespace quillon

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace engine {
+struct Acceleration;
+class Event;
 class EventListener;
 class Node;
 } // namespace engine
@@ -23,9 +26,21 @@ template <class Trigger> std::weak_ptr<Trigger> weakTrigger(Trigger& trigger) {
 void listenOnNode(std::weak_ptr<engine::EventListener>& current,
                   const std::shared_ptr<engine::EventListener>& listener, engine::Node& node);
 
-// Whether tilt and shake triggers may listen to the accelerometer: only when the host allowed it, in
-// which case the device's accelerometer is switched on. The page scene switches it off as it leaves
-// the page.
-bool startAccelerometer();
+// Tilt and shake triggers listen to the accelerometer only when the host allowed it, in which case the
+// device's accelerometer is switched on and the listener tied to the node in place of `current`; the
+// page scene switches the accelerometer off as it leaves the page. Each sample goes to onSample.
+void listenToAccelerometer(std::weak_ptr<engine::EventListener>& current, engine::Node& node,
+                           std::function<void(const engine::Acceleration&, engine::Event*)> onSample);
+
+// The same for a trigger with onAcceleration(acceleration, event): the samples reach it while it lives.
+template <class Trigger>
+void listenToAccelerometer(Trigger& trigger, std::weak_ptr<engine::EventListener>& current,
+                           engine::Node& node) {
+    listenToAccelerometer(
+        current, node,
+        [self = weakTrigger(trigger)](const engine::Acceleration& acceleration, engine::Event* event) {
+            if (const auto held = self.lock()) held->onAcceleration(acceleration, event);
+        });
+}
 
 } // namespace quillon
