@@ -99,9 +99,10 @@ void openBook(const std::string& assets) {
     const engine::ValueMap map =
         engine::FileUtils::getInstance().getValueMapFromFile(assets + "bookmap.plist");
     engine::PathGate::setBookRoot(assets);
-    auto book = std::make_shared<quillon::QLBook>(map, assets);
+    auto& state = quillon::BookManager::getInstance();
+    auto book = state.openBook(map, assets);
     book->setCurrentPageNumber(0);
-    quillon::BookManager::getInstance().setBook(book);
+    state.setBook(book);
     auto& director = engine::Director::getInstance();
     director.replaceScene(quillon::BookScene::createScene());
     director.mainLoop(1.0f / 60.0f);

@@ -1,11 +1,8 @@
 #include "Model/QLBook.h"
 
 #include "Engine/Core/Log.h"
-#include "Model/Actions/QLActionFactory.h"
-#include "Model/Actions/QLNodeAction.h"
 #include "Model/QLPage.h"
-#include "Model/Sound/QLAudio.h"
-#include "Runtime/BookManager.h"
+#include "Model/RunningBook.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {
@@ -14,12 +11,7 @@ namespace {} // namespace
 
 QLBook::QLBook() { engine::log("%s: %s", "Model/QLBook", "QLBook"); }
 
-QLBook::QLBook(const engine::ValueMap& bookMap, const std::string& resourcesPath) {
-    std::string path = resourcesPath;
-    if (!path.empty() && path.back() != '/') path += '/';
-    BookManager::getInstance().setResourcesRootPath(path);
-    initWithValueMap(bookMap);
-}
+QLBook::QLBook(const engine::ValueMap& bookMap) { initWithValueMap(bookMap); }
 
 QLBook::~QLBook() { QLBook::setup(); }
 
@@ -43,64 +35,24 @@ bool QLBook::parseAndUpdateFromValueMap(const engine::ValueMap& map) {
     readString(map, "author", book_.author);
     readString(map, "creation_date", book_.creationDate);
     readBool(map, "hide_header", book_.hideHeader);
-
-    auto& state = BookManager::getInstance();
-    if (const auto physics = map.find("physics"); physics != map.end())
-        state.configurePhysicsFromValueMap(parseValueMap(physics->second));
-    if (const auto maxTime = map.find("max_time"); maxTime != map.end())
-        state.setBookMaxTime(parseFloat(maxTime->second));
-    if (const auto skeletons = map.find("skeletons_enabled"); skeletons != map.end())
-        state.setSkeletonsEnabled(parseBool(skeletons->second));
-    if (const auto bufferSize = map.find("skeletons_buffer_size"); bufferSize != map.end())
-        state.setSkeletonsBufferSize(parseInt(bufferSize->second));
-
-    // Pages and their objects are read with the book's variables, expressions and properties in place.
-    setupBook();
-
     book_.pages.clear();
-    const auto pages = map.find("pages");
-    if (pages == map.end()) return true;
+    return true;
+}
+
+bool QLBook::readPages() {
+    book_.pages.clear();
+    const auto pages = bookMap_.find("pages");
+    if (pages == bookMap_.end()) return false;
     const engine::ValueVector entries = parseValueVector(pages->second);
     book_.pages.reserve(entries.size());
     for (const auto& entry : entries)
         book_.pages.push_back(std::make_shared<QLPage>(parseValueMap(entry)));
-    if (const auto achievements = map.find("achievements"); achievements != map.end())
-        state.registerAchievements(parseValueVector(achievements->second));
     return true;
-}
-
-void QLBook::setupBook() {
-    if (bookMap_.empty()) return;
-    auto& state = BookManager::getInstance();
-    state.setHasBackgroundMusic(false);
-    // The player holds the music while it plays; a map that gives no sound still counts as music, so
-    // that leaving a page stops only its effects.
-    if (const auto music = bookMap_.find("music"); music != bookMap_.end()) {
-        state.setHasBackgroundMusic(true);
-        if (auto sound = QLAudio::createWithValueMap(parseValueMap(music->second))) {
-            sound->playAudio();
-            sound->setStarted(true);
-        }
-    }
-
-    loadStateVariables();
-
-    const auto bookActions = bookMap_.find("book_actions");
-    if (bookActions == bookMap_.end()) return;
-    BookManager::ActionList actions;
-    for (const auto& entry : parseValueVector(bookActions->second)) {
-        auto action = QLActionFactory::createWithValueMap(parseValueMap(entry));
-        if (!action) continue;
-        // The delay is the book time at which the action runs.
-        action->parseMainActionVariables();
-        actions.push_back(std::move(action));
-    }
-    state.setBookActions(std::move(actions));
 }
 
 void QLBook::loadStateVariables() {
     if (bookMap_.empty()) return;
-    BookManager::getInstance().variables().loadDefinitions(bookMap_);
+    runningBook().variables().loadDefinitions(bookMap_);
 }
 
 std::shared_ptr<QLPage> QLBook::getCurrentPage() const {

@@ -29,15 +29,14 @@ public:
 
     // An empty book at its defaults.
     QLBook();
-    // Reads the book; the resources path (given a final "/" unless empty) becomes the book state's
-    // resources root before anything is read, so that pages, objects and sounds find the book's files.
-    QLBook(const engine::ValueMap& bookMap, const std::string& resourcesPath);
+    // Reads the book's own keys and keeps the map; the book state is not touched. Opening the book
+    // (the runtime's step) puts its settings into the state and then reads the pages.
+    explicit QLBook(const engine::ValueMap& bookMap);
     ~QLBook() override;
     QLBook(const QLBook&) = delete;
     QLBook& operator=(const QLBook&) = delete;
 
-    // The contract's factory on the default constructor; the path is not used, so a book made this way
-    // does not set the resources root.
+    // The contract's factory on the default constructor; the path is not used.
     static std::shared_ptr<QLBook> createWithValueMap(const engine::ValueMap& bookMap, const std::string&) {
         return createFromValueMap<QLBook>(bookMap);
     }
@@ -65,8 +64,10 @@ public:
     Pages getPages() const { return book_.pages; }
     void setPages(Pages pages) { book_.pages = std::move(pages); }
 
-    // Starts the book music, loads the stores and builds the timed book actions.
-    void setupBook();
+    // Reads the pages of the book map, each a new page. Pages and their objects read the book's
+    // variables, expressions and properties and the physics switch, so the book is opened first.
+    // False when the map has no "pages".
+    bool readPages();
     // Loads "variables", "expressions" and "properties" into the book state.
     void loadStateVariables();
     // The current page, or none when the number is not below the page count.

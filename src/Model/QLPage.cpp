@@ -2,16 +2,16 @@
 
 #include "Engine/Core/Limits.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Scene/Scene.h"
 #include "Model/Actions/QLActionFactory.h"
 #include "Model/Actions/QLNodeAction.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/Objects/QLObjectFactory.h"
+#include "Model/RunningBook.h"
 #include "Model/Sound/QLAudio.h"
 #include "Model/Triggers/QLTrigger.h"
 #include "Model/Triggers/QLTriggerFactory.h"
 #include "Model/Triggers/QLTriggerManager.h"
-#include "Runtime/BookManager.h"
-#include "Runtime/BookScene.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {
@@ -75,7 +75,7 @@ void QLPage::addPageObjectsFromValueMap(const engine::ValueMap& map, bool adding
         readObjects(parseValueVector(entries->second), adding);
     }
     // Joints are read only while physics is on; otherwise a list read earlier stays.
-    if (BookManager::getInstance().getPhysicsEnabled()) readValueVector(map, "joints", page_.joints);
+    if (runningBook().getPhysicsEnabled()) readValueVector(map, "joints", page_.joints);
 
     if (!adding) audios.clear();
     if (const auto entries = map.find("audio"); entries != map.end()) {
@@ -190,7 +190,7 @@ void QLPage::setOnLeave(engine::Layer& layer) {
     for (const auto& object : QLObjectPtrArray(objects)) {
         if (object) object->setOnLeave(layer);
     }
-    if (auto* bookLayer = BookManager::getInstance().getBookLayer())
+    if (const auto bookLayer = runningBook().pageBookLayer().lock())
         bookLayer->stopActionByTag(cameraFollowActionTag);
 }
 

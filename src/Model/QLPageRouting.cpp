@@ -5,10 +5,8 @@
 #include "Model/Actions/QLNodeAction.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/QLPage.h"
+#include "Model/RunningBook.h"
 #include "Model/Triggers/QLTrigger.h"
-#include "Runtime/BookManager.h"
-#include "Runtime/BookScene.h"
-#include "Runtime/HudScene.h"
 #include "Values/ValueReaders.h"
 
 #include <algorithm>
@@ -34,19 +32,24 @@ bool liesOn(const engine::Node& node, const engine::Layer* layer) {
 void QLPage::objectActionsHandler(QLObject& object, const QLActionPtrVector& actions) {
     const auto keepPage = weak_from_this().lock();
     const auto keepObject = object.weak_from_this().lock();
-    auto& state = BookManager::getInstance();
+    const RunningBook& state = runningBook();
 
     // The object's own node, not the layer's child with its tag: objects may share a tag, and every
     // untagged object carries 0.
     const auto node = object.getNode();
     if (!node) return;
+    std::shared_ptr<engine::Layer> pageLayer;
     engine::Layer* layer = nullptr;
     if (object.getHud()) {
-        layer = state.getHudLayer();
+        pageLayer = state.pageHudLayer().lock();
+        layer = pageLayer.get();
     } else if (layerProvider) {
         layer = layerProvider();
     }
-    if (!liesOn(*node, layer)) layer = state.getBookLayer();
+    if (!liesOn(*node, layer)) {
+        pageLayer = state.pageBookLayer().lock();
+        layer = pageLayer.get();
+    }
     if (!liesOn(*node, layer)) return;
     const auto keepLayer = layer->weak_from_this().lock();
 

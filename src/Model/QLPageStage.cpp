@@ -5,12 +5,10 @@
 #include "Engine/Scene/Scheduler.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/QLPage.h"
+#include "Model/RunningBook.h"
 #include "Model/Sound/QLAudio.h"
 #include "Model/Triggers/QLTrigger.h"
 #include "Model/Triggers/QLTriggerManager.h"
-#include "Runtime/BookManager.h"
-#include "Runtime/BookScene.h"
-#include "Runtime/HudScene.h"
 #include "Values/ValueReaders.h"
 #include "Values/VariableStore.h"
 
@@ -24,7 +22,7 @@ namespace quillon {
 
 namespace {
 
-engine::Layer* hudLayer() { return BookManager::getInstance().getHudLayer(); }
+std::shared_ptr<engine::Layer> hudLayer() { return runningBook().pageHudLayer().lock(); }
 
 // An object is placed on a layer once, and a tag that another node of the layer carries already is not
 // given twice, so that finding a node by its tag stays right. Such an object is passed over; the objects
@@ -63,9 +61,9 @@ void QLPage::setOnLayer(engine::Layer& layer) {
             if (const auto page = self.lock()) (*page)->triggerEventCallback(event);
         }));
 
-    const int followed = BookManager::getInstance().getCameraFollowTag();
+    const int followed = runningBook().getCameraFollowTag();
     if (followed == 0) return;
-    engine::Layer* bookLayer = BookManager::getInstance().getBookLayer();
+    const auto bookLayer = runningBook().pageBookLayer().lock();
     if (!bookLayer) return;
     if (const auto node = bookLayer->getChildByTagShared(followed)) {
         auto follow = engine::Follow::create(node);
@@ -80,7 +78,7 @@ void QLPage::addObjectsToPage(engine::Layer& layer, QLObjectPtrArray placing, bo
         engine::Layer* target = &layer;
         if (object->getHud()) {
             // Without a head-up layer (a page put on a lone layer) the object stays on the page's layer.
-            if (auto* hud = hudLayer()) target = hud;
+            if (const auto hud = hudLayer()) target = hud.get();
         }
         if (!canPlace(*object, *target)) continue;
         object->createDisplayingNode(target);
@@ -106,7 +104,7 @@ void QLPage::updateOnLayer(engine::Layer& layer) {
     if (page_.shouldCleanLayer) {
         page_.shouldCleanLayer = false;
         layer.removeAllChildren();
-        if (auto* hud = hudLayer()) hud->removeAllChildren();
+        if (const auto hud = hudLayer()) hud->removeAllChildren();
         setOnLayer(layer);
         return;
     }

@@ -3,6 +3,9 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/Scheduler.h"
+#include "Runtime/BookScene.h"
+#include "Runtime/HudScene.h"
+#include "Runtime/RenderScene.h"
 
 #include <utility>
 
@@ -16,6 +19,10 @@ std::unique_ptr<BookManager>& instance() {
     static std::unique_ptr<BookManager> manager;
     return manager;
 }
+
+// The model reaches the book state through its interface; made on first use, as by name.
+[[maybe_unused]] const bool providesRunningBook =
+    (provideRunningBook([]() -> RunningBook& { return BookManager::getInstance(); }), true);
 } // namespace
 
 Stage Stage::forWindow(engine::Size window) {
@@ -44,6 +51,23 @@ void BookManager::reset() {
     // Taken out, then let go while the state that its objects reach is whole and holds no book.
     { const Book released = std::exchange(instance()->book_, {}); }
     instance().reset();
+}
+
+std::weak_ptr<engine::Layer> BookManager::weakLayer(engine::Layer* layer) {
+    if (!layer) return {};
+    return std::static_pointer_cast<engine::Layer>(layer->weak_from_this().lock());
+}
+
+std::weak_ptr<engine::Layer> BookManager::pageBookLayer() const { return weakLayer(layers_.book); }
+
+std::weak_ptr<engine::Layer> BookManager::pageHudLayer() const { return weakLayer(layers_.hud); }
+
+void BookManager::takeScreenshot(const std::string& name) {
+    if (layers_.render) layers_.render->takeScreenshot(name);
+}
+
+void BookManager::flashScreen() {
+    if (layers_.render) layers_.render->flash();
 }
 
 BookManager::BookManager()

@@ -3,6 +3,7 @@
 #include "Engine/Core/Geometry.h"
 #include "Engine/Core/Value.h"
 #include "Engine/Scene/Scene.h"
+#include "Model/RunningBook.h"
 #include "Values/BookFacts.h"
 #include "Values/ValueScope.h"
 #include "Values/VariableStore.h"
@@ -46,7 +47,7 @@ struct Stage {
 // physics settings, the clocks, the global variables, expressions and properties with their listeners,
 // the achievements, the layers of the current page scene, the scene-wide shader and the timed book
 // actions. Getters hand out copies: a caller that changes a list or map stores it back with the setter.
-class BookManager : public BookFacts {
+class BookManager final : public RunningBook, public BookFacts {
 public:
     using AchievementMap = std::map<std::string, engine::ValueMap>;
     using BodyList = std::vector<b2Body*>;
@@ -69,13 +70,13 @@ public:
     BookManager& operator=(const BookManager&) = delete;
 
     // The stage is computed once, at construction; it does not follow later changes of the window.
-    engine::Size getBookSize() const { return stage_.size; }
+    engine::Size getBookSize() const override { return stage_.size; }
     void setBookSize(engine::Size size) { stage_.size = size; }
     // A point in stage fractions in window points; with the flag the y fraction spans the whole window
     // as it is at the time of the call.
-    engine::Vec2 getAbsolutePosition(engine::Vec2 point, bool fullWindowHeight) const;
+    engine::Vec2 getAbsolutePosition(engine::Vec2 point, bool fullWindowHeight) const override;
     // The scheduler's time scale, which scales every update, action and timer of the engine.
-    void setGlobalTimeScale(float scale);
+    void setGlobalTimeScale(float scale) override;
 
     // What the host hands over at launch.
     std::string getBookID() const { return launch_.bookId; }
@@ -88,19 +89,19 @@ public:
     void setVersionPath(std::string url) { launch_.versionPath = std::move(url); }
     std::string getSplashPath() const { return launch_.splashPath; }
     void setSplashPath(std::string url) { launch_.splashPath = std::move(url); }
-    bool getSupportsAccelerometer() const { return launch_.supportsAccelerometer; }
+    bool getSupportsAccelerometer() const override { return launch_.supportsAccelerometer; }
     void setSupportsAccelerometer(bool supports) { launch_.supportsAccelerometer = supports; }
-    float getGlobalEffectsVolume() const { return launch_.effectsVolume; }
+    float getGlobalEffectsVolume() const override { return launch_.effectsVolume; }
     void setGlobalEffectsVolume(float volume) { launch_.effectsVolume = volume; }
-    float getGlobalBackgroundMusicVolume() const { return launch_.musicVolume; }
+    float getGlobalBackgroundMusicVolume() const override { return launch_.musicVolume; }
     void setGlobalBackgroundMusicVolume(float volume) { launch_.musicVolume = volume; }
-    bool getNarrationEnabled() const { return launch_.narrationEnabled; }
+    bool getNarrationEnabled() const override { return launch_.narrationEnabled; }
     void setNarrationEnabled(bool enabled) { launch_.narrationEnabled = enabled; }
 
     // The book and what its description sets.
     std::string getResourcesRootPath() const { return book_.resourcesRootPath; }
     void setResourcesRootPath(std::string path) { book_.resourcesRootPath = std::move(path); }
-    std::shared_ptr<QLBook> getBook() const { return book_.book; }
+    std::shared_ptr<QLBook> getBook() const override { return book_.book; }
     void setBook(std::shared_ptr<QLBook> book) { book_.book = std::move(book); }
     bool getHasBackgroundMusic() const { return book_.hasBackgroundMusic; }
     void setHasBackgroundMusic(bool has) { book_.hasBackgroundMusic = has; }
@@ -111,10 +112,10 @@ public:
     ActionList getBookActions() const { return book_.bookActions; }
     void setBookActions(ActionList actions) { book_.bookActions = std::move(actions); }
     bool getLocalShader() const { return book_.localShader; }
-    void setLocalShader(bool local) { book_.localShader = local; }
+    void setLocalShader(bool local) override { book_.localShader = local; }
 
     // Physics settings of the current page.
-    bool getPhysicsEnabled() const { return physics_.enabled; }
+    bool getPhysicsEnabled() const override { return physics_.enabled; }
     void setPhysicsEnabled(bool enabled) { physics_.enabled = enabled; }
     engine::Vec2 getPhysicsGravity() const { return physics_.gravity; }
     void setPhysicsGravity(engine::Vec2 gravity) { physics_.gravity = gravity; }
@@ -140,15 +141,15 @@ public:
     void setPhysicsBodiesToRemove(BodyList bodies) { play_.bodiesToRemove = std::move(bodies); }
     JointList getPhysicsJointsToRemove() const { return play_.jointsToRemove; }
     void setPhysicsJointsToRemove(JointList joints) { play_.jointsToRemove = std::move(joints); }
-    int getCameraFollowTag() const { return play_.cameraFollowTag; }
-    void setCameraFollowTag(int tag) { play_.cameraFollowTag = tag; }
+    int getCameraFollowTag() const override { return play_.cameraFollowTag; }
+    void setCameraFollowTag(int tag) override { play_.cameraFollowTag = tag; }
     float getBookTime() const { return play_.bookTime; }
-    void setBookTime(float seconds) { play_.bookTime = seconds; }
+    void setBookTime(float seconds) override { play_.bookTime = seconds; }
     float getBookMaxTime() const { return play_.bookMaxTime; }
-    void setBookMaxTime(float seconds) { play_.bookMaxTime = seconds; }
+    void setBookMaxTime(float seconds) override { play_.bookMaxTime = seconds; }
     float getCurrentSceneTime() const { return play_.currentSceneTime; }
-    void setCurrentSceneTime(float seconds) { play_.currentSceneTime = seconds; }
-    engine::Vec2 getLastTouch() const { return play_.lastTouch; }
+    void setCurrentSceneTime(float seconds) override { play_.currentSceneTime = seconds; }
+    engine::Vec2 getLastTouch() const override { return play_.lastTouch; }
     void setLastTouch(engine::Vec2 touch) { play_.lastTouch = touch; }
     AchievementMap getAchievements() const { return play_.achievements; }
     void setAchievements(AchievementMap achievements) { play_.achievements = std::move(achievements); }
@@ -159,7 +160,7 @@ public:
     CounterList getAchievementCounters() const { return play_.achievementCounters; }
     void setAchievementCounters(CounterList counters) { play_.achievementCounters = std::move(counters); }
     engine::ValueMap getSceneShader() const { return play_.sceneShader; }
-    void setSceneShader(engine::ValueMap shader) { play_.sceneShader = std::move(shader); }
+    void setSceneShader(engine::ValueMap shader) override { play_.sceneShader = std::move(shader); }
 
     // The book and head-up layers as plain engine layers, for finding a node by tag without knowing the
     // page scene's classes; the page scene sets them together with the layers.
@@ -176,10 +177,17 @@ public:
     HudScene* getHudLayer() const { return layers_.hud; }
     void setHudLayer(HudScene* layer) { layers_.hud = layer; }
 
+    std::weak_ptr<engine::Layer> pageBookLayer() const override;
+    std::weak_ptr<engine::Layer> pageHudLayer() const override;
+    std::weak_ptr<engine::Layer> bookLayerNode() const override { return weakLayer(layers_.bookNode); }
+    std::weak_ptr<engine::Layer> hudLayerNode() const override { return weakLayer(layers_.hudNode); }
+    void takeScreenshot(const std::string& name) override;
+    void flashScreen() override;
+
     // The global variables, expressions and properties with their listeners; the value readers read
     // them through the scope that the book state installs for its lifetime.
-    VariableStore& variables() { return variables_; }
-    const VariableStore& variables() const { return variables_; }
+    VariableStore& variables() override { return variables_; }
+    const VariableStore& variables() const override { return variables_; }
 
     // What the property queries read (BookManagerFacts.cpp).
     std::optional<Names> bookNames() const override;
@@ -203,7 +211,8 @@ public:
     void resetAchievements();
     // Completes every goal of the achievement with the name (exact bytes), then refreshes every
     // achievement counter, whether or not anything was completed.
-    void markAchievementGoalCompleted(const std::string& achievementName, const std::string& goalName);
+    void markAchievementGoalCompleted(const std::string& achievementName,
+                                      const std::string& goalName) override;
     // The achievement's goal maps with their "completed"; empty for an achievement that has no state.
     engine::ValueVector getGoalsForAchievement(const std::string& achievementName) const;
     // Appends, without a test for duplicates.
@@ -211,6 +220,16 @@ public:
     // Removes every occurrence of the counter.
     void removeAchievementCounter(const QLTriggerCounterProtocol* counter);
     void clearAchievementCounters();
+
+    // Opening a book (BookManagerOpening.cpp): the resources path, given a final "/" unless empty,
+    // becomes the resources root; the book reads its own keys; its physics, time limit and skeleton
+    // settings come into the state; its music starts, its stores load and its timed actions are built;
+    // then its pages are read and, when it has pages, its achievements registered. The book is not made
+    // current.
+    std::shared_ptr<QLBook> openBook(const engine::ValueMap& description, const std::string& resourcesPath);
+    // The book's music started, its stores loaded and its timed actions built; at opening and again
+    // when the book starts over.
+    void setupBook(QLBook& book);
 
     // Fills every physics setting from a book's physics map; a missing key gives the setting's default.
     void configurePhysicsFromValueMap(const engine::ValueMap& physicsMap);
@@ -295,6 +314,7 @@ private:
     // Installs the store and this state's facts for the value readers; it ends before either goes.
     ValueScope valueScope_;
 
+    static std::weak_ptr<engine::Layer> weakLayer(engine::Layer* layer);
     void runTimedBookAction(const std::shared_ptr<QLNodeAction>& action);
 
     // Counter refreshes running now, one inside another: a counter's own actions may complete goals.

@@ -140,7 +140,7 @@ void BookScene::runRestart(engine::ValueMap transition) {
     // Clearing the book state schedules the book's release; the change of scene below drops it, so the
     // same book plays again from its first page.
     state.cleanBook();
-    book->setupBook();
+    state.setupBook(*book);
     if (const auto page = book->getCurrentPage()) page->reset();
     book->setCurrentPageNumber(0);
     changeScene(true, std::move(transition));

@@ -333,7 +333,7 @@ void LoadingScene::loadBook() {
     engine::PathGate::setBookRoot(assets);
     std::shared_ptr<QLBook> book;
     try {
-        book = std::make_shared<QLBook>(description, assets);
+        book = state.openBook(description, assets);
     } catch (const std::exception& error) {
         engine::log("the book %s cannot be read: %s", bookId_.c_str(), error.what());
         state.closeBook();

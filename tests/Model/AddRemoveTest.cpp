@@ -31,7 +31,7 @@ protected:
         ValueVector pages;
         for (const char* name : {"a", "b", "c"})
             pages.emplace_back(ValueMap{{"name", name}});
-        book = std::make_shared<quillon::QLBook>(ValueMap{{"pages", pages}}, "");
+        book = state().openBook(ValueMap{{"pages", pages}}, "");
         book->setCurrentPageNumber(1);
         state().setBook(book);
     }

@@ -35,7 +35,7 @@ protected:
         director().replaceScene(counting);
         frames(1);
         cleanupsBefore = counting->cleanups;
-        book = std::make_shared<QLBook>(
+        book = state().openBook(
             ValueMap{{"variables",
                       ValueVector{ValueMap{{"variable", "score"}, {"values", ValueVector{Value(0)}}}}},
                      {"pages", ValueVector{ValueMap{{"name", "first"}}}}},

@@ -35,7 +35,7 @@ TEST_F(BookModel, ResourcesPathEndsInASlashBeforeAnythingIsRead) {
         {"", ""},
     };
     for (const auto& [given, expected] : cases) {
-        QLBook book({{"title", "Tale"}}, given);
+        const auto book = state().openBook({{"title", "Tale"}}, given);
         EXPECT_EQ(state().getResourcesRootPath(), expected);
     }
     state().setResourcesRootPath("kept/");
@@ -44,20 +44,40 @@ TEST_F(BookModel, ResourcesPathEndsInASlashBeforeAnythingIsRead) {
 }
 
 TEST_F(BookModel, ReadsItsOwnKeysAndOtherwiseKeepsItsDefaults) {
-    QLBook plain({{"unrelated", 1}}, "");
-    EXPECT_EQ(plain.getTitle(), "");
-    EXPECT_EQ(plain.getAuthor(), "");
-    EXPECT_EQ(plain.getCreationDate(), "");
-    EXPECT_TRUE(plain.getHideHeader());
-    EXPECT_THAT(plain.getPages(), IsEmpty());
+    const auto plain = state().openBook({{"unrelated", 1}}, "");
+    EXPECT_EQ(plain->getTitle(), "");
+    EXPECT_EQ(plain->getAuthor(), "");
+    EXPECT_EQ(plain->getCreationDate(), "");
+    EXPECT_TRUE(plain->getHideHeader());
+    EXPECT_THAT(plain->getPages(), IsEmpty());
 
     const ValueMap map{
         {"title", "The Fox"}, {"author", "Ann"}, {"creation_date", 20240301}, {"hide_header", false}};
-    QLBook book(map, "");
-    EXPECT_EQ(book.getTitle(), "The Fox");
-    EXPECT_EQ(book.getAuthor(), "Ann");
-    EXPECT_EQ(book.getCreationDate(), "20240301");
-    EXPECT_FALSE(book.getHideHeader());
+    const auto book = state().openBook(map, "");
+    EXPECT_EQ(book->getTitle(), "The Fox");
+    EXPECT_EQ(book->getAuthor(), "Ann");
+    EXPECT_EQ(book->getCreationDate(), "20240301");
+    EXPECT_FALSE(book->getHideHeader());
+    EXPECT_EQ(book->getBookMap(), map);
+}
+
+TEST_F(BookModel, ReadingLeavesTheBookStateAloneAndThePagesUnread) {
+    const ValueMap map{
+        {"max_time", 30},
+        {"music", ValueMap{{"file", "song.mp3"}}},
+        {"variables", ValueVector{ValueMap{{"variable", "v"}, {"values", ValueVector{Value(1)}}}}},
+        {"achievements", ValueVector{ValueMap{{"name", "a"}}}},
+        {"pages", ValueVector{page("one")}},
+    };
+    state().setResourcesRootPath("kept/");
+    const float maxTime = state().getBookMaxTime();
+    const QLBook book(map);
+    EXPECT_EQ(state().getResourcesRootPath(), "kept/");
+    EXPECT_EQ(state().getBookMaxTime(), maxTime);
+    EXPECT_FALSE(state().getHasBackgroundMusic());
+    EXPECT_EQ(state().variables().globalVariables().count("v"), 0u);
+    EXPECT_THAT(state().getAchievements(), IsEmpty());
+    EXPECT_THAT(book.getPages(), IsEmpty());
     EXPECT_EQ(book.getBookMap(), map);
 }
 
@@ -65,16 +85,16 @@ TEST_F(BookModel, BookSettingsGoToTheBookStateOnlyWhenGiven) {
     state().setBookMaxTime(5.0f);
     state().setSkeletonsBufferSize(64);
     state().setPhysicsVelocityIterations(2);
-    QLBook without({{"title", "x"}}, "");
+    const auto without = state().openBook({{"title", "x"}}, "");
     EXPECT_FLOAT_EQ(state().getBookMaxTime(), 5.0f);
     EXPECT_EQ(state().getSkeletonsBufferSize(), 64);
     EXPECT_EQ(state().getPhysicsVelocityIterations(), 2);
 
-    QLBook with({{"max_time", 30},
-                 {"skeletons_enabled", true},
-                 {"skeletons_buffer_size", "1024"},
-                 {"physics", ValueMap{{"enabled", true}}}},
-                "");
+    const auto with = state().openBook({{"max_time", 30},
+                                        {"skeletons_enabled", true},
+                                        {"skeletons_buffer_size", "1024"},
+                                        {"physics", ValueMap{{"enabled", true}}}},
+                                       "");
     EXPECT_FLOAT_EQ(state().getBookMaxTime(), 30.0f);
     EXPECT_TRUE(state().getSkeletonsEnabled());
     EXPECT_EQ(state().getSkeletonsBufferSize(), 1024);
@@ -83,17 +103,17 @@ TEST_F(BookModel, BookSettingsGoToTheBookStateOnlyWhenGiven) {
 }
 
 TEST_F(BookModel, OnePagePerEntryInBookOrder) {
-    QLBook none({{"title", "x"}}, "");
-    EXPECT_THAT(none.getPages(), IsEmpty());
+    const auto none = state().openBook({{"title", "x"}}, "");
+    EXPECT_THAT(none->getPages(), IsEmpty());
 
     // An entry that is not a map gives a page all the same, from an empty map.
-    QLBook book({{"pages", ValueVector{page("one"), Value(7), page("two")}}}, "");
-    EXPECT_THAT(pageNames(book), ElementsAre("one", "", "two"));
+    const auto book = state().openBook({{"pages", ValueVector{page("one"), Value(7), page("two")}}}, "");
+    EXPECT_THAT(pageNames(*book), ElementsAre("one", "", "two"));
 }
 
 TEST_F(BookModel, CurrentPageIsNoneOutsideThePageList) {
-    QLBook book({{"pages", ValueVector{page("a"), page("b"), page("c")}}}, "");
-    const auto pages = book.getPages();
+    const auto book = state().openBook({{"pages", ValueVector{page("a"), page("b"), page("c")}}}, "");
+    const auto pages = book->getPages();
     const std::vector<std::pair<std::uint32_t, std::shared_ptr<quillon::QLPage>>> cases{
         {0, pages[0]},
         {2, pages[2]},
@@ -101,19 +121,20 @@ TEST_F(BookModel, CurrentPageIsNoneOutsideThePageList) {
         {std::uint32_t(0) - 1, nullptr}, // moving back from the first page
     };
     for (const auto& [number, expected] : cases) {
-        book.setCurrentPageNumber(number);
-        EXPECT_EQ(book.getCurrentPage(), expected) << number;
+        book->setCurrentPageNumber(number);
+        EXPECT_EQ(book->getCurrentPage(), expected) << number;
     }
-    EXPECT_EQ(QLBook({{"title", "x"}}, "").getCurrentPage(), nullptr);
+    EXPECT_EQ(state().openBook({{"title", "x"}}, "")->getCurrentPage(), nullptr);
 }
 
 TEST_F(BookModel, PagesAreFoundByTheirExactName) {
-    QLBook book({{"pages", ValueVector{page("one"), page("two"), page("two"), page("three")}}}, "");
+    const auto book =
+        state().openBook({{"pages", ValueVector{page("one"), page("two"), page("two"), page("three")}}}, "");
     const std::vector<std::pair<std::string, std::uint32_t>> cases{
         {"two", 1}, {"three", 3}, {"one", 0}, {"Two", 0}, {"missing", 0}, {"", 0},
     };
     for (const auto& [name, expected] : cases)
-        EXPECT_EQ(book.getPageForSceneName(name), expected) << name;
+        EXPECT_EQ(book->getPageForSceneName(name), expected) << name;
 }
 
 TEST_F(BookModel, LoadsItsVariablesExpressionsAndPropertiesIntoTheStores) {
@@ -121,7 +142,7 @@ TEST_F(BookModel, LoadsItsVariablesExpressionsAndPropertiesIntoTheStores) {
     state().variables().setGlobalVariable("which", ValueVector{Value("level")});
     const ValueMap doubled{{"type", "*"}, {"left", "{score}"}, {"right", 2}};
     const ValueMap touched{{"accessor", "touched"}, {"tag", 4}};
-    QLBook book(
+    const auto book = state().openBook(
         {{"variables",
           ValueVector{ValueMap{{"variable", "score"}, {"values", ValueVector{Value(0)}}},
                       ValueMap{{"variable", "score"}, {"values", ValueVector{Value(5), Value("{keep}")}}},
@@ -145,17 +166,17 @@ TEST_F(BookModel, LoadsItsVariablesExpressionsAndPropertiesIntoTheStores) {
     // Loading again puts the book's values back and leaves the others alone.
     state().variables().setGlobalVariable("score", ValueVector{Value(99)});
     state().variables().setGlobalVariable("keep", ValueVector{Value(7)});
-    book.loadStateVariables();
+    book->loadStateVariables();
     EXPECT_EQ(state().variables().getGlobalVariables().at("score"), (ValueVector{Value(5), Value("{keep}")}));
     EXPECT_EQ(state().variables().getGlobalVariables().at("keep"), ValueVector{Value(7)});
 }
 
 TEST_F(BookModel, MusicFlagFollowsTheBookMapWheneverItHasKeys) {
-    QLBook withMusic({{"music", ValueMap{{"file", "song.mp3"}}}}, "");
+    const auto withMusic = state().openBook({{"music", ValueMap{{"file", "song.mp3"}}}}, "");
     EXPECT_TRUE(state().getHasBackgroundMusic());
-    QLBook empty(ValueMap{}, "");
+    const auto empty = state().openBook(ValueMap{}, "");
     EXPECT_TRUE(state().getHasBackgroundMusic());
-    QLBook silent({{"title", "x"}}, "");
+    const auto silent = state().openBook({{"title", "x"}}, "");
     EXPECT_FALSE(state().getHasBackgroundMusic());
 }
 
@@ -170,10 +191,10 @@ TEST_F(BookModel, TimedBookActionsAreBuiltInBookOrderSkippingUnknownKinds) {
     if (type.empty()) GTEST_SKIP() << "no kind of action can be made yet";
 
     const auto kept = state().getBookActions();
-    QLBook without({{"title", "x"}}, "");
+    const auto without = state().openBook({{"title", "x"}}, "");
     EXPECT_EQ(state().getBookActions(), kept);
 
-    QLBook book(
+    const auto book = state().openBook(
         // "trigger_names" lets an event action read its map: without it the reading fails and takes the
         // delay with it.
         {{"book_actions",
@@ -189,17 +210,17 @@ TEST_F(BookModel, TimedBookActionsAreBuiltInBookOrderSkippingUnknownKinds) {
 
 TEST_F(BookModel, CleanupCleansEveryPageAndKeepsTheMap) {
     const ValueMap map{{"title", "x"}, {"pages", ValueVector{page("a"), page("b")}}};
-    QLBook book(map, "");
-    book.setCurrentPageNumber(1);
-    const auto pages = book.getPages();
+    const auto book = state().openBook(map, "");
+    book->setCurrentPageNumber(1);
+    const auto pages = book->getPages();
     auto object = addObject(*pages[1], 4);
 
-    book.cleanup();
+    book->cleanup();
 
-    EXPECT_THAT(book.getPages(), IsEmpty());
-    EXPECT_EQ(book.getCurrentPageNumber(), 0u);
-    EXPECT_EQ(book.getTitle(), "");
-    EXPECT_EQ(book.getBookMap(), map);
+    EXPECT_THAT(book->getPages(), IsEmpty());
+    EXPECT_EQ(book->getCurrentPageNumber(), 0u);
+    EXPECT_EQ(book->getTitle(), "");
+    EXPECT_EQ(book->getBookMap(), map);
     EXPECT_EQ(pages[0]->getName(), "");
     EXPECT_THAT(pages[1]->objects, IsEmpty());
     EXPECT_EQ(object->getTag(), 0);

@@ -31,7 +31,7 @@ class PageAdditionsOnStage : public pagetest::PageStage {
 protected:
     void SetUp() override {
         PageStage::SetUp();
-        book = std::make_shared<quillon::QLBook>(
+        book = state().openBook(
             ValueMap{
                 {"pages", ValueVector{ValueMap{{"name", "shown"}, {"objects", ValueVector{rectangle(1)}}},
                                       ValueMap{{"name", "other"}, {"objects", ValueVector{rectangle(7)}}}}}},

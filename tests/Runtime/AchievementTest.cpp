@@ -179,8 +179,7 @@ TEST_F(Achievements, ResettingStartsAgainWithoutCounters) {
 
 TEST_F(Achievements, TheBookRegistersItsAchievementsAndClearingTheBookStateResetsThem) {
     const ValueVector definitions{achievement("a", {goal("x")})};
-    state().setBook(std::make_shared<quillon::QLBook>(
-        ValueMap{{"pages", ValueVector{}}, {"achievements", definitions}}, ""));
+    state().setBook(state().openBook(ValueMap{{"pages", ValueVector{}}, {"achievements", definitions}}, ""));
     ASSERT_EQ(progress("a"), (Progress{{"x", false}}));
     state().markAchievementGoalCompleted("a", "x");
     counter();
@@ -193,7 +192,8 @@ TEST_F(Achievements, TheBookRegistersItsAchievementsAndClearingTheBookStateReset
 
 TEST_F(Achievements, ABookWithoutPagesRegistersNone) {
     state().registerAchievements({achievement("old", {goal("x")})});
-    const quillon::QLBook book(ValueMap{{"achievements", ValueVector{achievement("new", {goal("x")})}}}, "");
+    const auto book =
+        state().openBook(ValueMap{{"achievements", ValueVector{achievement("new", {goal("x")})}}}, "");
     EXPECT_EQ(state().getAchievements().count("new"), 0u);
     EXPECT_EQ(state().getAchievements().count("old"), 1u);
 }

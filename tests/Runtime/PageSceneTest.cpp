@@ -47,8 +47,8 @@ protected:
         ValueVector pages;
         for (int i = 0; i < 3; ++i)
             pages.push_back(ValueMap{{"objects", ValueVector{rectangle(10 + i), rectangle(20 + i, true)}}});
-        auto book = std::make_shared<quillon::QLBook>(
-            ValueMap{{"title", "Tides"}, {"hide_header", hideHeader}, {"pages", pages}}, "");
+        auto book =
+            state().openBook(ValueMap{{"title", "Tides"}, {"hide_header", hideHeader}, {"pages", pages}}, "");
         book->setCurrentPageNumber(currentPage);
         state().setBook(book);
         return book;

@@ -102,7 +102,7 @@ TEST_F(PageSounds, AnUndecodableSoundIsLoggedOnceAndThePageGoesOn) {
 }
 
 TEST_F(PageSounds, TheBooksMusicPlaysFromItsSetUp) {
-    auto book = std::make_shared<QLBook>(
+    auto book = state().openBook(
         ValueMap{{"music", ValueMap{{"audio_path", "low.wav"}, {"audio_type", "background"}}}},
         this->book.path());
     EXPECT_TRUE(state().getHasBackgroundMusic());
@@ -114,14 +114,15 @@ TEST_F(PageSounds, TheBooksMusicPlaysFromItsSetUp) {
 }
 
 TEST_F(PageSounds, MusicThatGivesNoSoundStillCountsAsMusic) {
-    QLBook book(ValueMap{{"music", ValueMap{{"audio_type", "background"}}}}, this->book.path());
+    const auto opened =
+        state().openBook(ValueMap{{"music", ValueMap{{"audio_type", "background"}}}}, this->book.path());
     EXPECT_TRUE(state().getHasBackgroundMusic());
     EXPECT_THAT(player().getRunningAudio(), IsEmpty());
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
 }
 
 TEST_F(PageSounds, CleaningTheBookStopsAndForgetsEverySound) {
-    state().setBook(std::make_shared<QLBook>(
+    state().setBook(state().openBook(
         ValueMap{{"music", ValueMap{{"audio_path", "low.wav"}, {"audio_type", "background"}}}}, book.path()));
     sound({{"audio_path", "high.wav"}, {"repeat", true}, {"audio_name", "bell"}, {"duration", 9.0f}})
         ->playAudio();

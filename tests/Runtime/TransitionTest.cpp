@@ -110,7 +110,7 @@ class BookTransitions : public ::testing::Test {
 protected:
     void SetUp() override {
         const ValueMap fading{{"type", "fade"}, {"rate", 3.0f}};
-        book = std::make_shared<quillon::QLBook>(
+        book = quillon::BookManager::getInstance().openBook(
             ValueMap{{"pages", ValueVector{ValueMap{{"name", "plain"}}, ValueMap{{"transition", fading}}}}},
             "");
     }

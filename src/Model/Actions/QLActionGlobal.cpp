@@ -9,10 +9,9 @@
 #include "Model/GuardedRead.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/QLPage.h"
+#include "Model/RunningBook.h"
 #include "Model/Sound/QLAudioManager.h"
 #include "Model/Triggers/QLTriggerManager.h"
-#include "Runtime/BookManager.h"
-#include "Runtime/RenderScene.h"
 #include "Values/ValueReaders.h"
 #include "Values/VariableStore.h"
 
@@ -75,7 +74,7 @@ void jump(const Keys& keys, QLPage* page) {
 // Time, pause and sound.
 void timeScale(const Keys& keys, QLPage*) {
     const auto rate = keys.find("rate");
-    if (rate != keys.end()) BookManager::getInstance().setGlobalTimeScale(parseFloat(rate->second));
+    if (rate != keys.end()) runningBook().setGlobalTimeScale(parseFloat(rate->second));
 }
 void pause(const Keys&, QLPage*) {
     if (director().isPaused()) return;
@@ -120,9 +119,9 @@ void stopAudio(const Keys& keys, QLPage*) {
 void follow(const Keys& keys, QLPage*) {
     int tag = 0;
     if (!readInt(keys, "tag", tag)) return;
-    auto& state = BookManager::getInstance();
+    RunningBook& state = runningBook();
     state.setCameraFollowTag(tag);
-    engine::Layer* book = state.getBookLayerNode();
+    const auto book = state.bookLayerNode().lock();
     if (!book) return;
     book->stopActionByTag(cameraFollowActionTag);
     if (const auto node = book->getChildByTagShared(tag)) {
@@ -132,9 +131,9 @@ void follow(const Keys& keys, QLPage*) {
     }
 }
 void unfollow(const Keys&, QLPage*) {
-    auto& state = BookManager::getInstance();
+    RunningBook& state = runningBook();
     state.setCameraFollowTag(0);
-    if (engine::Layer* book = state.getBookLayerNode()) book->stopActionByTag(cameraFollowActionTag);
+    if (const auto book = state.bookLayerNode().lock()) book->stopActionByTag(cameraFollowActionTag);
 }
 
 // The class name of the node without its namespace, as the engine names it.
@@ -169,7 +168,7 @@ void trigger(const Keys& keys, QLPage*) {
 }
 
 void time(const Keys& keys, QLPage*) {
-    auto& state = BookManager::getInstance();
+    RunningBook& state = runningBook();
     if (has(keys, "reset")) {
         state.setBookTime(0.0f);
         state.setCurrentSceneTime(0.0f);
@@ -198,18 +197,16 @@ void reset(const Keys& keys, QLPage* page) {
 void screenshot(const Keys& keys, QLPage*) {
     std::string name = "screenshot.png";
     readString(keys, "name", name);
-    if (auto* render = BookManager::getInstance().getRenderLayer()) render->takeScreenshot(name);
+    runningBook().takeScreenshot(name);
 }
-void flash(const Keys&, QLPage*) {
-    if (auto* render = BookManager::getInstance().getRenderLayer()) render->flash();
-}
+void flash(const Keys&, QLPage*) { runningBook().flashScreen(); }
 
 // Changes a global variable and announces it, whether or not anything changed: bound owners read it
 // again, animated over "duration" after "delay" where they can.
 void variable(const Keys& keys, QLPage*) {
     std::string name;
     if (!readString(keys, "variable", name)) return;
-    auto& state = BookManager::getInstance();
+    RunningBook& state = runningBook();
     VariableStore::VariableMap variables = state.variables().getGlobalVariables();
 
     float duration = 0.0f, delay = 0.0f;
@@ -245,12 +242,12 @@ void variable(const Keys& keys, QLPage*) {
 void achievement(const Keys& keys, QLPage*) {
     std::string name, goal;
     if (!readString(keys, "achievement", name) || !readString(keys, "goal", goal)) return;
-    BookManager::getInstance().markAchievementGoalCompleted(name, goal);
+    runningBook().markAchievementGoalCompleted(name, goal);
 }
 
 // Stored settings: a global variable's value under its name in the user-defaults store, and back.
 void storeDefault(const std::string& name, const std::string& type) {
-    const auto variables = BookManager::getInstance().variables().getGlobalVariables();
+    const auto variables = runningBook().variables().getGlobalVariables();
     const auto found = variables.find(name);
     if (found == variables.end()) return;
     const engine::ValueVector& values = found->second;
@@ -268,7 +265,7 @@ void storeDefault(const std::string& name, const std::string& type) {
 
 void loadDefault(const std::string& name, const std::string& type) {
     auto& store = engine::UserDefaults::getInstance();
-    auto& state = BookManager::getInstance();
+    RunningBook& state = runningBook();
     if (type != "int" && type != "float" && type != "bool" && type != "string") return;
     // The store tells a missing entry apart, so that every value, -100000 too, can be stored and read.
     if (!store.hasKey(name)) {

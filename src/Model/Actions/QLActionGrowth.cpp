@@ -6,7 +6,7 @@
 #include "Model/Objects/QLObject.h"
 #include "Model/QLBook.h"
 #include "Model/QLPage.h"
-#include "Runtime/BookManager.h"
+#include "Model/RunningBook.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {
@@ -15,7 +15,7 @@ namespace {
 
 // The first object of the current page with the tag, or none.
 std::shared_ptr<QLObject> pageObjectWithTag(int tag) {
-    const auto book = BookManager::getInstance().getBook();
+    const auto book = runningBook().getBook();
     const auto page = book ? book->getCurrentPage() : nullptr;
     if (!page) return nullptr;
     for (const auto& object : page->objects) {
@@ -47,7 +47,7 @@ std::shared_ptr<engine::ActionInterval> QLObjectMotionAction::createFromActionMa
 }
 
 engine::Vec2 QLActionVelocity::converted(engine::Vec2 point) const {
-    const engine::Size stage = BookManager::getInstance().getBookSize();
+    const engine::Size stage = runningBook().getBookSize();
     return {point.x * stage.width, point.y * stage.height};
 }
 

@@ -5,7 +5,7 @@
 #include "Engine/Scene/Scene.h"
 #include "Model/Actions/PointMap.h"
 #include "Model/GuardedRead.h"
-#include "Runtime/BookManager.h"
+#include "Model/RunningBook.h"
 #include "Values/ValueReaders.h"
 
 #include <string_view>
@@ -25,7 +25,7 @@ engine::Vec2 placeOf(const engine::ValueMap& map) {
     engine::Vec2 position{0.5f, 0.5f};
     if (const auto found = map.find("position"); found != map.end())
         readPointMap(parseValueMap(found->second), position, XyReading::Once);
-    return BookManager::getInstance().getAbsolutePosition(position, false);
+    return runningBook().getAbsolutePosition(position, false);
 }
 
 using Change = std::shared_ptr<engine::FiniteTimeAction>;

@@ -3,7 +3,7 @@
 #include "Engine/Actions/Transform.h"
 #include "Engine/Scene/Node.h"
 #include "Model/Actions/PointMap.h"
-#include "Runtime/BookManager.h"
+#include "Model/RunningBook.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {
@@ -13,7 +13,7 @@ namespace {
 // With `offsets` x is a fraction of the stage width and y of the window height; otherwise the point is
 // one of the stage.
 engine::Vec2 inWindow(engine::Vec2 fraction, bool offsets) {
-    return BookManager::getInstance().getAbsolutePosition(fraction, offsets);
+    return runningBook().getAbsolutePosition(fraction, offsets);
 }
 
 engine::BezierPath bezierPath(const BezierFields& fields, bool offsets) {

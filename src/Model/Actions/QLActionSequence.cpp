@@ -3,12 +3,13 @@
 #include "Engine/Actions/Composite.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Scene/Node.h"
+#include "Engine/Scene/Scene.h"
 #include "Engine/Services/Device.h"
 #include "Model/Actions/QLActionFactory.h"
 #include "Model/GuardedRead.h"
 #include "Model/QLBook.h"
 #include "Model/QLPage.h"
-#include "Runtime/BookManager.h"
+#include "Model/RunningBook.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {
@@ -16,7 +17,7 @@ namespace quillon {
 namespace {
 
 std::shared_ptr<QLPage> currentPage() {
-    const auto book = BookManager::getInstance().getBook();
+    const auto book = runningBook().getBook();
     return book ? book->getCurrentPage() : nullptr;
 }
 

@@ -8,7 +8,7 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Services/FileUtils.h"
 #include "Model/GuardedRead.h"
-#include "Runtime/BookManager.h"
+#include "Model/RunningBook.h"
 #include "Values/ValueReaders.h"
 
 #include <glm/mat4x4.hpp>
@@ -200,7 +200,7 @@ std::shared_ptr<engine::ActionInterval> QLActionShader::createFromActionMap(engi
     }
     if (tag == -1) {
         // The page scene draws the book layer through its render texture with this shader.
-        BookManager& book = BookManager::getInstance();
+        RunningBook& book = runningBook();
         book.setSceneShader(shader_.shader);
         book.setLocalShader(action_.localPath);
         return nullptr;
@@ -235,7 +235,7 @@ void QLActionShader::enableShader(const engine::ValueMap& shader, engine::Node& 
     const engine::Director& director = engine::Director::getInstance();
     const engine::Size window = director.getWinSize();
     state->setUniform("WinSize", engine::Vec2{window.width, window.height});
-    engine::Vec2 touch = BookManager::getInstance().getLastTouch();
+    engine::Vec2 touch = runningBook().getLastTouch();
     if (const auto initial = shader.find("initial_touch"); initial != shader.end()) {
         const engine::ValueMap point = parseValueMap(initial->second);
         readFloat(point, "x", touch.x);

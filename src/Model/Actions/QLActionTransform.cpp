@@ -3,14 +3,14 @@
 #include "Engine/Actions/Transform.h"
 #include "Model/Actions/PointMap.h"
 #include "Model/GuardedRead.h"
-#include "Runtime/BookManager.h"
+#include "Model/RunningBook.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {
 
 namespace {
 
-const BookManager& book() { return BookManager::getInstance(); }
+const RunningBook& book() { return runningBook(); }
 
 // A distance of stage fractions in window points: x of the stage width, y of the window height.
 engine::Vec2 distanceOf(engine::Vec2 fraction) { return book().getAbsolutePosition(fraction, true); }

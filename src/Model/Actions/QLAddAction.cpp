@@ -3,7 +3,7 @@
 #include "Model/GuardedRead.h"
 #include "Model/QLBook.h"
 #include "Model/QLPage.h"
-#include "Runtime/BookManager.h"
+#include "Model/RunningBook.h"
 #include "Values/ValueReaders.h"
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 namespace quillon {
 
 std::shared_ptr<QLPage> pageToEdit(const engine::ValueMap& actionMap) {
-    const auto book = BookManager::getInstance().getBook();
+    const auto book = runningBook().getBook();
     if (!book) return nullptr;
     std::uint32_t index = book->getCurrentPageNumber();
     if (const auto page = actionMap.find("page"); page != actionMap.end()) {

@@ -5,7 +5,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Scene/Scene.h"
 #include "Model/GuardedRead.h"
-#include "Runtime/BookManager.h"
+#include "Model/RunningBook.h"
 #include "Values/ValueReaders.h"
 
 #include <string_view>
@@ -111,10 +111,10 @@ void QLAnimatedAction::runAction(engine::Layer& layer, engine::Node& node,
                                  std::shared_ptr<engine::ActionInterval> action) {
     engine::Node* target = &node;
     if (action_.targetTag > 0) {
-        const BookManager& book = BookManager::getInstance();
+        const RunningBook& book = runningBook();
         target = childWithTag(&layer, action_.targetTag);
-        if (!target) target = childWithTag(book.getHudLayerNode(), action_.targetTag);
-        if (!target) target = childWithTag(book.getBookLayerNode(), action_.targetTag);
+        if (!target) target = childWithTag(book.hudLayerNode().lock().get(), action_.targetTag);
+        if (!target) target = childWithTag(book.bookLayerNode().lock().get(), action_.targetTag);
         if (!target) return;
     }
     if (auto prepped = getPreppedAction(std::move(action))) target->runAction(std::move(prepped));

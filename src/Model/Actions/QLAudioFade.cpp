@@ -1,9 +1,9 @@
 #include "Model/Actions/QLAudioFade.h"
 
 #include "Engine/Audio/AudioEngine.h"
+#include "Model/RunningBook.h"
 #include "Model/Sound/QLAudio.h"
 #include "Model/Sound/QLAudioManager.h"
-#include "Runtime/BookManager.h"
 
 namespace quillon {
 
@@ -13,7 +13,7 @@ engine::AudioEngine& audio() { return engine::AudioEngine::getInstance(); }
 
 // The host's volume for the channel, by which every book volume of that channel is scaled.
 float hostVolume(bool music) {
-    const BookManager& state = BookManager::getInstance();
+    const RunningBook& state = runningBook();
     return music ? state.getGlobalBackgroundMusicVolume() : state.getGlobalEffectsVolume();
 }
 

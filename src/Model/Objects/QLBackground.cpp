@@ -1,7 +1,7 @@
 #include "Model/Objects/QLBackground.h"
 
 #include "Engine/Nodes/Sprite.h"
-#include "Runtime/BookManager.h"
+#include "Model/RunningBook.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {
@@ -31,7 +31,7 @@ void QLBackgroundImage::updateObjectState() {
 }
 
 engine::Vec2 QLBackgroundImage::getAbsolutePosition() const {
-    return BookManager::getInstance().getAbsolutePosition({0.5f, 0.5f}, true);
+    return runningBook().getAbsolutePosition({0.5f, 0.5f}, true);
 }
 
 std::shared_ptr<engine::Node> QLBackgroundImage::getDisplayingNode() {

@@ -4,10 +4,10 @@
 #include "Engine/Scene/Node.h"
 #include "Model/GuardedRead.h"
 #include "Model/Objects/ObjectMaps.h"
+#include "Model/RunningBook.h"
 #include "Model/Triggers/QLTrigger.h"
 #include "Model/Triggers/QLTriggerFactory.h"
 #include "Model/Triggers/QLTriggerManager.h"
-#include "Runtime/BookManager.h"
 #include "Values/ValueReaders.h"
 
 #include <algorithm>
@@ -112,21 +112,21 @@ void QLObject::parseAndUpdateSize(const ValueMap& map) {
     ValueMap sizeMap;
     addListener(parseBindableValueMap(found->second, sizeMap), "size");
 
-    size_ = objectmaps::readSize(sizeMap, BookManager::getInstance().getBookSize());
+    size_ = objectmaps::readSize(sizeMap, runningBook().getBookSize());
 }
 
 engine::Size QLObject::getAbsoluteSize() const {
-    const engine::Size stage = BookManager::getInstance().getBookSize();
+    const engine::Size stage = runningBook().getBookSize();
     const engine::Size size = getSize();
     return {size.width * stage.width, size.height * stage.height};
 }
 
 engine::Vec2 QLObject::getAbsolutePosition() const {
-    return BookManager::getInstance().getAbsolutePosition(getRelativePosition(), getForceEdge());
+    return runningBook().getAbsolutePosition(getRelativePosition(), getForceEdge());
 }
 
 std::shared_ptr<engine::Node> QLObject::getDisplayingNode() {
-    if (getTag() != 0 && getFollow()) BookManager::getInstance().setCameraFollowTag(getTag());
+    if (getTag() != 0 && getFollow()) runningBook().setCameraFollowTag(getTag());
     return nullptr;
 }
 

@@ -2,7 +2,7 @@
 
 #include "Model/GuardedRead.h"
 #include "Model/Objects/ObjectMaps.h"
-#include "Runtime/BookManager.h"
+#include "Model/RunningBook.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {
@@ -25,7 +25,7 @@ const Value* find(const ValueMap& map, const char* key) {
 
 void QLObject::updateObjectState() {
     const ValueMap& map = object_.objectMap;
-    auto& book = BookManager::getInstance();
+    const RunningBook& book = runningBook();
 
     object_.track = {};
     if (const Value* value = find(map, "track"))

@@ -3,8 +3,8 @@
 #include "Engine/Scene/Node.h"
 #include "Engine/Scene/Scene.h"
 #include "Model/Actions/QLNodeAction.h"
+#include "Model/RunningBook.h"
 #include "Model/TrackList.h"
-#include "Runtime/BookManager.h"
 #include "Values/PropertyText.h"
 #include "Values/ValueReaders.h"
 #include "Values/ValueText.h"
@@ -157,7 +157,7 @@ void trackFixture(b2Body& body, const std::string& name, const std::string& valu
 
 // The body's names act only while physics is on and the object has its body.
 void trackBody(const QLObject& object, const std::string& name, const std::string& value) {
-    if (!BookManager::getInstance().getPhysicsEnabled()) return;
+    if (!runningBook().getPhysicsEnabled()) return;
     b2Body* body = object.getPhysicsBody();
     if (!body) return;
     if (const auto* setter = find(bodySetters, name)) setter->apply(*body, value);
@@ -211,7 +211,7 @@ std::string trackedPoints(const ValueMap& source, std::string value) {
     const auto accessor = source.find("accessor");
     if (value.empty() || accessor == source.end() || !source.count("tag")) return value;
     const std::string name = parseString(accessor->second);
-    const BookManager& book = BookManager::getInstance();
+    const RunningBook& book = runningBook();
     const engine::Size stage = book.getBookSize();
     float points = 0.0f;
     if (name == "position_x") {
@@ -235,8 +235,8 @@ void switchLayer(QLObject& object, bool hud) {
     const auto node = object.getDisplayingNode();
     object.setNode(node);
     if (!node) return;
-    const BookManager& book = BookManager::getInstance();
-    if (engine::Layer* layer = hud ? book.getHudLayerNode() : book.getBookLayerNode()) layer->addChild(node);
+    const RunningBook& book = runningBook();
+    if (const auto layer = (hud ? book.hudLayerNode() : book.bookLayerNode()).lock()) layer->addChild(node);
 }
 
 void setBound(QLBounds (QLObject::*get)() const, void (QLObject::*set)(QLBounds), float QLBounds::*side,

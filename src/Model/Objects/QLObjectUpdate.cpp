@@ -5,8 +5,8 @@
 #include "Engine/Scene/Scheduler.h"
 #include "Model/QLBook.h"
 #include "Model/QLPage.h"
+#include "Model/RunningBook.h"
 #include "Model/Triggers/QLTrigger.h"
-#include "Runtime/BookManager.h"
 
 namespace quillon {
 
@@ -132,7 +132,7 @@ bool QLObject::checkCollision() {
     if (!getSolid()) return false;
     const auto node = getNode();
     if (!node) return false;
-    const auto book = BookManager::getInstance().getBook();
+    const auto book = runningBook().getBook();
     const auto page = book ? book->getCurrentPage() : nullptr;
     if (!page) return false;
 

@@ -9,7 +9,7 @@
 #include "Model/GuardedRead.h"
 #include "Model/Objects/DisplayNode.h"
 #include "Model/Objects/QLObjectFactory.h"
-#include "Runtime/BookManager.h"
+#include "Model/RunningBook.h"
 #include "Values/ValueReaders.h"
 #include "Values/ValueText.h"
 
@@ -273,7 +273,7 @@ void QLProgressTimer::onBoundVariableChanged(engine::EventCustom* event, const s
     if (property != "percent") return QLObject::onBoundVariableChanged(event, variable, property);
     if (!getProgressTimer()) return;
     // The change takes effect at once: its delay and duration do not apply here.
-    const auto variables = BookManager::getInstance().variables().getGlobalVariables();
+    const auto variables = runningBook().variables().getGlobalVariables();
     const auto found = variables.find(variable);
     showPercent(found == variables.end() ? 0.0f : getRandomFloatValueFromVector(found->second));
     checkProgress();

@@ -4,7 +4,7 @@
 #include "Engine/Services/FileUtils.h"
 #include "Model/GuardedRead.h"
 #include "Model/Objects/QLNarrativeText.h"
-#include "Runtime/BookManager.h"
+#include "Model/RunningBook.h"
 #include "Values/ValueReaders.h"
 #include "Values/ValueText.h"
 
@@ -158,7 +158,7 @@ void QLText::parseAndUpdateOutlineColor(const ValueMap& map) {
 void QLText::readLabelKeys(const ValueMap& map) {
     if (const auto text = map.find("text"); text != map.end()) {
         text_.text = parseString(text->second);
-    } else if (!BookManager::getInstance().getNarrationEnabled() && has(map, "narrative_text")) {
+    } else if (!runningBook().getNarrationEnabled() && has(map, "narrative_text")) {
         text_.text = QLNarrativeText::extractTextValue(parseString(map.at("narrative_text")), 0.0f);
     }
     readFloat(map, "font_size", text_.fontSize);

@@ -6,8 +6,8 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Scheduler.h"
+#include "Model/RunningBook.h"
 #include "Model/Sound/QLAudio.h"
-#include "Runtime/BookManager.h"
 
 #include <algorithm>
 #include <string>
@@ -40,7 +40,7 @@ void QLAudioManager::playAudio(const std::shared_ptr<QLAudio>& sound) {
 void QLAudioManager::playAudio(const std::shared_ptr<QLAudio>& sound, float volume) {
     if (!sound) return;
     if (isMuted_) volume = 0.0f;
-    const BookManager& state = BookManager::getInstance();
+    const RunningBook& state = runningBook();
     const std::string path = sound->getFilePath();
     const std::string type = sound->getAudioType();
     const bool loop = sound->getRepeat();
@@ -124,7 +124,7 @@ void QLAudioManager::muteAllAudio() {
 }
 
 void QLAudioManager::unmuteAllAudio() {
-    const BookManager& state = BookManager::getInstance();
+    const RunningBook& state = runningBook();
     audio().setBackgroundMusicVolume(state.getGlobalBackgroundMusicVolume());
     audio().setEffectsVolume(state.getGlobalEffectsVolume());
     setIsMuted(false);

@@ -4,7 +4,7 @@
 #include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/EventListener.h"
 #include "Engine/Services/Device.h"
-#include "Runtime/BookManager.h"
+#include "Model/RunningBook.h"
 
 namespace quillon {
 
@@ -18,7 +18,7 @@ void listenOnNode(std::weak_ptr<engine::EventListener>& current,
 
 void listenToAccelerometer(std::weak_ptr<engine::EventListener>& current, engine::Node& node,
                            std::function<void(const engine::Acceleration&, engine::Event*)> onSample) {
-    if (!BookManager::getInstance().getSupportsAccelerometer()) return;
+    if (!runningBook().getSupportsAccelerometer()) return;
     engine::Device::setAccelerometerEnabled(true);
     listenOnNode(current, engine::EventListenerAcceleration::create(std::move(onSample)), node);
 }

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Engine/Core/Geometry.h"
+#include "Engine/Core/Value.h"
+#include "Values/VariableStore.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Layer;
+} // namespace engine
+
+namespace quillon {
+
+class QLBook;
+
+// What the book model needs of the book that is running, and nothing more: the stage, the layers of the
+// page scene (owned by the scene, so held weakly), the book for navigation, the clocks, the camera, the
+// achievements and what the host switched on. The application holds the one that runs.
+class RunningBook {
+public:
+    virtual ~RunningBook() = default;
+
+    // The stage's size in points, and a point in stage fractions in window points; with the flag the
+    // y fraction spans the whole window as it is at the time of the call.
+    virtual engine::Size getBookSize() const = 0;
+    virtual engine::Vec2 getAbsolutePosition(engine::Vec2 point, bool fullWindowHeight) const = 0;
+
+    // The book and head-up layers of the latest page scene.
+    virtual std::weak_ptr<engine::Layer> pageBookLayer() const = 0;
+    virtual std::weak_ptr<engine::Layer> pageHudLayer() const = 0;
+    // The same layers as the scene hands them over for finding a node by tag.
+    virtual std::weak_ptr<engine::Layer> bookLayerNode() const = 0;
+    virtual std::weak_ptr<engine::Layer> hudLayerNode() const = 0;
+    // What the render layer of the page scene does, when there is one.
+    virtual void takeScreenshot(const std::string& name) = 0;
+    virtual void flashScreen() = 0;
+    // The scene-wide shader, drawn over a picture of the book layer.
+    virtual void setSceneShader(engine::ValueMap shader) = 0;
+    virtual void setLocalShader(bool local) = 0;
+
+    // The book model, through which its pages are reached.
+    virtual std::shared_ptr<QLBook> getBook() const = 0;
+
+    // The scheduler's time scale, which scales every update, action and timer of the engine.
+    virtual void setGlobalTimeScale(float scale) = 0;
+    virtual void setBookTime(float seconds) = 0;
+    virtual void setBookMaxTime(float seconds) = 0;
+    virtual void setCurrentSceneTime(float seconds) = 0;
+
+    // The tag of the object the book layer follows; 0 for none.
+    virtual int getCameraFollowTag() const = 0;
+    virtual void setCameraFollowTag(int tag) = 0;
+    virtual engine::Vec2 getLastTouch() const = 0;
+
+    virtual void markAchievementGoalCompleted(const std::string& achievementName,
+                                              const std::string& goalName) = 0;
+
+    // What the host handed over at launch.
+    virtual bool getNarrationEnabled() const = 0;
+    virtual bool getSupportsAccelerometer() const = 0;
+    virtual float getGlobalEffectsVolume() const = 0;
+    virtual float getGlobalBackgroundMusicVolume() const = 0;
+
+    // The book's variables, expressions and properties with their listeners.
+    virtual VariableStore& variables() = 0;
+    virtual const VariableStore& variables() const = 0;
+
+    // Whether the current page runs physics.
+    virtual bool getPhysicsEnabled() const = 0;
+};
+
+// The running book that the model reaches; the application's runtime provides it.
+RunningBook& runningBook();
+// How the runtime provides it: called at every reach, so that the book state may be made on first use.
+void provideRunningBook(RunningBook& (*reach)());
+
+} // namespace quillon
