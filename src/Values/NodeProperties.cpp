@@ -2,6 +2,7 @@
 #include "Values/BookFacts.h"
 #include "Values/ObjectPropertyGroups.h"
 #include "Values/PropertyText.h"
+#include "Values/ValueReaders.h"
 #include "Values/ValueScope.h"
 
 namespace quillon::objectproperties {
@@ -50,3 +51,17 @@ std::optional<std::string> nodeProperty(const Node& node, const std::string& nam
 }
 
 } // namespace quillon::objectproperties
+
+namespace quillon {
+
+// The inverse of the four stage-fraction names above.
+std::optional<float> stagePointsOf(const std::string& name, float fraction) {
+    if (!ValueScope::facts()) return std::nullopt;
+    if (name == "position_x") return fraction * objectproperties::stage().width;
+    if (name == "position_y")
+        return fraction * objectproperties::stage().height + objectproperties::stageBottom();
+    if (name == "size_w" || name == "size_h") return fraction * objectproperties::stage().height;
+    return std::nullopt;
+}
+
+} // namespace quillon

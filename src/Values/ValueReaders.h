@@ -3,6 +3,7 @@
 #include "Engine/Core/Color.h"
 #include "Engine/Core/Value.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ std::string parseExpression(const std::string& name);
 std::string getGlobalProperty(const std::string& name);
 // A property of the object with the tag as text; empty for tag 0, a missing object or an unknown name.
 std::string getProperty(const std::string& name, int tag);
+// The points on the stage of which an object's "position_x", "position_y", "size_w" or "size_h" answer
+// is the fraction; nothing for another name.
+std::optional<float> stagePointsOf(const std::string& name, float fraction);
 
 // The non-empty runs of `text` between characters of `delimiters`; the whole text for an empty set.
 std::vector<std::string> split(const std::string& text, const std::string& delimiters);

@@ -210,20 +210,8 @@ const Setter<Node> nodeSetters[] = {
 std::string trackedPoints(const ValueMap& source, std::string value) {
     const auto accessor = source.find("accessor");
     if (value.empty() || accessor == source.end() || !source.count("tag")) return value;
-    const std::string name = parseString(accessor->second);
-    const RunningBook& book = runningBook();
-    const engine::Size stage = book.getBookSize();
-    float points = 0.0f;
-    if (name == "position_x") {
-        points = number(value) * stage.width;
-    } else if (name == "position_y") {
-        points = number(value) * stage.height + book.getAbsolutePosition({0.0f, 0.0f}, false).y;
-    } else if (name == "size_w" || name == "size_h") {
-        points = number(value) * stage.height;
-    } else {
-        return value;
-    }
-    return propertytext::decimalText(points);
+    const auto points = stagePointsOf(parseString(accessor->second), number(value));
+    return points ? propertytext::decimalText(*points) : value;
 }
 
 // The node goes from the page's layer to the head-up layer or back: built anew by the object's class and
