@@ -37,10 +37,18 @@ inline constexpr int maxEventDepth = 32;
 inline constexpr int maxWorkPerEvent = 10000;
 // Runs of one timer within one frame, when a long frame makes it catch up.
 inline constexpr int maxTimerRunsPerFrame = 1000;
-// Instances of one object, particles of one emitter, tiles of one map.
+// Instances of one object, particles of one emitter, tiles of one map (the cells of all its layers).
 inline constexpr int maxInstances = 10000;
 inline constexpr int maxParticles = 10000;
 inline constexpr int maxTiles = 1000000;
+// A tile map's other bounds: tiles along either side of the map or of one of its layers, its layers,
+// the tiles of one tile set, the side of a tile in pixels, and the size of a map or tile set file read
+// into memory. A tile set's picture is a picture like any other (maxPictureSide).
+inline constexpr int maxMapSide = 16384;
+inline constexpr int maxMapLayers = 1000;
+inline constexpr int maxTileSetTiles = 1 << 20;
+inline constexpr int maxTileSide = 4096;
+inline constexpr std::size_t maxTileMapFileBytes = 64ULL * 1024 * 1024;
 // Passes that one repeating action may run in a single frame (a tiny duration and a long frame).
 inline constexpr unsigned maxRepeatPassesPerFrame = 10000;
 

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Render/GL.h"
+#include "Engine/Render/QuadBatch.h"
 #include "Engine/Render/Texture2D.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -22,6 +23,13 @@ const std::shared_ptr<const UniformValues>& noUniforms() {
 
 const void* offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
+
+// The three attributes of the vertices that start at the byte offset in the bound array buffer.
+void setVertexLayout(std::size_t start) {
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(start + offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), offset(start + offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(start + offsetof(Vertex, u)));
 }
 
 void applyUniforms(const UniformValues& values) {
@@ -134,7 +142,7 @@ void Renderer::addTriangles(const DrawState& state, const Vertex* vertices, std:
 
     List& list = pending_;
     Command* last = list.commands.empty() ? nullptr : &list.commands.back();
-    const bool joins = last && !last->custom && last->program == program &&
+    const bool joins = last && !last->custom && !last->batch && last->program == program &&
                        last->texture.get() == state.texture && last->blend == state.blend &&
                        (last->uniforms == uniforms || *last->uniforms == *uniforms) &&
                        last->vertexCount + vertexCount <= maxVerticesPerCommand;
@@ -160,6 +168,24 @@ void Renderer::addTriangles(const DrawState& state, const Vertex* vertices, std:
 void Renderer::addQuad(const DrawState& state, const Vertex (&corners)[4]) {
     static constexpr std::uint16_t quadIndices[] = {0, 1, 2, 2, 1, 3};
     addTriangles(state, corners, 4, quadIndices, 6);
+}
+
+void Renderer::addQuadBatch(const DrawState& state, const glm::mat4& transform, std::shared_ptr<QuadBatch> batch) {
+    if (!batch || batch->getQuadCount() == 0) return;
+    const std::shared_ptr<Program>& program = state.programState
+                                                  ? state.programState->getProgram()
+                                                  : ProgramCache::getInstance().get(state.program);
+    if (!program) return;
+    Command command;
+    command.program = program;
+    command.uniforms = state.programState ? state.programState->getUniforms() : noUniforms();
+    command.texture = state.texture ? state.texture->shared_from_this() : nullptr;
+    command.blend = state.blend;
+    command.firstVertex = pending_.vertices.size();
+    command.firstIndex = pending_.indices.size();
+    command.batch = std::move(batch);
+    command.transform = transform;
+    pending_.commands.push_back(std::move(command));
 }
 
 void Renderer::addCustom(Callback callback) {
@@ -213,6 +239,50 @@ void Renderer::setUpState() {
     bound_ = Bound{};
 }
 
+bool Renderer::bindState(const Command& command) {
+    const Program& program = *command.program;
+    if (!program.isValid() || (command.texture && !command.texture->isValid())) return false;
+
+    if (bound_.program != &program) {
+        glUseProgram(program.getName());
+        if (const int sampler = program.getBuiltinLocation(BuiltinUniform::Texture); sampler >= 0) {
+            glUniform1i(sampler, 0);
+        }
+        bound_.program = &program;
+        bound_.uniforms = nullptr;
+        bound_.matrices = false;
+    }
+    if (bound_.uniforms != command.uniforms.get()) {
+        applyUniforms(*command.uniforms);
+        bound_.uniforms = command.uniforms.get();
+    }
+    if (!bound_.matrices || command.batch) {
+        const glm::mat4& projection = getTarget().projection;
+        const glm::mat4 mvp = command.batch ? projection * command.transform : projection;
+        if (const int location = program.getBuiltinLocation(BuiltinUniform::Mvp); location >= 0) {
+            glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(mvp));
+        }
+        if (const int location = program.getBuiltinLocation(BuiltinUniform::Projection); location >= 0) {
+            glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(projection));
+        }
+        if (const int time = program.getBuiltinLocation(BuiltinUniform::Time); time >= 0) {
+            glUniform1f(time, getTime());
+        }
+        // A batch's u_mvp holds its own transform: the command after it sets the projection again.
+        bound_.matrices = !command.batch;
+    }
+    const unsigned texture = command.texture ? command.texture->getName() : 0;
+    if (bound_.texture != texture) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        bound_.texture = texture;
+    }
+    if (bound_.blend != command.blend) {
+        glBlendFunc(command.blend.src, command.blend.dst);
+        bound_.blend = command.blend;
+    }
+    return true;
+}
+
 void Renderer::submit(const List& list) {
     if (list.commands.empty()) return;
     if (buffersGeneration_ != gl::contextGeneration()) {
@@ -237,49 +307,16 @@ void Renderer::submit(const List& list) {
             setUpState();
             continue;
         }
-        const Program& program = *command.program;
-        if (!program.isValid() || (command.texture && !command.texture->isValid())) continue;
-
-        if (bound_.program != &program) {
-            glUseProgram(program.getName());
-            if (const int sampler = program.getBuiltinLocation(BuiltinUniform::Texture); sampler >= 0) {
-                glUniform1i(sampler, 0);
-            }
-            bound_.program = &program;
-            bound_.uniforms = nullptr;
-            bound_.matrices = false;
+        if (!bindState(command)) continue;
+        if (command.batch) {
+            command.batch->bind();
+            setVertexLayout(0);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(command.batch->getVertices().size()));
+            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+            ++drawCalls_;
+            continue;
         }
-        if (bound_.uniforms != command.uniforms.get()) {
-            applyUniforms(*command.uniforms);
-            bound_.uniforms = command.uniforms.get();
-        }
-        if (!bound_.matrices) {
-            const glm::mat4& projection = getTarget().projection;
-            if (const int mvp = program.getBuiltinLocation(BuiltinUniform::Mvp); mvp >= 0) {
-                glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(projection));
-            }
-            if (const int location = program.getBuiltinLocation(BuiltinUniform::Projection); location >= 0) {
-                glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(projection));
-            }
-            if (const int time = program.getBuiltinLocation(BuiltinUniform::Time); time >= 0) {
-                glUniform1f(time, getTime());
-            }
-            bound_.matrices = true;
-        }
-        const unsigned texture = command.texture ? command.texture->getName() : 0;
-        if (bound_.texture != texture) {
-            glBindTexture(GL_TEXTURE_2D, texture);
-            bound_.texture = texture;
-        }
-        if (bound_.blend != command.blend) {
-            glBlendFunc(command.blend.src, command.blend.dst);
-            bound_.blend = command.blend;
-        }
-        const std::size_t start = command.firstVertex * sizeof(Vertex);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(start + offsetof(Vertex, x)));
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                              offset(start + offsetof(Vertex, color)));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(start + offsetof(Vertex, u)));
+        setVertexLayout(command.firstVertex * sizeof(Vertex));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_SHORT,
                        offset(command.firstIndex * sizeof(std::uint16_t)));
         ++drawCalls_;

@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class QuadBatch;
 class Texture2D;
 
 // One vertex as the programs read it: a_position, a_color (premultiplied), a_texCoord.
@@ -58,6 +59,7 @@ struct RenderTarget {
 // visited, with their vertices already in world (scene) coordinates; a command that shares program,
 // uniform values, texture and blending with the one before it joins it, so that they go out in one
 // draw call. u_mvp and u_projection are the projection of the target drawn into, u_time the running time.
+// A quad batch that a node keeps is the one exception: its vertices stay in node space, on the GPU.
 //
 // Commands added outside a frame (a render texture drawn from a timer) go out with the next one.
 class Renderer {
@@ -79,6 +81,10 @@ public:
                       const std::uint16_t* indices, std::size_t indexCount);
     // Corners: bottom left, bottom right, top left, top right.
     void addQuad(const DrawState& state, const Vertex (&corners)[4]);
+    // A batch of quads in one draw call, its vertices (in node space) taken through the transform on the
+    // GPU: u_mvp is the projection times the transform, u_projection the projection alone. It joins no
+    // other command; the list holds the batch until it has been drawn.
+    void addQuadBatch(const DrawState& state, const glm::mat4& transform, std::shared_ptr<QuadBatch> batch);
     // Runs in its place in the list when the list is submitted, and keeps what is around it from merging.
     // It may change GL state freely: the renderer sets its own again afterwards.
     void addCustom(Callback callback);
@@ -109,6 +115,8 @@ private:
         std::size_t firstVertex = 0, vertexCount = 0;
         std::size_t firstIndex = 0, indexCount = 0;
         Callback custom;
+        std::shared_ptr<QuadBatch> batch;
+        glm::mat4 transform{1.0f};
     };
     struct List {
         std::vector<Command> commands;
@@ -118,6 +126,9 @@ private:
     };
 
     void submit(const List& list);
+    // Sets what the command draws with (program, uniforms, matrices, texture, blending); false when it
+    // cannot be drawn.
+    bool bindState(const Command& command);
     void setUpState();
     void applyTarget(const RenderTarget& target);
 

@@ -269,6 +269,30 @@ std::string PathGate::resolve(const std::string& name, bool local, Access access
     return full;
 }
 
+std::string PathGate::resolveBeside(const std::string& file, const std::string& name) {
+    if (name.empty()) return {};
+    const fs::path folder = fs::path(file).parent_path().lexically_normal();
+    // The folder's place below a root, as the book would name it; nothing when it is not below.
+    const auto below = [&](std::string root) -> std::optional<std::string> {
+        while (root.size() > 1 && root.back() == '/')
+            root.pop_back();
+        if (root.empty()) return std::nullopt;
+        const fs::path relative = folder.lexically_relative(fs::path(root).lexically_normal());
+        if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+        return relative == "." ? name : (relative / name).string();
+    };
+    std::string bookRoot;
+    {
+        auto& state = gate();
+        std::lock_guard lock(state.mutex);
+        bookRoot = state.bookRoot;
+    }
+    if (const auto relative = below(bookRoot)) return resolve(*relative, false);
+    if (const auto relative = below(FileUtils::getInstance().getAppAssetsPath())) return resolve(*relative, true);
+    refuse(name, "the file that names it is neither the book's nor the app's");
+    return {};
+}
+
 std::optional<std::string> PathGate::normalizedName(const std::string& name) {
     if (name.empty() || name.front() == '/') return std::nullopt;
     fs::path result;

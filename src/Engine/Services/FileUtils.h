@@ -57,6 +57,10 @@ public:
     // Resolves a name of the book to a full path; empty when the name leaves its folder.
     // A local name is looked up in the app's assets (read only).
     static std::string resolve(const std::string& name, bool local, Access access = Access::Read);
+    // Resolves a name that a file of the book (or of the app's assets) gives for another file, from the
+    // folder of the first one (a tile set beside its map, a picture beside its tile set), for reading.
+    // Empty when the first file is neither the book's nor the app's, or the name leaves the folder.
+    static std::string resolveBeside(const std::string& file, const std::string& name);
     // Whether a full path lies inside the folder, after resolving "..", "." and symbolic links.
     static bool isInside(const std::string& path, const std::string& folder);
     // A relative name with "." dropped and ".." applied; nothing when it is absolute or climbs out.

@@ -150,6 +150,28 @@ TEST_F(PathGateTest, NamesResolveInsideTheirFolderOrNotAtAll) {
     }
 }
 
+TEST_F(PathGateTest, ANameBesideAFileResolvesFromThatFilesFolderAndStaysInTheBook) {
+    const std::string app = root.file("app/");
+    struct Case {
+        std::string file, name, expected;
+    };
+    const std::vector<Case> cases{
+        {book + "maps/town.tmx", "town.tsx", book + "maps/town.tsx"},
+        {book + "maps/town.tmx", "../sets/town.tsx", book + "sets/town.tsx"},
+        {book + "town.tmx", "sets/town.png", book + "sets/town.png"},
+        {book + "maps/town.tmx", "../../secret.txt", ""},
+        {book + "maps/town.tmx", root.file("outside/secret.txt"), ""},
+        {book + "maps/town.tmx", "../out/secret.txt", ""},
+        {app + "maps/town.tmx", "../town.tsx", app + "town.tsx"},
+        {app + "town.tmx", "../outside/secret.txt", ""},
+        {root.file("outside/town.tmx"), "secret.txt", ""},
+        {book + "../other/town.tmx", "town.tsx", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathGate::resolveBeside(c.file, c.name), c.expected) << c.name << " beside " << c.file;
+    }
+}
+
 TEST_F(PathGateTest, ARefusedNameIsLoggedOnce) {
     LogCapture logs;
     PathGate::resolve("../secret.txt", false);

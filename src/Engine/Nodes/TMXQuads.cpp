@@ -1,0 +1,164 @@
+#include "Engine/Nodes/TMXQuads.h"
+
+#include "Engine/Core/Limits.h"
+#include "Engine/Render/QuadBatch.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+// How many tiles of the given side fit one after the other inside the picture's side.
+std::int64_t fitting(int pictureSide, int margin, int tileSide, int spacing) {
+    const std::int64_t room = static_cast<std::int64_t>(pictureSide) - margin + spacing;
+    return room < tileSide + spacing ? 0 : room / (tileSide + spacing);
+}
+
+// The cells of a layer in the order they are drawn.
+template <typename Visit> void forEachCell(const TMXMapInfo& map, const TMXLayerInfo& layer, Visit visit) {
+    const int columns = layer.width, rows = layer.height;
+    if (map.orientation == TMXOrientation::Isometric) {
+        // Back to front: by the diagonal a cell stands on, then left to right along it.
+        for (int diagonal = 0; diagonal <= columns + rows - 2; ++diagonal) {
+            for (int column = std::max(0, diagonal - rows + 1); column <= std::min(diagonal, columns - 1); ++column)
+                visit(column, diagonal - column);
+        }
+        return;
+    }
+    const bool up = map.renderOrder == TMXRenderOrder::RightUp || map.renderOrder == TMXRenderOrder::LeftUp;
+    const bool left = map.renderOrder == TMXRenderOrder::LeftDown || map.renderOrder == TMXRenderOrder::LeftUp;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c)
+            visit(left ? columns - 1 - c : c, up ? rows - 1 - r : r);
+    }
+}
+
+// The bottom left corner of a cell, in pixels from the map's top left, y down.
+Vec2 cellCorner(const TMXMapInfo& map, int column, int row) {
+    const auto tw = static_cast<float>(map.tileWidth), th = static_cast<float>(map.tileHeight);
+    if (map.orientation == TMXOrientation::Isometric) {
+        return {static_cast<float>(column - row + map.height - 1) * tw * 0.5f,
+                static_cast<float>(column + row) * th * 0.5f + th};
+    }
+    return {static_cast<float>(column) * tw, static_cast<float>(row + 1) * th};
+}
+
+// The corners of a tile (bottom left, bottom right, top left, top right) take the picture's pixels at
+// these places of the tile, x right and y down, 0 to 1.
+void texturePlaces(std::uint32_t gid, Vec2 (&places)[4]) {
+    const Vec2 unflipped[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = unflipped[i];
+        // Undone in the reverse of the order they are done in: the diagonal first, then across, then down.
+        if (gid & tmx::flippedVertically) p.y = 1.0f - p.y;
+        if (gid & tmx::flippedHorizontally) p.x = 1.0f - p.x;
+        if (gid & tmx::flippedDiagonally) std::swap(p.x, p.y);
+        places[i] = p;
+    }
+}
+
+} // namespace
+
+Rect TMXTileGrid::rectOf(int tile) const {
+    const int column = tile % columns, row = tile / columns;
+    return {static_cast<float>(margin + column * (tileWidth + spacing)),
+            static_cast<float>(margin + row * (tileHeight + spacing)), static_cast<float>(tileWidth),
+            static_cast<float>(tileHeight)};
+}
+
+std::optional<TMXTileGrid> gridOf(const TMXTileSetInfo& set, int pictureWidth, int pictureHeight,
+                                  std::string& fault) {
+    const std::int64_t columns = fitting(pictureWidth, set.margin, set.tileWidth, set.spacing);
+    const std::int64_t rows = fitting(pictureHeight, set.margin, set.tileHeight, set.spacing);
+    char line[160];
+    if (columns * rows > limits::maxTileSetTiles) {
+        std::snprintf(line, sizeof line, "its picture holds %lld tiles, more than %d",
+                      static_cast<long long>(columns * rows), limits::maxTileSetTiles);
+        fault = line;
+        return std::nullopt;
+    }
+    if (columns * rows == 0) {
+        std::snprintf(line, sizeof line, "its picture of %d x %d holds no tile of %d x %d", pictureWidth,
+                      pictureHeight, set.tileWidth, set.tileHeight);
+        fault = line;
+        return std::nullopt;
+    }
+    TMXTileGrid grid;
+    grid.columns = static_cast<int>(columns);
+    grid.count = static_cast<int>(columns * rows);
+    if (set.tileCount > 0) grid.count = std::min(grid.count, set.tileCount);
+    grid.tileWidth = set.tileWidth;
+    grid.tileHeight = set.tileHeight;
+    grid.spacing = set.spacing;
+    grid.margin = set.margin;
+    grid.pictureWidth = pictureWidth;
+    grid.pictureHeight = pictureHeight;
+    return grid;
+}
+
+TMXLayerQuads buildLayerQuads(const TMXMapInfo& map, const TMXLayerInfo& layer,
+                              const std::vector<std::optional<TMXTileGrid>>& grids) {
+    TMXLayerQuads quads;
+    const std::size_t setCount = std::min(map.tileSets.size(), grids.size());
+    quads.byTileSet.resize(setCount);
+    for (auto& batch : quads.byTileSet)
+        batch = std::make_shared<QuadBatch>();
+    if (layer.gids.size() != static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height))
+        return quads;
+    const float mapHeight = contentSizeOf(map).height;
+
+    forEachCell(map, layer, [&](int column, int row) {
+        const std::uint32_t gid = layer.gids[static_cast<std::size_t>(row) * layer.width + column];
+        const std::uint32_t tile = tmx::tileOf(gid);
+        if (tile == 0) return;
+        // The tile set with the highest first gid that is not above the tile's.
+        const auto after = std::upper_bound(map.tileSets.begin(), map.tileSets.begin() + setCount, tile,
+                                            [](std::uint32_t t, const TMXTileSetInfo& set) { return t < set.firstGid; });
+        if (after == map.tileSets.begin()) {
+            ++quads.strays;
+            return;
+        }
+        const auto index = static_cast<std::size_t>(after - map.tileSets.begin() - 1);
+        const TMXTileSetInfo& set = map.tileSets[index];
+        const std::optional<TMXTileGrid>& grid = grids[index];
+        if (!grid) return;
+        const std::uint32_t local = tile - set.firstGid;
+        if (local >= static_cast<std::uint32_t>(grid->count)) {
+            ++quads.strays;
+            return;
+        }
+
+        const Vec2 corner = cellCorner(map, column, row) + set.tileOffset;
+        const float left = corner.x, right = corner.x + static_cast<float>(set.tileWidth);
+        const float bottom = mapHeight - corner.y, top = bottom + static_cast<float>(set.tileHeight);
+        const Rect source = grid->rectOf(static_cast<int>(local));
+        Vec2 places[4];
+        texturePlaces(gid, places);
+        Vertex corners[4];
+        const Vec2 positions[4] = {{left, bottom}, {right, bottom}, {left, top}, {right, top}};
+        for (int i = 0; i < 4; ++i) {
+            corners[i].x = positions[i].x;
+            corners[i].y = positions[i].y;
+            corners[i].color = {255, 255, 255, 255};
+            corners[i].u = (source.origin.x + places[i].x * source.size.width) / static_cast<float>(grid->pictureWidth);
+            corners[i].v = (source.origin.y + places[i].y * source.size.height) / static_cast<float>(grid->pictureHeight);
+        }
+        quads.byTileSet[index]->addQuad(corners);
+    });
+    return quads;
+}
+
+Size contentSizeOf(const TMXMapInfo& map) {
+    const auto tw = static_cast<float>(map.tileWidth), th = static_cast<float>(map.tileHeight);
+    if (map.orientation == TMXOrientation::Isometric) {
+        const auto cells = static_cast<float>(map.width + map.height);
+        return {cells * tw * 0.5f, cells * th * 0.5f};
+    }
+    return {static_cast<float>(map.width) * tw, static_cast<float>(map.height) * th};
+}
+
+} // namespace engine

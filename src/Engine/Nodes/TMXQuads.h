@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Engine/Core/Geometry.h"
+#include "Engine/Nodes/TMXMapInfo.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class QuadBatch;
+
+// Where the tiles of a tile set lie in a picture of a given size: every tile that fits whole inside it,
+// up to the count the tile set gives.
+struct TMXTileGrid {
+    int columns = 0;
+    int count = 0;
+    int tileWidth = 0, tileHeight = 0;
+    int spacing = 0, margin = 0;
+    int pictureWidth = 0, pictureHeight = 0;
+    // In pixels from the picture's top left.
+    Rect rectOf(int tile) const;
+};
+
+// Nothing, with the fault, when no tile fits or more than the limit would.
+std::optional<TMXTileGrid> gridOf(const TMXTileSetInfo& set, int pictureWidth, int pictureHeight,
+                                  std::string& fault);
+
+// A layer's tiles as quads, one batch for each tile set of the map (empty where the layer uses none of
+// its tiles), in the map's node space: origin bottom left, y up, row 0 at the top; the layer's own
+// offset is not in them. Within a batch the tiles come in the map's drawing order.
+struct TMXLayerQuads {
+    std::vector<std::shared_ptr<QuadBatch>> byTileSet;
+    // Cells whose gid names no tile of any tile set; they stay empty. The cells of a dropped tile set
+    // stay empty too, and are not counted.
+    std::size_t strays = 0;
+};
+
+// grids holds one entry for each of the map's tile sets, nothing for one that was dropped.
+TMXLayerQuads buildLayerQuads(const TMXMapInfo& map, const TMXLayerInfo& layer,
+                              const std::vector<std::optional<TMXTileGrid>>& grids);
+
+// The map's size in pixels: its cells, or for an isometric map the box around its diamond.
+Size contentSizeOf(const TMXMapInfo& map);
+
+} // namespace engine
