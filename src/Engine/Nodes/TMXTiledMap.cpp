@@ -40,8 +40,8 @@ std::shared_ptr<TMXTiledMap> TMXTiledMap::create(const std::string& tmxFile) {
     for (const TMXLayerInfo& layerInfo : info->layers) {
         TMXLayerQuads quads = buildLayerQuads(*info, layerInfo, grids);
         if (quads.strays > 0) {
-            log("Tile map %s: layer \"%s\": %zu cells name no tile of any tile set and stay empty", tmxFile.c_str(),
-                layerInfo.name.c_str(), quads.strays);
+            log("Tile map %s: layer \"%s\": cells that name no tile of any tile set stay empty: %zu",
+                tmxFile.c_str(), layerInfo.name.c_str(), quads.strays);
         }
         auto layer = TMXLayer::create(layerInfo, std::move(quads), textures, map->getContentSize());
         map->addChild(layer, z++);

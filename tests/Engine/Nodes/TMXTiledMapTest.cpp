@@ -1,10 +1,14 @@
 #include "Engine/Nodes/TileMapFixture.h"
 
+#include "Engine/Nodes/LayerColor.h"
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Nodes/TMXTiledMap.h"
 
+#include "support/TestSupport.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 
 using namespace engine;
@@ -82,3 +86,115 @@ INSTANTIATE_TEST_SUITE_P(
                       // same tiles on cells half that size, where the order of drawing shows.
                       Drawn{"iso", {56, 28}, 1, 0}, Drawn{"isowide", {28, 14}, 1, 0}),
     [](const auto& info) { return std::string(info.param.map); });
+
+namespace {
+
+// The map of every encoding: 6 x 4 cells of 8 x 8, at the window's bottom left unless moved.
+class TileMapNode : public TileMapFixture {
+protected:
+    std::shared_ptr<TMXTiledMap> addMap(const std::string& name = "csv") {
+        auto map = TMXTiledMap::create(folder + name + ".tmx");
+        if (map) scene->addChild(map);
+        return map;
+    }
+    // Tile 1 (cell 0, 0) is this red but for a white square at its top left; cell 4, 0 is empty.
+    static constexpr Color4B tileRed{220, 40, 40, 255};
+};
+
+} // namespace
+
+TEST_F(TileMapNode, OpacityAndColourOfTheMapReachItsLayersAndNoOtherChild) {
+    auto map = addMap();
+    ASSERT_TRUE(map);
+    auto child = Sprite::createWithTexture(Texture2D::create(solidImage(10, 10, white)));
+    child->setPosition(100, 50);
+    map->addChild(child);
+    map->setOpacity(128);
+    Image image = frame();
+    EXPECT_TRUE(near(at(image, 4, 27), {110, 20, 20, 255}));
+    EXPECT_TRUE(near(at(image, 100, 50), white));
+    map->setOpacity(255);
+    map->setColor({0, 255, 255});
+    image = frame();
+    EXPECT_TRUE(near(at(image, 4, 27), {0, 40, 40, 255}));
+    EXPECT_TRUE(near(at(image, 100, 50), white));
+}
+
+TEST_F(TileMapNode, MovesScalesAndTurnsLikeAnyNode) {
+    auto scaled = addMap();
+    auto turned = addMap();
+    ASSERT_TRUE(scaled && turned);
+    scaled->setScale(2); // 0..96 across, 0..64 up: cell 0, 0 is 0..16 across, 48..64 up
+    turned->setAnchorPoint({0.5f, 0.5f});
+    turned->setPosition(150, 50); // 126..174 across, 34..66 up
+    turned->setRotation(180);     // cell 0, 0 at the bottom right, 166..174 across, 34..42 up
+    const Image image = frame();
+    EXPECT_TRUE(near(at(image, 1, 63), white));
+    EXPECT_TRUE(near(at(image, 9, 55), tileRed));
+    EXPECT_TRUE(near(at(image, 98, 30), black));
+    EXPECT_TRUE(near(at(image, 173, 34), white));
+    EXPECT_TRUE(near(at(image, 169, 38), tileRed));
+    EXPECT_TRUE(near(at(image, 176, 50), black));
+}
+
+TEST_F(TileMapNode, LayersAreChildrenInTheFilesOrderBelowLaterChildren) {
+    auto map = addMap("layers");
+    ASSERT_TRUE(map);
+    const auto layers = map->getLayers();
+    ASSERT_EQ(layers.size(), 4u);
+    const char* names[] = {"ground", "half", "hidden", "quarter"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(layers[i]->getLayerName(), names[i]);
+        EXPECT_EQ(layers[i]->getLocalZOrder(), i);
+        EXPECT_EQ(layers[i]->getParent(), map.get());
+    }
+    EXPECT_EQ(map->getLayer("half")->getPosition(), Vec2(4, -2)) << "the file's offset, y up";
+    EXPECT_EQ(map->getLayer("half")->getOpacity(), 128);
+    EXPECT_FALSE(map->getLayer("hidden")->isVisible());
+    EXPECT_EQ(map->getLayer("quarter")->getTileGidAt(5, 0), 1u);
+    EXPECT_EQ(map->getLayer("quarter")->getTileGidAt(6, 0), 0u);
+    EXPECT_EQ(map->getLayer("none"), nullptr);
+    map->removeChild(layers[2].get());
+    EXPECT_EQ(map->getLayers().size(), 3u);
+    EXPECT_EQ(map->getLayer("hidden"), nullptr);
+}
+
+TEST_F(TileMapNode, CellsKeepTheirFlagsAndEmptyCellsShowWhatIsBelow) {
+    auto map = addMap("zlib");
+    ASSERT_TRUE(map);
+    const auto layer = map->getLayer("tiles");
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->getTileGidAt(0, 3), tmx::flippedHorizontally | 1u);
+    EXPECT_EQ(layer->getTileGidAt(5, 3), tmx::flippedHorizontally | tmx::flippedVertically | tmx::flippedDiagonally | 8u);
+    EXPECT_EQ(layer->getTileGidAt(-1, 0), 0u);
+    map->addChild(LayerColor::create(green, 48, 32), -1);
+    const Image image = frame();
+    EXPECT_TRUE(near(at(image, 36, 28), green)) << "cell 4, 0 is empty";
+    EXPECT_TRUE(near(at(image, 4, 27), tileRed));
+}
+
+TEST_F(TileMapNode, TilesThatNoTileSetHasAndTileSetsWithoutPicturesLeaveEmptyCells) {
+    test::TempDir book;
+    std::filesystem::copy_file(folder + "tiles.png", book.file("tiles.png"));
+    test::writeFile(book.file("row.tmx"), R"(<map orientation="orthogonal" width="4" height="1" tilewidth="8"
+        tileheight="8"><tileset firstgid="1" name="tiles" tilewidth="8" tileheight="8"><image source="tiles.png"/>
+        </tileset><tileset firstgid="20" name="lost" tilewidth="8" tileheight="8"><image source="lost.png"/>
+        </tileset><layer name="row"><data encoding="csv">1,9,20,2</data></layer></map>)");
+    PathGate::setBookRoot(book.path());
+    auto map = TMXTiledMap::create(book.file("row.tmx"));
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(logged("tile set \"lost\" is dropped: its picture cannot be read"));
+    EXPECT_TRUE(logged("layer \"row\": cells that name no tile of any tile set stay empty: 1"));
+    scene->addChild(map);
+    const Image image = frame();
+    EXPECT_EQ(renderer().getDrawCalls(), 1u);
+    EXPECT_TRUE(near(at(image, 4, 3), tileRed));
+    EXPECT_TRUE(near(at(image, 12, 3), black));
+    EXPECT_TRUE(near(at(image, 20, 3), black));
+    EXPECT_TRUE(near(at(image, 28, 3), {40, 180, 60, 255}));
+}
+
+TEST_F(TileMapNode, NoMapNoNode) {
+    EXPECT_EQ(TMXTiledMap::create(folder + "none.tmx"), nullptr);
+    EXPECT_TRUE(logged("is refused: the file is missing"));
+}
