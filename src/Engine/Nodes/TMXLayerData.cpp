@@ -130,7 +130,8 @@ std::optional<std::vector<std::uint32_t>> decodeLayerCells(std::string_view text
         if (!bytes) return std::nullopt;
     }
     if (bytes->size() != count * 4) {
-        fault = bytes->size() > count * 4 ? "more cells than the layer has" : "fewer cells than the layer has";
+        fault =
+            bytes->size() > count * 4 ? "more cells than the layer has" : "fewer cells than the layer has";
         return std::nullopt;
     }
     // Each cell is 32 bits, least significant byte first.

@@ -45,8 +45,10 @@ bool readNumber(pugi::xml_node node, const char* name, long long& field, long lo
     const std::string_view text = trimmed(attribute.value());
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min || value > max) {
-        fault = printed("its %s \"%s\" is not a whole number from %lld to %lld", name, attribute.value(), min, max);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min ||
+        value > max) {
+        fault = printed("its %s \"%s\" is not a whole number from %lld to %lld", name, attribute.value(), min,
+                        max);
         return false;
     }
     field = value;
@@ -60,7 +62,8 @@ bool readInt(pugi::xml_node node, const char* name, int& field, int min, int max
     return true;
 }
 
-bool readFloat(pugi::xml_node node, const char* name, float& field, float min, float max, std::string& fault) {
+bool readFloat(pugi::xml_node node, const char* name, float& field, float min, float max,
+               std::string& fault) {
     const pugi::xml_attribute attribute = node.attribute(name);
     if (!attribute) return true;
     const std::string_view text = trimmed(attribute.value());
@@ -84,7 +87,8 @@ bool load(const std::string& path, pugi::xml_document& document, std::string& fa
         return false;
     }
     if (static_cast<std::uint64_t>(size) > limits::maxTileMapFileBytes) {
-        fault = printed("%lld bytes, more than %zu", static_cast<long long>(size), limits::maxTileMapFileBytes);
+        fault =
+            printed("%lld bytes, more than %zu", static_cast<long long>(size), limits::maxTileMapFileBytes);
         return false;
     }
     const auto bytes = files.getDataFromFile(path);
@@ -186,11 +190,13 @@ private:
         }
         TMXTileSetInfo set;
         set.firstGid = static_cast<std::uint32_t>(firstGid);
-        set.name = node.attribute("source") ? node.attribute("source").value() : node.attribute("name").value();
+        set.name =
+            node.attribute("source") ? node.attribute("source").value() : node.attribute("name").value();
         if (!readPicture(node, set, fault)) {
             // Refused names were logged by the gate.
             if (!fault.empty())
-                log("Tile map %s: tile set \"%s\" is dropped: %s", path_.c_str(), set.name.c_str(), fault.c_str());
+                log("Tile map %s: tile set \"%s\" is dropped: %s", path_.c_str(), set.name.c_str(),
+                    fault.c_str());
             set.picturePath.clear();
         }
         map_.tileSets.push_back(std::move(set));
@@ -234,7 +240,8 @@ private:
         if (const pugi::xml_node offset = node.child("tileoffset")) {
             float x = 0.0f, y = 0.0f;
             const auto side = static_cast<float>(limits::maxPictureSide);
-            if (!readFloat(offset, "x", x, -side, side, fault) || !readFloat(offset, "y", y, -side, side, fault))
+            if (!readFloat(offset, "x", x, -side, side, fault) ||
+                !readFloat(offset, "y", y, -side, side, fault))
                 return false;
             set.tileOffset = {x, y};
         }
@@ -263,8 +270,10 @@ private:
         int visible = 1;
         float x = 0.0f, y = 0.0f;
         const auto reach = static_cast<float>(limits::maxMapSide) * static_cast<float>(limits::maxTileSide);
-        if (!readFloat(node, "opacity", opacity, 0.0f, 1.0f, fault) || !readInt(node, "visible", visible, 0, 1, fault) ||
-            !readFloat(node, "offsetx", x, -reach, reach, fault) || !readFloat(node, "offsety", y, -reach, reach, fault)) {
+        if (!readFloat(node, "opacity", opacity, 0.0f, 1.0f, fault) ||
+            !readInt(node, "visible", visible, 0, 1, fault) ||
+            !readFloat(node, "offsetx", x, -reach, reach, fault) ||
+            !readFloat(node, "offsety", y, -reach, reach, fault)) {
             return drop(name, fault);
         }
         const Inherited own{outer.opacity * opacity, outer.visible && visible, outer.offset + Vec2{x, y}};
@@ -278,7 +287,8 @@ private:
             return;
         }
         if (map_.layers.size() == static_cast<std::size_t>(limits::maxMapLayers)) {
-            if (!tooManyLayers_) log("Tile map %s: layers past %d are dropped", path_.c_str(), limits::maxMapLayers);
+            if (!tooManyLayers_)
+                log("Tile map %s: layers past %d are dropped", path_.c_str(), limits::maxMapLayers);
             tooManyLayers_ = true;
             return;
         }

@@ -24,13 +24,15 @@ template <typename Visit> void forEachCell(const TMXMapInfo& map, const TMXLayer
     if (map.orientation == TMXOrientation::Isometric) {
         // Back to front: by the diagonal a cell stands on, then left to right along it.
         for (int diagonal = 0; diagonal <= columns + rows - 2; ++diagonal) {
-            for (int column = std::max(0, diagonal - rows + 1); column <= std::min(diagonal, columns - 1); ++column)
+            for (int column = std::max(0, diagonal - rows + 1); column <= std::min(diagonal, columns - 1);
+                 ++column)
                 visit(column, diagonal - column);
         }
         return;
     }
     const bool up = map.renderOrder == TMXRenderOrder::RightUp || map.renderOrder == TMXRenderOrder::LeftUp;
-    const bool left = map.renderOrder == TMXRenderOrder::LeftDown || map.renderOrder == TMXRenderOrder::LeftUp;
+    const bool left =
+        map.renderOrder == TMXRenderOrder::LeftDown || map.renderOrder == TMXRenderOrder::LeftUp;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c)
             visit(left ? columns - 1 - c : c, up ? rows - 1 - r : r);
@@ -116,8 +118,9 @@ TMXLayerQuads buildLayerQuads(const TMXMapInfo& map, const TMXLayerInfo& layer,
         const std::uint32_t tile = tmx::tileOf(gid);
         if (tile == 0) return;
         // The tile set with the highest first gid that is not above the tile's.
-        const auto after = std::upper_bound(map.tileSets.begin(), map.tileSets.begin() + setCount, tile,
-                                            [](std::uint32_t t, const TMXTileSetInfo& set) { return t < set.firstGid; });
+        const auto after =
+            std::upper_bound(map.tileSets.begin(), map.tileSets.begin() + setCount, tile,
+                             [](std::uint32_t t, const TMXTileSetInfo& set) { return t < set.firstGid; });
         if (after == map.tileSets.begin()) {
             ++quads.strays;
             return;
@@ -144,8 +147,10 @@ TMXLayerQuads buildLayerQuads(const TMXMapInfo& map, const TMXLayerInfo& layer,
             corners[i].x = positions[i].x;
             corners[i].y = positions[i].y;
             corners[i].color = {255, 255, 255, 255};
-            corners[i].u = (source.origin.x + places[i].x * source.size.width) / static_cast<float>(grid->pictureWidth);
-            corners[i].v = (source.origin.y + places[i].y * source.size.height) / static_cast<float>(grid->pictureHeight);
+            corners[i].u =
+                (source.origin.x + places[i].x * source.size.width) / static_cast<float>(grid->pictureWidth);
+            corners[i].v = (source.origin.y + places[i].y * source.size.height) /
+                           static_cast<float>(grid->pictureHeight);
         }
         quads.byTileSet[index]->addQuad(corners);
     });

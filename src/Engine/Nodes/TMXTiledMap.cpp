@@ -14,13 +14,15 @@ std::shared_ptr<TMXTiledMap> TMXTiledMap::create(const std::string& tmxFile) {
     std::vector<std::shared_ptr<Texture2D>> textures;
     std::vector<std::optional<TMXTileGrid>> grids;
     for (const TMXTileSetInfo& set : info->tileSets) {
-        auto texture = set.picturePath.empty() ? nullptr : TextureCache::getInstance().addImage(set.picturePath);
+        auto texture =
+            set.picturePath.empty() ? nullptr : TextureCache::getInstance().addImage(set.picturePath);
         std::optional<TMXTileGrid> grid;
         if (texture) {
             std::string fault;
             grid = gridOf(set, texture->getPixelsWide(), texture->getPixelsHigh(), fault);
             if (!grid) {
-                log("Tile map %s: tile set \"%s\" is dropped: %s", tmxFile.c_str(), set.name.c_str(), fault.c_str());
+                log("Tile map %s: tile set \"%s\" is dropped: %s", tmxFile.c_str(), set.name.c_str(),
+                    fault.c_str());
                 texture.reset();
             }
         } else if (!set.picturePath.empty()) {

@@ -9,7 +9,8 @@ QuadBatch::~QuadBatch() {
 }
 
 void QuadBatch::addQuad(const Vertex (&corners)[4]) {
-    vertices_.insert(vertices_.end(), {corners[0], corners[1], corners[2], corners[2], corners[1], corners[3]});
+    vertices_.insert(vertices_.end(),
+                     {corners[0], corners[1], corners[2], corners[2], corners[1], corners[3]});
     sent_ = false;
 }
 

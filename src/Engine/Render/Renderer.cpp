@@ -28,7 +28,8 @@ const void* offset(std::size_t bytes) {
 // The three attributes of the vertices that start at the byte offset in the bound array buffer.
 void setVertexLayout(std::size_t start) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(start + offsetof(Vertex, x)));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), offset(start + offsetof(Vertex, color)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          offset(start + offsetof(Vertex, color)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(start + offsetof(Vertex, u)));
 }
 
@@ -170,7 +171,8 @@ void Renderer::addQuad(const DrawState& state, const Vertex (&corners)[4]) {
     addTriangles(state, corners, 4, quadIndices, 6);
 }
 
-void Renderer::addQuadBatch(const DrawState& state, const glm::mat4& transform, std::shared_ptr<QuadBatch> batch) {
+void Renderer::addQuadBatch(const DrawState& state, const glm::mat4& transform,
+                            std::shared_ptr<QuadBatch> batch) {
     if (!batch || batch->getQuadCount() == 0) return;
     const std::shared_ptr<Program>& program = state.programState
                                                   ? state.programState->getProgram()

@@ -288,7 +288,8 @@ std::string PathGate::resolveBeside(const std::string& file, const std::string& 
         bookRoot = state.bookRoot;
     }
     if (const auto relative = below(bookRoot)) return resolve(*relative, false);
-    if (const auto relative = below(FileUtils::getInstance().getAppAssetsPath())) return resolve(*relative, true);
+    if (const auto relative = below(FileUtils::getInstance().getAppAssetsPath()))
+        return resolve(*relative, true);
     refuse(name, "the file that names it is neither the book's nor the app's");
     return {};
 }

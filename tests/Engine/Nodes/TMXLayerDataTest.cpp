@@ -24,7 +24,8 @@ std::string bytesOf(const std::vector<std::uint32_t>& cells) {
 
 std::string packed(const std::string& bytes, bool gzip) {
     z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 16 + MAX_WBITS : MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 16 + MAX_WBITS : MAX_WBITS, 8,
+                 Z_DEFAULT_STRATEGY);
     std::string out(deflateBound(&stream, bytes.size()) + 32, '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     stream.avail_in = static_cast<uInt>(bytes.size());
@@ -106,12 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Base64OfAnOddLength", base64(raw.substr(0, 15)), F::Base64, "fewer cells"},
         Case{"Base64WithAStrayCharacter", "*" + base64(raw), F::Base64, "not base64"},
         Case{"Base64GoingOnAfterItsPadding", base64("ab") + base64(raw), F::Base64, "not base64"},
-        Case{"Zlib", base64(zlibbed), F::Base64Zlib, ""}, Case{"Gzip", base64(packed(raw, true)), F::Base64Gzip, ""},
+        Case{"Zlib", base64(zlibbed), F::Base64Zlib, ""},
+        Case{"Gzip", base64(packed(raw, true)), F::Base64Gzip, ""},
         Case{"ZlibOfTooMany", base64(packed(five, false)), F::Base64Zlib, "more cells"},
         Case{"ZlibOfTooFew", base64(packed(raw.substr(0, 8), false)), F::Base64Zlib, "fewer cells"},
         Case{"ZlibCutShort", base64(zlibbed.substr(0, zlibbed.size() / 2)), F::Base64Zlib, "fewer cells"},
         Case{"ZlibNotPacked", base64(raw), F::Base64Zlib, "not zlib"},
-        Case{"ZlibWithABadChecksum", base64(zlibbed.substr(0, zlibbed.size() - 1) + "x"), F::Base64Zlib, "not zlib"},
+        Case{"ZlibWithABadChecksum", base64(zlibbed.substr(0, zlibbed.size() - 1) + "x"), F::Base64Zlib,
+             "not zlib"},
         Case{"GzipReadAsZlib", base64(packed(raw, true)), F::Base64Zlib, "not zlib"},
         Case{"ZlibReadAsGzip", base64(zlibbed), F::Base64Gzip, "not gzip"}),
     [](const auto& info) { return std::string(info.param.name); });

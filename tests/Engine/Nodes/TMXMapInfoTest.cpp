@@ -1,6 +1,6 @@
+#include "Engine/Nodes/TMXMapInfo.h"
 #include "Engine/Core/Limits.h"
 #include "Engine/Core/Log.h"
-#include "Engine/Nodes/TMXMapInfo.h"
 #include "Engine/Nodes/TMXQuads.h"
 #include "Engine/Services/FileUtils.h"
 
@@ -139,15 +139,19 @@ TEST_P(RefusedMaps, GiveNothingAndOneLine) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedMaps,
     ::testing::Values(
-        Text{"Malformed", "<map width=\"2\"", "malformed"}, Text{"NotAMap", "<tileset/>", "does not hold a map"},
-        Text{"Staggered", mapOf(R"(orientation="staggered" width="2" height="2" tilewidth="8" tileheight="8")", ""),
+        Text{"Malformed", "<map width=\"2\"", "malformed"},
+        Text{"NotAMap", "<tileset/>", "does not hold a map"},
+        Text{"Staggered",
+             mapOf(R"(orientation="staggered" width="2" height="2" tilewidth="8" tileheight="8")", ""),
              "staggered maps are not drawn"},
-        Text{"Hexagonal", mapOf(R"(orientation="hexagonal" width="2" height="2" tilewidth="8" tileheight="8")", ""),
+        Text{"Hexagonal",
+             mapOf(R"(orientation="hexagonal" width="2" height="2" tilewidth="8" tileheight="8")", ""),
              "hexagonal maps are not drawn"},
         Text{"Infinite", mapOf(shape + R"( infinite="1")", ""), "infinite maps"},
         Text{"NoWidth", mapOf(R"(height="2" tilewidth="8" tileheight="8")", ""), "no width"},
         Text{"NoCells", mapOf(R"(width="0" height="2" tilewidth="8" tileheight="8")", ""), "width \"0\""},
-        Text{"WiderThanTheLimit", mapOf(R"(width="16385" height="2" tilewidth="8" tileheight="8")", ""), "16385"},
+        Text{"WiderThanTheLimit", mapOf(R"(width="16385" height="2" tilewidth="8" tileheight="8")", ""),
+             "16385"},
         Text{"WidthNotANumber", mapOf(R"(width="2x" height="2" tilewidth="8" tileheight="8")", ""), "\"2x\""},
         Text{"HugeTiles", mapOf(R"(width="2" height="2" tilewidth="8" tileheight="4097")", ""), "4097"}),
     named);
@@ -164,7 +168,8 @@ TEST_F(MapReading, AMissingFileIsRefused) {
 TEST_P(DroppedTileSets, AreLoggedOnceAndTheMapGoesOn) {
     test::writeFile(book + "maps/broken.tsx", "<tileset name=\"broken\"");
     test::writeFile(book + "maps/layer.tsx", "<layer name=\"broken\"/>");
-    test::writeFile(root.file("outside.tsx"), R"(<tileset tilewidth="8" tileheight="8"><image source="x.png"/></tileset>)");
+    test::writeFile(root.file("outside.tsx"),
+                    R"(<tileset tilewidth="8" tileheight="8"><image source="x.png"/></tileset>)");
     const auto map = read(mapOf(shape, tiles + GetParam().text + cells));
     ASSERT_TRUE(map) << lines();
     ASSERT_EQ(logs.size(), 1u) << lines();
@@ -182,15 +187,21 @@ const std::string picture = R"(<image source="more.png"/>)";
 INSTANTIATE_TEST_SUITE_P(
     Faults, DroppedTileSets,
     ::testing::Values(
-        Text{"NoFirstGid", R"(<tileset tilewidth="8" tileheight="8">)" + picture + "</tileset>", "no firstgid"},
-        Text{"FirstGidZero", R"(<tileset firstgid="0" tilewidth="8" tileheight="8">)" + picture + "</tileset>",
+        Text{"NoFirstGid", R"(<tileset tilewidth="8" tileheight="8">)" + picture + "</tileset>",
+             "no firstgid"},
+        Text{"FirstGidZero",
+             R"(<tileset firstgid="0" tilewidth="8" tileheight="8">)" + picture + "</tileset>",
              "firstgid \"0\""},
         Text{"FirstGidBeyondTheFlags",
-             R"(<tileset firstgid="268435456" tilewidth="8" tileheight="8">)" + picture + "</tileset>", "268435456"},
-        Text{"FirstGidNotRising", R"(<tileset firstgid="1" tilewidth="8" tileheight="8">)" + picture + "</tileset>",
+             R"(<tileset firstgid="268435456" tilewidth="8" tileheight="8">)" + picture + "</tileset>",
+             "268435456"},
+        Text{"FirstGidNotRising",
+             R"(<tileset firstgid="1" tilewidth="8" tileheight="8">)" + picture + "</tileset>",
              "not above the one before"},
-        Text{"NoTileWidth", R"(<tileset firstgid="9" tileheight="8">)" + picture + "</tileset>", "no tilewidth"},
-        Text{"TileWidthZero", R"(<tileset firstgid="9" tilewidth="0" tileheight="8">)" + picture + "</tileset>",
+        Text{"NoTileWidth", R"(<tileset firstgid="9" tileheight="8">)" + picture + "</tileset>",
+             "no tilewidth"},
+        Text{"TileWidthZero",
+             R"(<tileset firstgid="9" tilewidth="0" tileheight="8">)" + picture + "</tileset>",
              "tilewidth \"0\""},
         Text{"NegativeSpacing",
              R"(<tileset firstgid="9" tilewidth="8" tileheight="8" spacing="-1">)" + picture + "</tileset>",
@@ -199,15 +210,19 @@ INSTANTIATE_TEST_SUITE_P(
              R"(<tileset firstgid="9" tilewidth="8" tileheight="8" columns="many">)" + picture + "</tileset>",
              "columns \"many\""},
         Text{"MoreTilesThanTheLimit",
-             R"(<tileset firstgid="9" tilewidth="8" tileheight="8" tilecount="2000000">)" + picture + "</tileset>",
+             R"(<tileset firstgid="9" tilewidth="8" tileheight="8" tilecount="2000000">)" + picture +
+                 "</tileset>",
              "more than 1048576"},
-        Text{"PictureWiderThanAnyPicture",
-             R"(<tileset firstgid="9" tilewidth="8" tileheight="8"><image source="a.png" width="9000"/></tileset>)",
-             "width \"9000\""},
+        Text{
+            "PictureWiderThanAnyPicture",
+            R"(<tileset firstgid="9" tilewidth="8" tileheight="8"><image source="a.png" width="9000"/></tileset>)",
+            "width \"9000\""},
         Text{"OffsetNotANumber",
-             R"(<tileset firstgid="9" tilewidth="8" tileheight="8"><tileoffset x="left"/>)" + picture + "</tileset>",
+             R"(<tileset firstgid="9" tilewidth="8" tileheight="8"><tileoffset x="left"/>)" + picture +
+                 "</tileset>",
              "x \"left\""},
-        Text{"NoPicture", R"(<tileset firstgid="9" tilewidth="8" tileheight="8"></tileset>)", "no picture of its own"},
+        Text{"NoPicture", R"(<tileset firstgid="9" tilewidth="8" tileheight="8"></tileset>)",
+             "no picture of its own"},
         Text{"PictureOutsideTheBook",
              R"(<tileset firstgid="9" tilewidth="8" tileheight="8"><image source="../../x.png"/></tileset>)",
              "../../x.png\": it climbs out"},
@@ -215,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
              "../../outside.tsx\": it climbs out"},
         Text{"FileMissing", R"(<tileset firstgid="9" source="none.tsx"/>)", "the file is missing"},
         Text{"FileMalformed", R"(<tileset firstgid="9" source="broken.tsx"/>)", "malformed"},
-        Text{"FileOfAnotherKind", R"(<tileset firstgid="9" source="layer.tsx"/>)", "does not hold a tile set"}),
+        Text{"FileOfAnotherKind", R"(<tileset firstgid="9" source="layer.tsx"/>)",
+             "does not hold a tile set"}),
     named);
 
 TEST_P(DroppedLayers, AreLoggedOnceAndTheOthersStay) {
@@ -229,30 +245,28 @@ TEST_P(DroppedLayers, AreLoggedOnceAndTheOthersStay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DroppedLayers,
-    ::testing::Values(Text{"NoData", R"(<layer name="bad"/>)", "no data"},
-                      Text{"WrongLength", R"(<layer name="bad"><data encoding="csv">1,2,3</data></layer>)",
-                           "fewer cells"},
-                      Text{"CorruptZlib",
-                           R"(<layer name="bad"><data encoding="base64" compression="zlib">AAAAAAAA</data></layer>)",
-                           "not zlib"},
-                      Text{"PackedAnotherWay",
-                           R"(<layer name="bad"><data encoding="base64" compression="zstd">AAAA</data></layer>)",
-                           "\"zstd\""},
-                      Text{"CsvPacked", R"(<layer name="bad"><data encoding="csv" compression="zlib">1</data></layer>)",
-                           "which is not read"},
-                      Text{"ElementsTooMany",
-                           R"(<layer name="bad"><data><tile gid="1"/><tile/><tile/><tile/><tile/></data></layer>)",
-                           "more cells"},
-                      Text{"ElementNotAGid", R"(<layer name="bad"><data><tile gid="-1"/></data></layer>)",
-                           "gid \"-1\""},
-                      Text{"WiderThanTheLimit",
-                           R"(<layer name="bad" width="16385"><data encoding="csv">1</data></layer>)", "16385"},
-                      Text{"OpacityAboveOne",
-                           R"(<layer name="bad" opacity="2"><data encoding="csv">1,1,1,1</data></layer>)",
-                           "opacity \"2\""},
-                      Text{"OffsetNotANumber",
-                           R"(<layer name="bad" offsetx="nan"><data encoding="csv">1,1,1,1</data></layer>)",
-                           "offsetx \"nan\""}),
+    ::testing::Values(
+        Text{"NoData", R"(<layer name="bad"/>)", "no data"},
+        Text{"WrongLength", R"(<layer name="bad"><data encoding="csv">1,2,3</data></layer>)", "fewer cells"},
+        Text{"CorruptZlib",
+             R"(<layer name="bad"><data encoding="base64" compression="zlib">AAAAAAAA</data></layer>)",
+             "not zlib"},
+        Text{"PackedAnotherWay",
+             R"(<layer name="bad"><data encoding="base64" compression="zstd">AAAA</data></layer>)",
+             "\"zstd\""},
+        Text{"CsvPacked", R"(<layer name="bad"><data encoding="csv" compression="zlib">1</data></layer>)",
+             "which is not read"},
+        Text{"ElementsTooMany",
+             R"(<layer name="bad"><data><tile gid="1"/><tile/><tile/><tile/><tile/></data></layer>)",
+             "more cells"},
+        Text{"ElementNotAGid", R"(<layer name="bad"><data><tile gid="-1"/></data></layer>)", "gid \"-1\""},
+        Text{"WiderThanTheLimit", R"(<layer name="bad" width="16385"><data encoding="csv">1</data></layer>)",
+             "16385"},
+        Text{"OpacityAboveOne",
+             R"(<layer name="bad" opacity="2"><data encoding="csv">1,1,1,1</data></layer>)", "opacity \"2\""},
+        Text{"OffsetNotANumber",
+             R"(<layer name="bad" offsetx="nan"><data encoding="csv">1,1,1,1</data></layer>)",
+             "offsetx \"nan\""}),
     named);
 
 TEST_F(MapReading, LayersPastTheLimitAreDroppedWithOneLine) {

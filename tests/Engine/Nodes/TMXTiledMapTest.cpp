@@ -68,8 +68,9 @@ TEST_P(TileMapPictures, DrawAsTheReferencePictureDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, TileMapPictures,
-    ::testing::Values(Drawn{"csv", {48, 32}, 1, 0}, Drawn{"base64", {48, 32}, 1, 0}, Drawn{"zlib", {48, 32}, 1, 0},
-                      Drawn{"gzip", {48, 32}, 1, 0}, Drawn{"xml", {48, 32}, 1, 0},
+    ::testing::Values(Drawn{"csv", {48, 32}, 1, 0}, Drawn{"base64", {48, 32}, 1, 0},
+                      Drawn{"zlib", {48, 32}, 1, 0}, Drawn{"gzip", {48, 32}, 1, 0},
+                      Drawn{"xml", {48, 32}, 1, 0},
                       // Two tiles in each of the eight ways.
                       Drawn{"flips", {64, 16}, 1, 0},
                       // Four layers, one hidden, one at half opacity 4 right and 2 down, one at a quarter.
@@ -165,7 +166,8 @@ TEST_F(TileMapNode, CellsKeepTheirFlagsAndEmptyCellsShowWhatIsBelow) {
     const auto layer = map->getLayer("tiles");
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->getTileGidAt(0, 3), tmx::flippedHorizontally | 1u);
-    EXPECT_EQ(layer->getTileGidAt(5, 3), tmx::flippedHorizontally | tmx::flippedVertically | tmx::flippedDiagonally | 8u);
+    EXPECT_EQ(layer->getTileGidAt(5, 3),
+              tmx::flippedHorizontally | tmx::flippedVertically | tmx::flippedDiagonally | 8u);
     EXPECT_EQ(layer->getTileGidAt(-1, 0), 0u);
     map->addChild(LayerColor::create(green, 48, 32), -1);
     const Image image = frame();
