@@ -81,8 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Drawn{"spacing", {32, 16}, 1, 0},
                       // An embedded tile set and one from its own file: two calls for the one layer.
                       Drawn{"external", {32, 16}, 2, 0},
-                      // Tiles twice as high as a cell, from the cell's bottom left up.
-                      Drawn{"tall", {32, 24}, 1, 0},
+                      // The same tiles moved 2 right and 3 down.
+                      Drawn{"offset", {32, 16}, 1, 0},
+                      // Tiles twice as high as a cell, from the cell's bottom left up; then drawn from
+                      // the bottom right, so that lower rows go under the higher ones.
+                      Drawn{"tall", {32, 24}, 1, 0}, Drawn{"tallleftup", {32, 24}, 1, 0},
                       // 4 x 3 cells of 16 x 8, their tiles 16 x 16 with half-transparent posts; then the
                       // same tiles on cells half that size, where the order of drawing shows.
                       Drawn{"iso", {56, 28}, 1, 0}, Drawn{"isowide", {28, 14}, 1, 0}),

@@ -1,0 +1,178 @@
+// A tile map of 256 x 256 cells of 16 x 16 pixels drawn off screen, whole frames, against a single sprite
+// of the same texture in the same window; and the same map with two layers over two tile sets. Counters:
+// draw calls of a frame (one for each tile set and layer). The ratio of the map's frame to the sprite's
+// is printed from this very run, with the time it takes to make the map from its file.
+#include "Engine/Nodes/Sprite.h"
+#include "Engine/Nodes/TMXTiledMap.h"
+#include "Engine/Render/HeadlessSurface.h"
+#include "Engine/Render/Image.h"
+#include "Engine/Render/Renderer.h"
+#include "Engine/Render/TextureCache.h"
+#include "Engine/Scene/Director.h"
+#include "Engine/Scene/Scene.h"
+#include "Engine/Services/FileUtils.h"
+
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int side = 256;
+constexpr int tile = 16;
+
+// A picture of 4 x 4 tiles, each of its own colour.
+void writePicture(const std::string& path, std::uint8_t blue) {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 4 * tile; ++y) {
+        for (int x = 0; x < 4 * tile; ++x) {
+            const int index = y / tile * 4 + x / tile;
+            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(index * 16),
+                                         static_cast<std::uint8_t>(255 - index * 16), blue, 255});
+        }
+    }
+    Image image;
+    image.initWithRawData(std::move(pixels), 4 * tile, 4 * tile, Image::Format::RGBA8);
+    image.saveToFile(path);
+}
+
+std::string tileSet(int firstGid, const char* picture) {
+    return "<tileset firstgid=\"" + std::to_string(firstGid) + "\" name=\"" + picture +
+           "\" tilewidth=\"16\" tileheight=\"16\"><image source=\"" + picture + "\"/></tileset>";
+}
+
+// Every cell filled; with two tile sets, the cells take them in turn.
+std::string layer(const char* name, bool bothSets) {
+    std::string cells;
+    for (int i = 0; i < side * side; ++i) {
+        const int gid = 1 + (i * 7) % 16 + (bothSets && i % 2 ? 16 : 0);
+        cells += std::to_string(gid) + (i + 1 < side * side ? "," : "");
+    }
+    return std::string("<layer name=\"") + name + "\"><data encoding=\"csv\">" + cells + "</data></layer>";
+}
+
+struct Book {
+    Book() {
+        writePicture(folder.file("a.png"), 0);
+        writePicture(folder.file("b.png"), 255);
+        const std::string head =
+            "<map orientation=\"orthogonal\" width=\"256\" height=\"256\" tilewidth=\"16\" "
+            "tileheight=\"16\">";
+        std::ofstream(folder.file("one.tmx"))
+            << head << tileSet(1, "a.png") << layer("ground", false) << "</map>";
+        std::ofstream(folder.file("two.tmx")) << head << tileSet(1, "a.png") << tileSet(17, "b.png")
+                                              << layer("ground", true) << layer("top", true) << "</map>";
+        PathGate::setBookRoot(folder.file(""));
+    }
+    bench::ScratchFolder folder;
+};
+
+const Book& book() {
+    static const Book made;
+    return made;
+}
+
+// The window of the design and a running scene, for the length of one benchmark.
+struct Stage {
+    Stage() {
+        surface = HeadlessSurface::create(1136, 640);
+        if (!surface) return;
+        Director& director = Director::getInstance();
+        director.setDesignResolutionSize(1136, 640);
+        director.setSurface(surface);
+        scene = Scene::create();
+        director.runWithScene(scene);
+    }
+    ~Stage() {
+        scene.reset();
+        Director::reset();
+        TextureCache::getInstance().removeAllTextures();
+    }
+    std::shared_ptr<HeadlessSurface> surface;
+    std::shared_ptr<Scene> scene;
+};
+
+void drawFrames(benchmark::State& state, const std::shared_ptr<Node>& node, Stage& stage) {
+    if (!node) {
+        state.SkipWithError("nothing to draw");
+        return;
+    }
+    stage.scene->addChild(node);
+    Director& director = Director::getInstance();
+    for (auto _ : state)
+        director.mainLoop(1.0f / 60.0f);
+    state.counters["draw_calls"] = director.getRenderer()->getDrawCalls();
+}
+
+void mapFrame(benchmark::State& state, const char* file) {
+    Stage stage;
+    if (!stage.surface) return state.SkipWithError("no off-screen surface");
+    drawFrames(state, TMXTiledMap::create(book().folder.file(file)), stage);
+}
+
+void BM_MapOfOneLayer(benchmark::State& state) { mapFrame(state, "one.tmx"); }
+void BM_MapOfTwoLayersOverTwoTileSets(benchmark::State& state) { mapFrame(state, "two.tmx"); }
+
+void BM_OneSpriteOfTheSameTexture(benchmark::State& state) {
+    Stage stage;
+    if (!stage.surface) return state.SkipWithError("no off-screen surface");
+    auto sprite = Sprite::create(book().folder.file("a.png"));
+    if (sprite) sprite->setPosition(568, 320);
+    drawFrames(state, sprite, stage);
+}
+
+void BM_MakeTheMap(benchmark::State& state) {
+    Stage stage;
+    if (!stage.surface) return state.SkipWithError("no off-screen surface");
+    for (auto _ : state) {
+        auto map = TMXTiledMap::create(book().folder.file("one.tmx"));
+        benchmark::DoNotOptimize(map);
+    }
+}
+
+// The GPU works on threads of its own: wall-clock time is the honest measure.
+BENCHMARK(BM_MapOfOneLayer)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MapOfTwoLayersOverTwoTileSets)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OneSpriteOfTheSameTexture)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MakeTheMap)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bench::MedianReporter reporter(true);
+    if (!bench::runWithMedians(argc, argv, reporter, true)) return 1;
+    const double ratio = reporter.ratio("BM_MapOfOneLayer", "BM_OneSpriteOfTheSameTexture");
+    if (ratio > 0) {
+        std::fflush(stdout);
+        std::printf("\na frame of the 256 x 256 map of one layer costs %.2f times a frame of one sprite of "
+                    "its texture\n",
+                    ratio);
+    }
+    return 0;
+}
