@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -76,17 +76,14 @@ std::optional<TMXTileGrid> gridOf(const TMXTileSetInfo& set, int pictureWidth, i
                                   std::string& fault) {
     const std::int64_t columns = fitting(pictureWidth, set.margin, set.tileWidth, set.spacing);
     const std::int64_t rows = fitting(pictureHeight, set.margin, set.tileHeight, set.spacing);
-    char line[160];
     if (columns * rows > limits::maxTileSetTiles) {
-        std::snprintf(line, sizeof line, "its picture holds %lld tiles, more than %d",
-                      static_cast<long long>(columns * rows), limits::maxTileSetTiles);
-        fault = line;
+        fault = "its picture holds " + std::to_string(columns * rows) + " tiles, more than " +
+                std::to_string(limits::maxTileSetTiles);
         return std::nullopt;
     }
     if (columns * rows == 0) {
-        std::snprintf(line, sizeof line, "its picture of %d x %d holds no tile of %d x %d", pictureWidth,
-                      pictureHeight, set.tileWidth, set.tileHeight);
-        fault = line;
+        fault = "its picture of " + std::to_string(pictureWidth) + " x " + std::to_string(pictureHeight) +
+                " holds no tile of " + std::to_string(set.tileWidth) + " x " + std::to_string(set.tileHeight);
         return std::nullopt;
     }
     TMXTileGrid grid;
