@@ -69,7 +69,8 @@ void MenuItemLabel::setLabel(std::shared_ptr<Label> label) {
 void MenuItemLabel::fitContent() { takeSizeOf(*this, label_.get()); }
 
 std::shared_ptr<MenuItemSprite> MenuItemSprite::create(std::shared_ptr<Node> normalImage,
-                                                       std::shared_ptr<Node> selectedImage, Callback callback) {
+                                                       std::shared_ptr<Node> selectedImage,
+                                                       Callback callback) {
     auto item = std::make_shared<MenuItemSprite>();
     item->setNormalImage(std::move(normalImage));
     item->setSelectedImage(std::move(selectedImage));

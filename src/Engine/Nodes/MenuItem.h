@@ -66,9 +66,8 @@ private:
 // normal image. Without a selected image the normal one shows throughout.
 class MenuItemSprite : public MenuItem {
 public:
-    static std::shared_ptr<MenuItemSprite> create(std::shared_ptr<Node> normalImage,
-                                                  std::shared_ptr<Node> selectedImage,
-                                                  Callback callback = {});
+    static std::shared_ptr<MenuItemSprite>
+    create(std::shared_ptr<Node> normalImage, std::shared_ptr<Node> selectedImage, Callback callback = {});
 
     Node* getNormalImage() const { return normalImage_.get(); }
     void setNormalImage(std::shared_ptr<Node> image);

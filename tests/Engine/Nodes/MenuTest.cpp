@@ -92,7 +92,8 @@ protected:
     // A node's box on the stage, for nodes that are not turned.
     static Rect stageBox(const Node& node) {
         const Vec2 low = node.convertToWorldSpace({0, 0});
-        const Vec2 high = node.convertToWorldSpace({node.getContentSize().width, node.getContentSize().height});
+        const Vec2 high =
+            node.convertToWorldSpace({node.getContentSize().width, node.getContentSize().height});
         return {low, {high.x - low.x, high.y - low.y}};
     }
 
@@ -325,16 +326,20 @@ TEST_F(MenuTest, AnItemIsHitInsideItsBoxInItsOwnSpace) {
         Vec2 touch; // from the menu's position
         bool hits;
     };
+    const auto plain = [](MenuItem&) {};
+    const auto turned = [](MenuItem& i) { i.setRotation(90); };
+    const auto tripled = [](MenuItem& i) { i.setScale(3); };
+    const auto cornered = [](MenuItem& i) { i.setAnchorPoint({0, 0}); };
     // The item is 200 x 20 and stands at the menu's position.
     const std::vector<Case> cases{
-        {"plain, inside", [](MenuItem&) {}, {90, 0}, true},
-        {"plain, above", [](MenuItem&) {}, {0, 15}, false},
-        {"turned a quarter, along its old length", [](MenuItem& i) { i.setRotation(90); }, {90, 0}, false},
-        {"turned a quarter, along its new length", [](MenuItem& i) { i.setRotation(90); }, {0, 90}, true},
-        {"scaled, past its own height", [](MenuItem& i) { i.setScale(3); }, {0, 25}, true},
-        {"scaled, past its scaled height", [](MenuItem& i) { i.setScale(3); }, {0, 35}, false},
-        {"anchored at its corner, below it", [](MenuItem& i) { i.setAnchorPoint({0, 0}); }, {5, -5}, false},
-        {"anchored at its corner, in it", [](MenuItem& i) { i.setAnchorPoint({0, 0}); }, {195, 5}, true},
+        {"plain, inside", plain, {90, 0}, true},
+        {"plain, above", plain, {0, 15}, false},
+        {"turned a quarter, along its old length", turned, {90, 0}, false},
+        {"turned a quarter, along its new length", turned, {0, 90}, true},
+        {"scaled, past its own height", tripled, {0, 25}, true},
+        {"scaled, past its scaled height", tripled, {0, 35}, false},
+        {"anchored at a corner, below it", cornered, {5, -5}, false},
+        {"anchored at a corner, in it", cornered, {195, 5}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
