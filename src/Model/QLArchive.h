@@ -7,6 +7,8 @@
 
 namespace quillon {
 
+class RunningBook;
+
 // The contract of every class of the book model: it is read from a map of the book description, can be
 // put back to its defaults and lets go of what it owns.
 class QLArchiveProtocol {
@@ -48,10 +50,10 @@ public:
 
 // The static factory of a model class: a new object read from the map, or none when the allocation or
 // the reading failed (the object is then gone). Classes write their createWithValueMap with it.
-template <class T> std::shared_ptr<T> createFromValueMap(const engine::ValueMap& map) {
+template <class T> std::shared_ptr<T> createFromValueMap(RunningBook& book, const engine::ValueMap& map) {
     std::shared_ptr<T> object;
     try {
-        object = std::make_shared<T>();
+        object = std::make_shared<T>(book);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -1,3 +1,4 @@
+#include "Model/RunningBook.h"
 #include "Model/Triggers/QLDelayedTrigger.h"
 
 #include "Engine/Core/Log.h"
@@ -37,7 +38,7 @@ void QLDelayedTrigger::fire() {
         return;
     }
     // The wait lives on the schedule node, which may outlive the trigger.
-    QLTriggerManager::getInstance().runFunction(
+    book().triggers().runFunction(
         [self = weakTrigger(*this)](float) {
             if (const auto trigger = self.lock()) trigger->fireAfterSchedule();
         },

@@ -1,3 +1,4 @@
+#include "Model/RunningBook.h"
 #include "Model/Triggers/QLTapTrigger.h"
 
 #include "Engine/Scene/Node.h"
@@ -9,7 +10,7 @@
 
 namespace quillon {
 
-QLTapTrigger::QLTapTrigger(const engine::ValueMap& map) { initWithValueMap(map); }
+QLTapTrigger::QLTapTrigger(RunningBook& book, const engine::ValueMap& map) : QLTapTrigger(book) { initWithValueMap(map); }
 
 QLTapTrigger::~QLTapTrigger() { QLTapTrigger::setup(); }
 
@@ -56,7 +57,7 @@ void QLTapTrigger::setOnNode(engine::Node& node) {
     recognizer->setTarget([self = weakTrigger(*this)](Gesture* gesture, GestureRecognizer* reporter) {
         if (const auto trigger = self.lock()) trigger->gestureHandler(gesture, reporter);
     });
-    QLTriggerManager::getInstance().addGestureRecognizer(recognizer);
+    book().triggers().addGestureRecognizer(recognizer);
 
     // One trigger, one recognizer: placed again, the trigger takes its old one away.
     if (const auto previous = recognizer_.lock()) previous->removeFromParent();
