@@ -25,7 +25,8 @@ template <class Base> struct Kind {
 
 // A new object of the class, read from the map: through its constructor where it takes the map, else
 // made at its defaults and then read.
-template <class Class, class Base> std::shared_ptr<Base> makeKind(RunningBook& book, const engine::ValueMap& map) {
+template <class Class, class Base>
+std::shared_ptr<Base> makeKind(RunningBook& book, const engine::ValueMap& map) {
     if constexpr (std::is_constructible_v<Class, RunningBook&, const engine::ValueMap&>) {
         return std::make_shared<Class>(book, map);
     } else {
@@ -46,7 +47,8 @@ typename Kind<Base>::Maker findKind(const Kind<Base> (&kinds)[N], std::string_vi
 
 // The object of the kind that the map's "type" names; none for a missing or unknown type.
 template <class Base, std::size_t N>
-std::shared_ptr<Base> createKind(const Kind<Base> (&kinds)[N], RunningBook& book, const engine::ValueMap& map) {
+std::shared_ptr<Base> createKind(const Kind<Base> (&kinds)[N], RunningBook& book,
+                                 const engine::ValueMap& map) {
     const auto typeEntry = map.find("type");
     if (typeEntry == map.end()) return nullptr;
     const auto maker = findKind(kinds, parseString(typeEntry->second));

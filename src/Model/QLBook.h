@@ -40,7 +40,7 @@ public:
     // The contract's factory on the default constructor; the path is not used.
     static std::shared_ptr<QLBook> createWithValueMap(RunningBook& running, const engine::ValueMap& bookMap,
                                                       const std::string&) {
-        return createFromValueMap<QLBook>(running, bookMap);
+        return createFromValueMap<QLBook>(bookMap, running);
     }
 
     // Every page cleaned up, then setup().

@@ -41,8 +41,9 @@ public:
     QLPage& operator=(const QLPage&) = delete;
 
     // The contract's factory on the default constructor; it does not record the start map.
-    static std::shared_ptr<QLPage> createWithPageMapValue(RunningBook& book, const engine::ValueMap& pageMap) {
-        return createFromValueMap<QLPage>(book, pageMap);
+    static std::shared_ptr<QLPage> createWithPageMapValue(RunningBook& book,
+                                                          const engine::ValueMap& pageMap) {
+        return createFromValueMap<QLPage>(pageMap, book);
     }
 
     // Every object cleaned up, then setup(); the start map is then empty, so a later reset builds an

@@ -1,8 +1,8 @@
-#include "Model/RunningBook.h"
 #include "Model/QLPage.h"
 
 #include "Model/GuardedRead.h"
 #include "Model/Objects/QLObject.h"
+#include "Model/RunningBook.h"
 #include "Model/Sound/QLAudio.h"
 #include "Model/Sound/QLAudioManager.h"
 #include "Model/Triggers/QLTrigger.h"

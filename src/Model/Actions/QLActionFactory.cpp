@@ -60,7 +60,8 @@ constexpr Kind<QLNodeAction> kinds[] = {
 
 } // namespace
 
-std::shared_ptr<QLNodeAction> QLActionFactory::createWithValueMap(RunningBook& book, const engine::ValueMap& map) {
+std::shared_ptr<QLNodeAction> QLActionFactory::createWithValueMap(RunningBook& book,
+                                                                  const engine::ValueMap& map) {
     return createKind(kinds, book, map);
 }
 

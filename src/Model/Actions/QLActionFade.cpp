@@ -54,7 +54,9 @@ int component(const std::vector<int>& color, std::size_t index) {
 } // namespace
 
 std::shared_ptr<engine::ActionInterval> TintTo::make(const TintTo& fields, const TimedBuild& build) {
-    const auto byte = [&](std::size_t index) { return static_cast<std::uint8_t>(component(fields.color, index)); };
+    const auto byte = [&](std::size_t index) {
+        return static_cast<std::uint8_t>(component(fields.color, index));
+    };
     return engine::TintTo::create(build.duration, engine::Color3B{byte(0), byte(1), byte(2)});
 }
 

@@ -54,7 +54,9 @@ protected:
 struct TintTo : TintColor<255> {
     std::vector<int> getTintColor() const { return color; }
     void setTintColor(std::vector<int> value) { color = std::move(value); }
-    static void read(TintTo& fields, const engine::ValueMap& map) { readColor(fields.color, map, "tint_color"); }
+    static void read(TintTo& fields, const engine::ValueMap& map) {
+        readColor(fields.color, map, "tint_color");
+    }
     static std::shared_ptr<engine::ActionInterval> make(const TintTo& fields, const TimedBuild& build);
 };
 using QLActionTintTo = TimedKind<TintTo>;
@@ -64,7 +66,9 @@ using QLActionTintTo = TimedKind<TintTo>;
 struct TintBy : TintColor<0> {
     std::vector<int> getDeltaTintColor() const { return color; }
     void setDeltaTintColor(std::vector<int> value) { color = std::move(value); }
-    static void read(TintBy& fields, const engine::ValueMap& map) { readColor(fields.color, map, "delta_color"); }
+    static void read(TintBy& fields, const engine::ValueMap& map) {
+        readColor(fields.color, map, "delta_color");
+    }
     static std::shared_ptr<engine::ActionInterval> make(const TintBy& fields, const TimedBuild& build);
 };
 using QLActionTintBy = TimedKind<TintBy>;

@@ -15,7 +15,9 @@ namespace quillon {
 class QLActionGlobal : public QLNodeAction {
 public:
     explicit QLActionGlobal(RunningBook& book) : QLNodeAction(book) {}
-    QLActionGlobal(RunningBook& book, const engine::ValueMap& map) : QLActionGlobal(book) { initWithValueMap(map); }
+    QLActionGlobal(RunningBook& book, const engine::ValueMap& map) : QLActionGlobal(book) {
+        initWithValueMap(map);
+    }
     ~QLActionGlobal() override { QLActionGlobal::setup(); }
 
     void cleanup() override;

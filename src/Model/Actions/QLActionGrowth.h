@@ -42,7 +42,9 @@ private:
 class QLActionVelocity : public QLObjectMotionAction {
 public:
     explicit QLActionVelocity(RunningBook& book) : QLObjectMotionAction(book, "velocity") {}
-    QLActionVelocity(RunningBook& book, const engine::ValueMap& map) : QLActionVelocity(book) { initWithValueMap(map); }
+    QLActionVelocity(RunningBook& book, const engine::ValueMap& map) : QLActionVelocity(book) {
+        initWithValueMap(map);
+    }
 
     // Window points per second.
     engine::Vec2 getVelocity() const { return motion_; }
@@ -57,7 +59,9 @@ protected:
 class QLActionGrowth : public QLObjectMotionAction {
 public:
     explicit QLActionGrowth(RunningBook& book) : QLObjectMotionAction(book, "growth") {}
-    QLActionGrowth(RunningBook& book, const engine::ValueMap& map) : QLActionGrowth(book) { initWithValueMap(map); }
+    QLActionGrowth(RunningBook& book, const engine::ValueMap& map) : QLActionGrowth(book) {
+        initWithValueMap(map);
+    }
 
     engine::Vec2 getGrowth() const { return motion_; }
     void setGrowth(engine::Vec2 growth) { motion_ = growth; }

@@ -31,7 +31,9 @@ engine::Vec2 placeOf(const RunningBook& book, const engine::ValueMap& map) {
 using Change = std::shared_ptr<engine::FiniteTimeAction>;
 using Maker = Change (*)(const engine::ValueMap& map, const RunningBook& book);
 
-template <class Instant> Change plain(const engine::ValueMap&, const RunningBook&) { return Instant::create(); }
+template <class Instant> Change plain(const engine::ValueMap&, const RunningBook&) {
+    return Instant::create();
+}
 Change flipX(const engine::ValueMap& map, const RunningBook&) { return engine::FlipX::create(flipOf(map)); }
 Change flipY(const engine::ValueMap& map, const RunningBook&) { return engine::FlipY::create(flipOf(map)); }
 Change place(const engine::ValueMap& map, const RunningBook& book) {

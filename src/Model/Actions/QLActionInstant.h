@@ -22,7 +22,9 @@ namespace quillon {
 class QLActionInstant : public QLAnimatedAction {
 public:
     explicit QLActionInstant(RunningBook& book) : QLAnimatedAction(book) {}
-    QLActionInstant(RunningBook& book, const engine::ValueMap& map) : QLActionInstant(book) { initWithValueMap(map); }
+    QLActionInstant(RunningBook& book, const engine::ValueMap& map) : QLActionInstant(book) {
+        initWithValueMap(map);
+    }
     ~QLActionInstant() override { instant_ = {}; }
 
     void setup() override;

@@ -58,16 +58,18 @@ std::vector<engine::Vec2> SplinePoints::pathFrom(const RunningBook& book, engine
     return path;
 }
 
-std::shared_ptr<engine::ActionInterval> CatmullRomBy::make(const CatmullRomBy& fields, const TimedBuild& build) {
+std::shared_ptr<engine::ActionInterval> CatmullRomBy::make(const CatmullRomBy& fields,
+                                                           const TimedBuild& build) {
     if (fields.controlPoints.empty()) return nullptr;
-    return engine::CardinalSplineBy::create(build.duration, fields.pathFrom(build.book, {}, true), fields.tension);
+    return engine::CardinalSplineBy::create(build.duration, fields.pathFrom(build.book, {}, true),
+                                            fields.tension);
 }
 
-std::shared_ptr<engine::ActionInterval> CatmullRomTo::make(const CatmullRomTo& fields, const TimedBuild& build) {
+std::shared_ptr<engine::ActionInterval> CatmullRomTo::make(const CatmullRomTo& fields,
+                                                           const TimedBuild& build) {
     if (fields.controlPoints.empty()) return nullptr;
-    return engine::CardinalSplineTo::create(build.duration,
-                                            fields.pathFrom(build.book, build.node.getPosition(), false),
-                                            fields.tension);
+    return engine::CardinalSplineTo::create(
+        build.duration, fields.pathFrom(build.book, build.node.getPosition(), false), fields.tension);
 }
 
 } // namespace quillon

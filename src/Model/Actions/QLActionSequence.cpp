@@ -43,9 +43,9 @@ std::shared_ptr<engine::ActionInterval> QLActionSequence::createFromActionMap(en
     for (const engine::Value& entry : engine::ValueVector(sequence_.actions)) {
         const auto child = QLActionFactory::createWithValueMap(book(), parseValueMap(entry));
         if (!child) continue;
-        std::shared_ptr<engine::ActionInterval> built = child->shouldBeRunOnPage()
-                                                            ? child->createFromActionMap(book().currentPage().get())
-                                                            : child->createFromActionMap(layer, node);
+        std::shared_ptr<engine::ActionInterval> built =
+            child->shouldBeRunOnPage() ? child->createFromActionMap(book().currentPage().get())
+                                       : child->createFromActionMap(layer, node);
         if (!built) continue;
         built->setFlags(child->getDefaultActionFlag());
         auto step = std::dynamic_pointer_cast<engine::FiniteTimeAction>(child->getPreppedAction(built));

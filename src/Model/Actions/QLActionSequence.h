@@ -13,7 +13,9 @@ namespace quillon {
 class QLActionSequence : public QLAnimatedAction {
 public:
     explicit QLActionSequence(RunningBook& book) : QLAnimatedAction(book) {}
-    QLActionSequence(RunningBook& book, const engine::ValueMap& map) : QLActionSequence(book) { initWithValueMap(map); }
+    QLActionSequence(RunningBook& book, const engine::ValueMap& map) : QLActionSequence(book) {
+        initWithValueMap(map);
+    }
     ~QLActionSequence() override { sequence_ = {}; }
 
     void setup() override;
@@ -41,7 +43,9 @@ private:
 class QLActionStop : public QLAnimatedAction {
 public:
     explicit QLActionStop(RunningBook& book) : QLAnimatedAction(book) {}
-    QLActionStop(RunningBook& book, const engine::ValueMap& map) : QLActionStop(book) { initWithValueMap(map); }
+    QLActionStop(RunningBook& book, const engine::ValueMap& map) : QLActionStop(book) {
+        initWithValueMap(map);
+    }
     ~QLActionStop() override { stop_ = {}; }
 
     void setup() override;
@@ -65,7 +69,9 @@ private:
 class QLActionVibrate : public QLAnimatedAction {
 public:
     explicit QLActionVibrate(RunningBook& book) : QLAnimatedAction(book) {}
-    QLActionVibrate(RunningBook& book, const engine::ValueMap& map) : QLActionVibrate(book) { initWithValueMap(map); }
+    QLActionVibrate(RunningBook& book, const engine::ValueMap& map) : QLActionVibrate(book) {
+        initWithValueMap(map);
+    }
 
     void runAction(engine::Layer* layer, engine::Node* node) override { createFromActionMap(layer, node); }
     using QLAnimatedAction::createFromActionMap;

@@ -170,7 +170,9 @@ std::optional<std::string> readSource(const engine::Value& name, bool localPath)
 
 } // namespace
 
-QLActionShader::QLActionShader(RunningBook& book, const engine::ValueMap& map) : QLActionShader(book) { initWithValueMap(map); }
+QLActionShader::QLActionShader(RunningBook& book, const engine::ValueMap& map) : QLActionShader(book) {
+    initWithValueMap(map);
+}
 
 QLActionShader::~QLActionShader() { QLActionShader::setup(); }
 

@@ -19,7 +19,9 @@ engine::Vec2 pointOf(const TimedBuild& build, engine::Vec2 fraction) {
     return build.book.getAbsolutePosition(fraction, false);
 }
 
-float jumpHeightOf(const TimedBuild& build, float fraction) { return fraction * build.book.getBookSize().height; }
+float jumpHeightOf(const TimedBuild& build, float fraction) {
+    return fraction * build.book.getBookSize().height;
+}
 
 // Applies the point map under `key`, when the map has the key.
 void readPresentPoint(const engine::ValueMap& map, const char* key, engine::Vec2& point, XyReading xy,

@@ -24,7 +24,9 @@ std::shared_ptr<QLPage> pageToEdit(const RunningBook& running, const engine::Val
     return index < pages.size() ? pages[index] : nullptr;
 }
 
-QLAddAction::QLAddAction(RunningBook& book, const engine::ValueMap& map) : QLAddAction(book) { initWithValueMap(map); }
+QLAddAction::QLAddAction(RunningBook& book, const engine::ValueMap& map) : QLAddAction(book) {
+    initWithValueMap(map);
+}
 
 QLAddAction::~QLAddAction() { QLAddAction::setup(); }
 

@@ -73,7 +73,9 @@ engine::Node* childWithTag(engine::Node* layer, int tag) {
 
 } // namespace
 
-QLAnimatedAction::QLAnimatedAction(RunningBook& book, const engine::ValueMap& map) : QLAnimatedAction(book) { initWithValueMap(map); }
+QLAnimatedAction::QLAnimatedAction(RunningBook& book, const engine::ValueMap& map) : QLAnimatedAction(book) {
+    initWithValueMap(map);
+}
 
 QLAnimatedAction::~QLAnimatedAction() { QLAnimatedAction::setup(); }
 

@@ -27,7 +27,8 @@ void setChannelVolume(bool music, float volume) {
 } // namespace
 
 std::shared_ptr<QLAudioFade> QLAudioFade::create(RunningBook& book, float duration, float targetVolume,
-                                                 bool pauseAtEnd, const std::string& audioType, bool zeroFirst) {
+                                                 bool pauseAtEnd, const std::string& audioType,
+                                                 bool zeroFirst) {
     auto fade = std::make_shared<QLAudioFade>(book, duration, targetVolume, pauseAtEnd, audioType);
     if (zeroFirst) setChannelVolume(isMusicType(audioType), 0.0f);
     return fade;
@@ -39,7 +40,8 @@ QLAudioFade::QLAudioFade(RunningBook& book, float duration, float targetVolume, 
       pauseAtEnd_(pauseAtEnd) {}
 
 std::shared_ptr<engine::Action> QLAudioFade::clone() const {
-    return withSettings(std::make_shared<QLAudioFade>(book_, duration_, targetVolume_, pauseAtEnd_, audioType_));
+    return withSettings(
+        std::make_shared<QLAudioFade>(book_, duration_, targetVolume_, pauseAtEnd_, audioType_));
 }
 
 void QLAudioFade::startWithTarget(engine::Node* target) {

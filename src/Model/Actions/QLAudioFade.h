@@ -18,7 +18,8 @@ public:
     // With zeroFirst the channel is silenced at once, so that a fade-in starts from nothing.
     static std::shared_ptr<QLAudioFade> create(RunningBook& book, float duration, float targetVolume,
                                                bool pauseAtEnd, const std::string& audioType, bool zeroFirst);
-    QLAudioFade(RunningBook& book, float duration, float targetVolume, bool pauseAtEnd, std::string audioType);
+    QLAudioFade(RunningBook& book, float duration, float targetVolume, bool pauseAtEnd,
+                std::string audioType);
     ~QLAudioFade() override = default;
 
     std::shared_ptr<engine::Action> clone() const override;

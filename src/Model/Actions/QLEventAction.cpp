@@ -1,7 +1,7 @@
-#include "Model/RunningBook.h"
 #include "Model/Actions/QLEventAction.h"
 
 #include "Model/GuardedRead.h"
+#include "Model/RunningBook.h"
 #include "Model/Triggers/QLTriggerManager.h"
 #include "Values/ValueReaders.h"
 

@@ -12,7 +12,9 @@ namespace quillon {
 class QLEventAction : public QLNodeAction {
 public:
     explicit QLEventAction(RunningBook& book) : QLNodeAction(book) {}
-    QLEventAction(RunningBook& book, const engine::ValueMap& map) : QLEventAction(book) { initWithValueMap(map); }
+    QLEventAction(RunningBook& book, const engine::ValueMap& map) : QLEventAction(book) {
+        initWithValueMap(map);
+    }
     ~QLEventAction() override { triggerNames_.clear(); }
 
     void setup() override;

@@ -7,7 +7,9 @@
 
 namespace quillon {
 
-QLPlaySound::QLPlaySound(RunningBook& book, const engine::ValueMap& map) : QLPlaySound(book) { initWithValueMap(map); }
+QLPlaySound::QLPlaySound(RunningBook& book, const engine::ValueMap& map) : QLPlaySound(book) {
+    initWithValueMap(map);
+}
 
 QLPlaySound::~QLPlaySound() { QLPlaySound::setup(); }
 

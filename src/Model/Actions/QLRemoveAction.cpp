@@ -7,7 +7,9 @@
 
 namespace quillon {
 
-QLRemoveAction::QLRemoveAction(RunningBook& book, const engine::ValueMap& map) : QLRemoveAction(book) { initWithValueMap(map); }
+QLRemoveAction::QLRemoveAction(RunningBook& book, const engine::ValueMap& map) : QLRemoveAction(book) {
+    initWithValueMap(map);
+}
 
 QLRemoveAction::~QLRemoveAction() { QLRemoveAction::setup(); }
 

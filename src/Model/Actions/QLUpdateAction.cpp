@@ -1,4 +1,3 @@
-#include "Model/RunningBook.h"
 #include "Model/Actions/QLUpdateAction.h"
 
 #include "Engine/Actions/Composite.h"
@@ -11,6 +10,7 @@
 #include "Engine/Services/FileUtils.h"
 #include "Model/Actions/QLAudioFade.h"
 #include "Model/GuardedRead.h"
+#include "Model/RunningBook.h"
 #include "Model/Sound/QLAudio.h"
 #include "Model/Sound/QLAudioManager.h"
 #include "Values/ValueReaders.h"
@@ -68,8 +68,8 @@ void startNewSound(const SoundSwap& swap) {
     book.sounds().playAudio(swap.sound, swap.volume);
     if (swap.fades.in > 0.0f) {
         if (auto node = swap.node.lock()) {
-            node->runAction(
-                QLAudioFade::create(book, swap.fades.in, swap.volume, false, swap.sound->getAudioType(), true));
+            node->runAction(QLAudioFade::create(book, swap.fades.in, swap.volume, false,
+                                                swap.sound->getAudioType(), true));
         }
     }
 }
@@ -82,7 +82,8 @@ void swapSound(const SoundSwap& swap) {
         return;
     }
     if (auto node = swap.node.lock()) {
-        auto fade = QLAudioFade::create(swap.sound->book(), swap.fades.out, 0.0f, true, swap.sound->getAudioType(), false);
+        auto fade = QLAudioFade::create(swap.sound->book(), swap.fades.out, 0.0f, true,
+                                        swap.sound->getAudioType(), false);
         node->runAction(thenCall(std::move(fade), [swap] { startNewSound(swap); }));
     }
 }
@@ -192,7 +193,9 @@ constexpr std::pair<std::string_view, Scheduler> updateKinds[] = {
 
 } // namespace
 
-QLUpdateAction::QLUpdateAction(RunningBook& book, const engine::ValueMap& map) : QLUpdateAction(book) { initWithValueMap(map); }
+QLUpdateAction::QLUpdateAction(RunningBook& book, const engine::ValueMap& map) : QLUpdateAction(book) {
+    initWithValueMap(map);
+}
 
 QLUpdateAction::~QLUpdateAction() { QLUpdateAction::setup(); }
 

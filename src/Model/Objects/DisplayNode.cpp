@@ -82,7 +82,8 @@ std::shared_ptr<Node> DisplayNode::clip(QLObject& object, std::shared_ptr<Node> 
     const ValueMap clipping = parseValueMap(found->second);
     const auto stencilMap = clipping.find("stencil");
     if (stencilMap == clipping.end()) return node;
-    auto stencilObject = QLObjectFactory::createWithValueMap(object.book(), parseValueMap(stencilMap->second));
+    auto stencilObject =
+        QLObjectFactory::createWithValueMap(object.book(), parseValueMap(stencilMap->second));
     if (!stencilObject) return node;
     keep(object, stencilObject);
     // Built on no layer; it stands in the clipping node's space, whose origin is where the node stood.

@@ -8,8 +8,9 @@ namespace quillon {
 
 QLBackgroundImage::~QLBackgroundImage() { QLBackgroundImage::setup(); }
 
-std::shared_ptr<QLBackgroundImage> QLBackgroundImage::createWithValueMap(RunningBook& book, const engine::ValueMap& map) {
-    return createFromValueMap<QLBackgroundImage>(book, map);
+std::shared_ptr<QLBackgroundImage> QLBackgroundImage::createWithValueMap(RunningBook& book,
+                                                                         const engine::ValueMap& map) {
+    return createFromValueMap<QLBackgroundImage>(map, book);
 }
 
 void QLBackgroundImage::setup() { QLImage::setup(); }

@@ -15,7 +15,8 @@ public:
     explicit QLBackgroundImage(RunningBook& book) : QLImage(book) {}
     ~QLBackgroundImage() override;
 
-    static std::shared_ptr<QLBackgroundImage> createWithValueMap(RunningBook& book, const engine::ValueMap& map);
+    static std::shared_ptr<QLBackgroundImage> createWithValueMap(RunningBook& book,
+                                                                 const engine::ValueMap& map);
 
     void cleanup() override;
     void setup() override;

@@ -35,7 +35,7 @@ const TrackedName trackedNames[] = {
 QLImage::~QLImage() { QLImage::setup(); }
 
 std::shared_ptr<QLImage> QLImage::createWithValueMap(RunningBook& book, const ValueMap& map) {
-    return createFromValueMap<QLImage>(book, map);
+    return createFromValueMap<QLImage>(map, book);
 }
 
 void QLImage::setup() {

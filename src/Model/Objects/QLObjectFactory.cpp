@@ -37,7 +37,8 @@ constexpr Kind<QLObject> kinds[] = {
 
 } // namespace
 
-std::shared_ptr<QLObject> QLObjectFactory::createWithValueMap(RunningBook& book, const engine::ValueMap& map) {
+std::shared_ptr<QLObject> QLObjectFactory::createWithValueMap(RunningBook& book,
+                                                              const engine::ValueMap& map) {
     // An entry without a type is not an object: nothing is made and nothing is said.
     const auto found = map.find("type");
     if (found == map.end()) return nullptr;

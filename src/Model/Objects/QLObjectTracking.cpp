@@ -223,7 +223,8 @@ void switchLayer(QLObject& object, bool hud) {
     const auto node = object.getDisplayingNode();
     object.setNode(node);
     if (!node) return;
-    if (const auto layer = (hud ? object.book().hudLayerNode() : object.book().bookLayerNode()).lock()) layer->addChild(node);
+    if (const auto layer = (hud ? object.book().hudLayerNode() : object.book().bookLayerNode()).lock())
+        layer->addChild(node);
 }
 
 void setBound(QLBounds (QLObject::*get)() const, void (QLObject::*set)(QLBounds), float QLBounds::*side,

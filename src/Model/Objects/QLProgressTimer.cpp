@@ -109,7 +109,7 @@ QLProgressTimer::QLProgressTimer(RunningBook& book) : QLObject(book) { progress_
 QLProgressTimer::~QLProgressTimer() { QLProgressTimer::setup(); }
 
 std::shared_ptr<QLProgressTimer> QLProgressTimer::createWithValueMap(RunningBook& book, const ValueMap& map) {
-    return createFromValueMap<QLProgressTimer>(book, map);
+    return createFromValueMap<QLProgressTimer>(map, book);
 }
 
 void QLProgressTimer::setup() {

@@ -37,7 +37,8 @@ public:
     explicit QLProgressTimer(RunningBook& book);
     ~QLProgressTimer() override;
 
-    static std::shared_ptr<QLProgressTimer> createWithValueMap(RunningBook& book, const engine::ValueMap& map);
+    static std::shared_ptr<QLProgressTimer> createWithValueMap(RunningBook& book,
+                                                               const engine::ValueMap& map);
 
     void cleanup() override;
     void setup() override;

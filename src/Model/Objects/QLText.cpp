@@ -91,7 +91,7 @@ const FieldProperty fieldProperties[] = {
 QLText::~QLText() { QLText::setup(); }
 
 std::shared_ptr<QLText> QLText::createWithValueMap(RunningBook& book, const ValueMap& map) {
-    return createFromValueMap<QLText>(book, map);
+    return createFromValueMap<QLText>(map, book);
 }
 
 void QLText::setup() {

@@ -1,4 +1,3 @@
-#include "Model/RunningBook.h"
 #include "Model/Sound/QLAudio.h"
 
 #include "Engine/Actions/Composite.h"
@@ -9,6 +8,7 @@
 #include "Engine/Services/FileUtils.h"
 #include "Model/Actions/QLAudioFade.h"
 #include "Model/GuardedRead.h"
+#include "Model/RunningBook.h"
 #include "Model/Sound/QLAudioManager.h"
 #include "Values/ValueReaders.h"
 
@@ -109,10 +109,10 @@ void playSoundWithFades(const std::shared_ptr<QLAudio>& sound, SoundFades fades)
             const float fadeOut = fades.out;
             // The action goes with the running scene, which leaves the stage before the book closes.
             RunningBook* running = &book;
-            node->runAction(engine::Sequence::create(
-                engine::DelayTime::create(fadeOutStart), engine::CallFunc::create([running, fadeOut, type] {
-                    QLAudio::fadeOutCallback(*running, fadeOut, type);
-                })));
+            node->runAction(engine::Sequence::create(engine::DelayTime::create(fadeOutStart),
+                                                     engine::CallFunc::create([running, fadeOut, type] {
+                                                         QLAudio::fadeOutCallback(*running, fadeOut, type);
+                                                     })));
         }
     }
 }

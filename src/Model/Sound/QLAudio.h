@@ -33,7 +33,7 @@ public:
 
     // A new sound read from the map, or none when the map has no "audio_path".
     static std::shared_ptr<QLAudio> createWithValueMap(RunningBook& book, const engine::ValueMap& map) {
-        return createFromValueMap<QLAudio>(book, map);
+        return createFromValueMap<QLAudio>(map, book);
     }
 
     // A failed reading cleans the sound up.

@@ -10,7 +10,9 @@ namespace quillon {
 class QLCollisionTrigger : public QLDelayedTrigger {
 public:
     explicit QLCollisionTrigger(RunningBook& book) : QLDelayedTrigger(book, WaitLog::Logged) {}
-    QLCollisionTrigger(RunningBook& book, const engine::ValueMap& map) : QLCollisionTrigger(book) { initWithValueMap(map); }
+    QLCollisionTrigger(RunningBook& book, const engine::ValueMap& map) : QLCollisionTrigger(book) {
+        initWithValueMap(map);
+    }
 };
 
 } // namespace quillon

@@ -1,8 +1,8 @@
-#include "Model/RunningBook.h"
 #include "Model/Triggers/QLDelayedTrigger.h"
 
 #include "Engine/Core/Log.h"
 #include "Model/GuardedRead.h"
+#include "Model/RunningBook.h"
 #include "Model/Triggers/QLTriggerManager.h"
 #include "Model/Triggers/TriggerListening.h"
 #include "Values/ValueReaders.h"

@@ -10,7 +10,9 @@ namespace quillon {
 class QLEventTrigger : public QLDelayedTrigger {
 public:
     explicit QLEventTrigger(RunningBook& book) : QLDelayedTrigger(book, WaitLog::Silent) {}
-    QLEventTrigger(RunningBook& book, const engine::ValueMap& map) : QLEventTrigger(book) { initWithValueMap(map); }
+    QLEventTrigger(RunningBook& book, const engine::ValueMap& map) : QLEventTrigger(book) {
+        initWithValueMap(map);
+    }
 };
 
 } // namespace quillon

@@ -9,7 +9,9 @@ namespace quillon {
 class QLSeparateTrigger : public QLDelayedTrigger {
 public:
     explicit QLSeparateTrigger(RunningBook& book) : QLDelayedTrigger(book, WaitLog::Logged) {}
-    QLSeparateTrigger(RunningBook& book, const engine::ValueMap& map) : QLSeparateTrigger(book) { initWithValueMap(map); }
+    QLSeparateTrigger(RunningBook& book, const engine::ValueMap& map) : QLSeparateTrigger(book) {
+        initWithValueMap(map);
+    }
 };
 
 } // namespace quillon

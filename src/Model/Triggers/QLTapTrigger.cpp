@@ -1,16 +1,18 @@
-#include "Model/RunningBook.h"
 #include "Model/Triggers/QLTapTrigger.h"
 
 #include "Engine/Scene/Node.h"
 #include "Input/TapGestureRecognizer.h"
 #include "Model/GuardedRead.h"
+#include "Model/RunningBook.h"
 #include "Model/Triggers/QLTriggerManager.h"
 #include "Model/Triggers/TriggerListening.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {
 
-QLTapTrigger::QLTapTrigger(RunningBook& book, const engine::ValueMap& map) : QLTapTrigger(book) { initWithValueMap(map); }
+QLTapTrigger::QLTapTrigger(RunningBook& book, const engine::ValueMap& map) : QLTapTrigger(book) {
+    initWithValueMap(map);
+}
 
 QLTapTrigger::~QLTapTrigger() { QLTapTrigger::setup(); }
 

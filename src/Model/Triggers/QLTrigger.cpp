@@ -1,4 +1,3 @@
-#include "Model/RunningBook.h"
 #include "Model/Triggers/QLTrigger.h"
 
 #include "Engine/Core/Log.h"
@@ -6,6 +5,7 @@
 #include "Model/Actions/QLActionFactory.h"
 #include "Model/Actions/QLNodeAction.h"
 #include "Model/GuardedRead.h"
+#include "Model/RunningBook.h"
 #include "Model/TrackList.h"
 #include "Model/Triggers/QLTriggerManager.h"
 #include "Values/ValueReaders.h"
@@ -19,7 +19,9 @@ bool allowsFiring(const std::string& word) {
 }
 } // namespace
 
-QLTrigger::QLTrigger(RunningBook& book, const engine::ValueMap& map) : QLTrigger(book) { initWithValueMap(map); }
+QLTrigger::QLTrigger(RunningBook& book, const engine::ValueMap& map) : QLTrigger(book) {
+    initWithValueMap(map);
+}
 
 QLTrigger::~QLTrigger() { QLTrigger::setup(); }
 

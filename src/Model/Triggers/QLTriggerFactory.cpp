@@ -31,7 +31,8 @@ constexpr Kind<QLTrigger> kinds[] = {
 
 } // namespace
 
-std::shared_ptr<QLTrigger> QLTriggerFactory::createWithValueMap(RunningBook& book, const engine::ValueMap& map) {
+std::shared_ptr<QLTrigger> QLTriggerFactory::createWithValueMap(RunningBook& book,
+                                                                const engine::ValueMap& map) {
     return createKind(kinds, book, map);
 }
 

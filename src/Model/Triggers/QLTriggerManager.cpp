@@ -13,7 +13,6 @@
 
 namespace quillon {
 
-
 void QLTriggerManager::incrementFiredTriggerWithName(const std::string& name) {
     ++firedTriggerCounts_[name];
     updateTriggerCounters();

@@ -16,7 +16,8 @@ void listenOnNode(std::weak_ptr<engine::EventListener>& current,
     current = listener;
 }
 
-void listenToAccelerometer(const RunningBook& book, std::weak_ptr<engine::EventListener>& current, engine::Node& node,
+void listenToAccelerometer(const RunningBook& book, std::weak_ptr<engine::EventListener>& current,
+                           engine::Node& node,
                            std::function<void(const engine::Acceleration&, engine::Event*)> onSample) {
     if (!book.getSupportsAccelerometer()) return;
     engine::Device::setAccelerometerEnabled(true);

@@ -32,7 +32,8 @@ void listenOnNode(std::weak_ptr<engine::EventListener>& current,
 // device's accelerometer is switched on and the listener tied to the node in place of `current`; the
 // page scene switches the accelerometer off as it leaves the page. Each sample goes to onSample.
 void listenToAccelerometer(const RunningBook& book, std::weak_ptr<engine::EventListener>& current,
-                           engine::Node& node, std::function<void(const engine::Acceleration&, engine::Event*)> onSample);
+                           engine::Node& node,
+                           std::function<void(const engine::Acceleration&, engine::Event*)> onSample);
 
 // The same for a trigger with onAcceleration(acceleration, event): the samples reach it while it lives.
 template <class Trigger>
