@@ -146,7 +146,7 @@ public:
         book.setHudLayerNode(hudLayer_.get());
         book.setBookSize({1136.0f, 640.0f});
         for (int i = 0; i < objectCount; ++i) {
-            auto object = quillon::QLObjectFactory::createWithValueMap(rectangle(i));
+            auto object = quillon::QLObjectFactory::createWithValueMap(book, rectangle(i));
             auto node = object ? object->createDisplayingNode(bookLayer_.get()) : nullptr;
             if (!node) break;
             objects_.push_back(std::move(object));
@@ -162,7 +162,6 @@ public:
         bookLayer_.reset();
         hudLayer_.reset();
         scene_.reset();
-        quillon::QLTriggerManager::reset();
         quillon::BookManager::reset();
         engine::Director::reset();
         engine::setLogSink(std::move(previousSink_));
@@ -174,7 +173,8 @@ public:
 
     // Runs the book's sequence on every rectangle, as a trigger of its object would.
     void runSequences() {
-        const auto action = quillon::QLActionFactory::createWithValueMap(movingSequence());
+        const auto action = quillon::QLActionFactory::createWithValueMap(quillon::BookManager::getInstance(),
+                                                                         movingSequence());
         for (engine::Node* node : nodes)
             action->runAction(bookLayer_.get(), node);
     }

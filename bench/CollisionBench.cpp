@@ -65,7 +65,7 @@ constexpr float frameTime = 1.0f / 60.0f;
 // An 8 x 8 plain node where the bench puts it.
 class Piece : public quillon::QLObject {
 public:
-    explicit Piece(engine::Vec2 point) : point_(point) {}
+    Piece(quillon::RunningBook& book, engine::Vec2 point) : QLObject(book), point_(point) {}
     std::shared_ptr<engine::Node> getDisplayingNode() override {
         QLObject::getDisplayingNode();
         auto node = engine::Node::create();
@@ -96,15 +96,15 @@ struct Page {
         scene->addChild(layer);
         BookManager& book = BookManager::getInstance();
         book.setBookLayerNode(layer.get());
-        auto model = std::make_shared<quillon::QLBook>();
-        page = std::make_shared<quillon::QLPage>();
+        auto model = std::make_shared<quillon::QLBook>(book);
+        page = std::make_shared<quillon::QLPage>(book);
         model->setPages({page});
         book.setBook(model);
 
         for (int index = 0; index < objectCount; ++index) {
             const engine::Vec2 point{150.0f + 21.0f * static_cast<float>(index % 40),
                                      60.0f + 21.0f * static_cast<float>(index / 40)};
-            auto object = std::make_shared<Piece>(point);
+            auto object = std::make_shared<Piece>(book, point);
             const bool solid = withSolids && index % solidEvery == 0;
             object->initWithValueMap(
                 {{"type", Value("image")}, {"tag", Value(index + 1)}, {"solid", Value(solid)}});

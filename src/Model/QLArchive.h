@@ -46,12 +46,14 @@ public:
     virtual ~QLArchive() = default;
 };
 
-// The static factory of a model class: a new object read from the map, or none when the allocation or
-// the reading failed (the object is then gone). Classes write their createWithValueMap with it.
-template <class T> std::shared_ptr<T> createFromValueMap(const engine::ValueMap& map) {
+// The static factory of a model class: a new object, made with `with` (the running book, for the book's
+// classes), read from the map, or none when the allocation or the reading failed (the object is then gone).
+// Classes write their createWithValueMap with it.
+template <class T, class... With>
+std::shared_ptr<T> createFromValueMap(const engine::ValueMap& map, With&... with) {
     std::shared_ptr<T> object;
     try {
-        object = std::make_shared<T>();
+        object = std::make_shared<T>(with...);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -7,11 +7,11 @@
 
 namespace quillon {
 
-namespace {} // namespace
+QLBook::QLBook(RunningBook& running) : running_(running) { engine::log("%s: %s", "Model/QLBook", "QLBook"); }
 
-QLBook::QLBook() { engine::log("%s: %s", "Model/QLBook", "QLBook"); }
-
-QLBook::QLBook(const engine::ValueMap& bookMap) { initWithValueMap(bookMap); }
+QLBook::QLBook(RunningBook& running, const engine::ValueMap& bookMap) : running_(running) {
+    initWithValueMap(bookMap);
+}
 
 QLBook::~QLBook() { QLBook::setup(); }
 
@@ -46,13 +46,13 @@ bool QLBook::readPages() {
     const engine::ValueVector entries = parseValueVector(pages->second);
     book_.pages.reserve(entries.size());
     for (const auto& entry : entries)
-        book_.pages.push_back(std::make_shared<QLPage>(parseValueMap(entry)));
+        book_.pages.push_back(std::make_shared<QLPage>(running_, parseValueMap(entry)));
     return true;
 }
 
 void QLBook::loadStateVariables() {
     if (bookMap_.empty()) return;
-    runningBook().variables().loadDefinitions(bookMap_);
+    running_.variables().loadDefinitions(bookMap_);
 }
 
 std::shared_ptr<QLPage> QLBook::getCurrentPage() const {

@@ -17,6 +17,7 @@ class Scene;
 namespace quillon {
 
 class QLPage;
+class RunningBook;
 
 // The open book: the root of the book model, read from the root map of the book description. It keeps
 // the book's own data and the map it was read from, owns the pages in book order and knows which page
@@ -27,18 +28,19 @@ public:
     using Pages = std::vector<std::shared_ptr<QLPage>>;
     using EventDispatcherProvider = std::function<engine::EventDispatcher*()>;
 
-    // An empty book at its defaults.
-    QLBook();
+    // An empty book at its defaults, of the running book that opens it.
+    explicit QLBook(RunningBook& running);
     // Reads the book's own keys and keeps the map; the book state is not touched. Opening the book
     // (the runtime's step) puts its settings into the state and then reads the pages.
-    explicit QLBook(const engine::ValueMap& bookMap);
+    QLBook(RunningBook& running, const engine::ValueMap& bookMap);
     ~QLBook() override;
     QLBook(const QLBook&) = delete;
     QLBook& operator=(const QLBook&) = delete;
 
     // The contract's factory on the default constructor; the path is not used.
-    static std::shared_ptr<QLBook> createWithValueMap(const engine::ValueMap& bookMap, const std::string&) {
-        return createFromValueMap<QLBook>(bookMap);
+    static std::shared_ptr<QLBook> createWithValueMap(RunningBook& running, const engine::ValueMap& bookMap,
+                                                      const std::string&) {
+        return createFromValueMap<QLBook>(bookMap, running);
     }
 
     // Every page cleaned up, then setup().
@@ -47,6 +49,8 @@ public:
     void setup() override;
     bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
 
+    // The running book that opened this one; its pages, objects and actions are made with it.
+    RunningBook& running() const { return running_; }
     // The index of the page being shown. The book never bounds it; its readers test it.
     std::uint32_t getCurrentPageNumber() const { return book_.currentPageNumber; }
     void setCurrentPageNumber(std::uint32_t number) { book_.currentPageNumber = number; }
@@ -98,6 +102,7 @@ private:
     };
     BookFields book_;
     engine::ValueMap bookMap_;
+    RunningBook& running_;
 };
 
 } // namespace quillon

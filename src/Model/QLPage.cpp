@@ -16,7 +16,7 @@
 
 namespace quillon {
 
-QLPage::QLPage(const engine::ValueMap& pageMap) {
+QLPage::QLPage(RunningBook& book, const engine::ValueMap& pageMap) : QLPage(book) {
     page_.startValueMap = pageMap;
     initWithValueMap(pageMap);
 }
@@ -75,12 +75,12 @@ void QLPage::addPageObjectsFromValueMap(const engine::ValueMap& map, bool adding
         readObjects(parseValueVector(entries->second), adding);
     }
     // Joints are read only while physics is on; otherwise a list read earlier stays.
-    if (runningBook().getPhysicsEnabled()) readValueVector(map, "joints", page_.joints);
+    if (book().getPhysicsEnabled()) readValueVector(map, "joints", page_.joints);
 
     if (!adding) audios.clear();
     if (const auto entries = map.find("audio"); entries != map.end()) {
         for (const auto& entry : parseValueVector(entries->second)) {
-            if (auto sound = QLAudio::createWithValueMap(parseValueMap(entry)))
+            if (auto sound = QLAudio::createWithValueMap(book(), parseValueMap(entry)))
                 audios.push_back(std::move(sound));
         }
     }
@@ -118,7 +118,7 @@ void QLPage::readObjects(const engine::ValueVector& entries, bool adding) {
                 instanceMap["tag"] = baseTag + k;
                 if (hasZorder) instanceMap["zorder"] = baseZorder + k;
             }
-            auto object = QLObjectFactory::createWithValueMap(instanceMap);
+            auto object = QLObjectFactory::createWithValueMap(book(), instanceMap);
             if (!object) continue;
             if (k == 0) {
                 baseTag = object->getTag();
@@ -142,7 +142,7 @@ void QLPage::readObjects(const engine::ValueVector& entries, bool adding) {
 
 void QLPage::readStartActions(const engine::ValueVector& entries) {
     for (const auto& entry : entries) {
-        if (auto action = QLActionFactory::createWithValueMap(parseValueMap(entry)))
+        if (auto action = QLActionFactory::createWithValueMap(book(), parseValueMap(entry)))
             startActions.push_back(std::move(action));
     }
 }
@@ -150,7 +150,7 @@ void QLPage::readStartActions(const engine::ValueVector& entries) {
 void QLPage::readPageTriggers(const engine::ValueVector& entries) {
     const std::weak_ptr<QLPage*> self = self_;
     for (const auto& entry : entries) {
-        auto trigger = QLTriggerFactory::createWithValueMap(parseValueMap(entry));
+        auto trigger = QLTriggerFactory::createWithValueMap(book(), parseValueMap(entry));
         if (!trigger) continue;
         trigger->actionsHandler = [self](const QLActionPtrVector& actions) {
             if (const auto page = self.lock()) (*page)->handlePageTriggerActions(actions);
@@ -161,7 +161,7 @@ void QLPage::readPageTriggers(const engine::ValueVector& entries) {
 
 void QLPage::reset() {
     page_.shouldCleanLayer = true;
-    QLTriggerManager::getInstance().clearTriggers();
+    book().triggers().clearTriggers();
     for (const auto& object : QLObjectPtrArray(objects)) {
         if (object) object->cleanup();
     }
@@ -190,7 +190,7 @@ void QLPage::setOnLeave(engine::Layer& layer) {
     for (const auto& object : QLObjectPtrArray(objects)) {
         if (object) object->setOnLeave(layer);
     }
-    if (const auto bookLayer = runningBook().pageBookLayer().lock())
+    if (const auto bookLayer = book().pageBookLayer().lock())
         bookLayer->stopActionByTag(cameraFollowActionTag);
 }
 

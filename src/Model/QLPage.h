@@ -18,6 +18,7 @@ class Node;
 namespace quillon {
 
 class QLAudio;
+class RunningBook;
 
 // One page of a book. The book makes every page once from its entry of "pages" and keeps it while the
 // book is open; leaving a page and coming back uses the same page object. A page holds what it shows
@@ -32,16 +33,17 @@ public:
     // Navigation call-backs; the map is the command's transition map.
     using Navigation = std::function<void(const engine::ValueMap& transition)>;
 
-    QLPage() = default;
+    explicit QLPage(RunningBook& book) : book_(book) {}
     // Keeps the map as the start map, then reads it.
-    explicit QLPage(const engine::ValueMap& pageMap);
+    QLPage(RunningBook& book, const engine::ValueMap& pageMap);
     ~QLPage() override;
     QLPage(const QLPage&) = delete;
     QLPage& operator=(const QLPage&) = delete;
 
     // The contract's factory on the default constructor; it does not record the start map.
-    static std::shared_ptr<QLPage> createWithPageMapValue(const engine::ValueMap& pageMap) {
-        return createFromValueMap<QLPage>(pageMap);
+    static std::shared_ptr<QLPage> createWithPageMapValue(RunningBook& book,
+                                                          const engine::ValueMap& pageMap) {
+        return createFromValueMap<QLPage>(pageMap, book);
     }
 
     // Every object cleaned up, then setup(); the start map is then empty, so a later reset builds an
@@ -53,6 +55,8 @@ public:
     // Reads the map in build mode; always succeeds.
     bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
 
+    // The book that the page belongs to.
+    RunningBook& book() const { return book_; }
     engine::ValueMap getStartValueMap() const { return page_.startValueMap; }
     void setStartValueMap(engine::ValueMap map) { page_.startValueMap = std::move(map); }
     // Tags of objects to take off the stage at the next frame.
@@ -178,6 +182,7 @@ private:
         engine::ValueVector joints;
     };
     PageFields page_;
+    RunningBook& book_;
     engine::ValueVector objectsToRemove_;
     engine::ValueVector triggersToRemove_;
     QLSecondDuration pageStartDuration_ = 0.0f;

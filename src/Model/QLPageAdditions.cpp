@@ -2,6 +2,7 @@
 
 #include "Model/GuardedRead.h"
 #include "Model/Objects/QLObject.h"
+#include "Model/RunningBook.h"
 #include "Model/Sound/QLAudio.h"
 #include "Model/Sound/QLAudioManager.h"
 #include "Model/Triggers/QLTrigger.h"
@@ -71,14 +72,14 @@ void QLPage::removeObjects(const engine::ValueMap& removals) {
         for (const engine::Value& entry : parseValueVector(names->second)) {
             const std::string name = parseString(entry);
             // Only running triggers, whoever owns them; a copy, since cancelling may change the list.
-            for (const auto& trigger : QLTriggerManager::getInstance().getRunningTriggers()) {
+            for (const auto& trigger : book().triggers().getRunningTriggers()) {
                 if (trigger && (name == "all" || trigger->getTriggerName() == name)) trigger->cancel();
             }
         }
     }
 
     if (const auto names = removals.find("audio_names"); names != removals.end()) {
-        auto& player = QLAudioManager::getInstance();
+        auto& player = book().sounds();
         for (const engine::Value& entry : parseValueVector(names->second)) {
             const std::string name = parseString(entry);
             for (const auto& sound : player.getRunningAudio()) {

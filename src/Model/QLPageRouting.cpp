@@ -32,7 +32,7 @@ bool liesOn(const engine::Node& node, const engine::Layer* layer) {
 void QLPage::objectActionsHandler(QLObject& object, const QLActionPtrVector& actions) {
     const auto keepPage = weak_from_this().lock();
     const auto keepObject = object.weak_from_this().lock();
-    const RunningBook& state = runningBook();
+    const RunningBook& state = book();
 
     // The object's own node, not the layer's child with its tag: objects may share a tag, and every
     // untagged object carries 0.

@@ -22,8 +22,6 @@ namespace quillon {
 
 namespace {
 
-std::shared_ptr<engine::Layer> hudLayer() { return runningBook().pageHudLayer().lock(); }
-
 // An object is placed on a layer once, and a tag that another node of the layer carries already is not
 // given twice, so that finding a node by its tag stays right. Such an object is passed over; the objects
 // after it are still placed, untagged ones included.
@@ -39,7 +37,7 @@ void QLPage::setOnLayer(engine::Layer& layer) {
     const auto keepLayer = layer.shared_from_this();
     setLayer(&layer);
 
-    auto& triggers = QLTriggerManager::getInstance();
+    auto& triggers = book().triggers();
     triggers.clearGestureRecognizers();
     triggers.clearTriggers();
     triggers.resetFiredTriggerCount("");
@@ -61,9 +59,9 @@ void QLPage::setOnLayer(engine::Layer& layer) {
             if (const auto page = self.lock()) (*page)->triggerEventCallback(event);
         }));
 
-    const int followed = runningBook().getCameraFollowTag();
+    const int followed = book().getCameraFollowTag();
     if (followed == 0) return;
-    const auto bookLayer = runningBook().pageBookLayer().lock();
+    const auto bookLayer = book().pageBookLayer().lock();
     if (!bookLayer) return;
     if (const auto node = bookLayer->getChildByTagShared(followed)) {
         auto follow = engine::Follow::create(node);
@@ -78,7 +76,7 @@ void QLPage::addObjectsToPage(engine::Layer& layer, QLObjectPtrArray placing, bo
         engine::Layer* target = &layer;
         if (object->getHud()) {
             // Without a head-up layer (a page put on a lone layer) the object stays on the page's layer.
-            if (const auto hud = hudLayer()) target = hud.get();
+            if (const auto hud = book().pageHudLayer().lock()) target = hud.get();
         }
         if (!canPlace(*object, *target)) continue;
         object->createDisplayingNode(target);
@@ -104,7 +102,7 @@ void QLPage::updateOnLayer(engine::Layer& layer) {
     if (page_.shouldCleanLayer) {
         page_.shouldCleanLayer = false;
         layer.removeAllChildren();
-        if (const auto hud = hudLayer()) hud->removeAllChildren();
+        if (const auto hud = book().pageHudLayer().lock()) hud->removeAllChildren();
         setOnLayer(layer);
         return;
     }
@@ -121,7 +119,7 @@ void QLPage::updateOnLayer(engine::Layer& layer) {
                 if (const auto node = object->getNode()) node->removeFromParent();
                 // A trigger counter stops counting; achievement counters are kept by the achievements.
                 if (const auto* counter = dynamic_cast<const QLTriggerCounterProtocol*>(object.get()))
-                    QLTriggerManager::getInstance().removeTriggerCounter(counter);
+                    book().triggers().removeTriggerCounter(counter);
                 objects.erase(std::remove(objects.begin(), objects.end(), object), objects.end());
             }
         }
@@ -145,7 +143,7 @@ void QLPage::updateOnLayer(engine::Layer& layer) {
     for (const auto& object : QLObjectPtrArray(objects)) {
         if (object) object->updateOnLayer(layer, pageTime);
     }
-    for (const auto& trigger : QLTriggerManager::getInstance().getRunningTriggers()) {
+    for (const auto& trigger : book().triggers().getRunningTriggers()) {
         if (trigger && trigger->isTargetTrigger()) trigger->updateOnLayer(layer, pageTime);
     }
     for (const auto& trigger : QLTriggerPtrVector(pageTriggers)) {

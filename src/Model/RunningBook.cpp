@@ -1,15 +1,13 @@
 #include "Model/RunningBook.h"
 
+#include "Model/QLBook.h"
+#include "Model/QLPage.h"
+
 namespace quillon {
 
-namespace {
-
-RunningBook& (*provider)() = nullptr;
-
-} // namespace
-
-RunningBook& runningBook() { return provider(); }
-
-void provideRunningBook(RunningBook& (*reach)()) { provider = reach; }
+std::shared_ptr<QLPage> RunningBook::currentPage() const {
+    const auto book = getBook();
+    return book ? book->getCurrentPage() : nullptr;
+}
 
 } // namespace quillon

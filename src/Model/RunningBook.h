@@ -13,11 +13,15 @@ class Layer;
 
 namespace quillon {
 
+class QLAudioManager;
 class QLBook;
+class QLPage;
+class QLTriggerManager;
 
 // What the book model needs of the book that is running, and nothing more: the stage, the layers of the
 // page scene (owned by the scene, so held weakly), the book for navigation, the clocks, the camera, the
-// achievements and what the host switched on. The application holds the one that runs.
+// achievements, what the host switched on, the sound player and the trigger registry. The application
+// holds the one that runs; every model class is made with it and keeps it for its lifetime.
 class RunningBook {
 public:
     virtual ~RunningBook() = default;
@@ -42,6 +46,8 @@ public:
 
     // The book model, through which its pages are reached.
     virtual std::shared_ptr<QLBook> getBook() const = 0;
+    // The book's current page; none without a book or past its last page.
+    std::shared_ptr<QLPage> currentPage() const;
 
     // The scheduler's time scale, which scales every update, action and timer of the engine.
     virtual void setGlobalTimeScale(float scale) = 0;
@@ -69,11 +75,10 @@ public:
 
     // Whether the current page runs physics.
     virtual bool getPhysicsEnabled() const = 0;
-};
 
-// The running book that the model reaches; the application's runtime provides it.
-RunningBook& runningBook();
-// How the runtime provides it: called at every reach, so that the book state may be made on first use.
-void provideRunningBook(RunningBook& (*reach)());
+    // The book's sound player and the trigger side of its pages.
+    virtual QLAudioManager& sounds() = 0;
+    virtual QLTriggerManager& triggers() = 0;
+};
 
 } // namespace quillon

@@ -20,9 +20,6 @@ std::unique_ptr<BookManager>& instance() {
     return manager;
 }
 
-// The model reaches the book state through its interface; made on first use, as by name.
-[[maybe_unused]] const bool providesRunningBook =
-    (provideRunningBook([]() -> RunningBook& { return BookManager::getInstance(); }), true);
 } // namespace
 
 Stage Stage::forWindow(engine::Size window) {

@@ -4,6 +4,8 @@
 #include "Engine/Core/Value.h"
 #include "Engine/Scene/Scene.h"
 #include "Model/RunningBook.h"
+#include "Model/Sound/QLAudioManager.h"
+#include "Model/Triggers/QLTriggerManager.h"
 #include "Values/BookFacts.h"
 #include "Values/ValueScope.h"
 #include "Values/VariableStore.h"
@@ -113,6 +115,10 @@ public:
     void setBookActions(ActionList actions) { book_.bookActions = std::move(actions); }
     bool getLocalShader() const { return book_.localShader; }
     void setLocalShader(bool local) override { book_.localShader = local; }
+
+    // The book's sound player and its trigger registry.
+    QLAudioManager& sounds() override { return sounds_; }
+    QLTriggerManager& triggers() override { return triggers_; }
 
     // Physics settings of the current page.
     bool getPhysicsEnabled() const override { return physics_.enabled; }
@@ -316,6 +322,10 @@ private:
 
     static std::weak_ptr<engine::Layer> weakLayer(engine::Layer* layer);
     void runTimedBookAction(const std::shared_ptr<QLNodeAction>& action);
+
+    // Before the book: its sounds and triggers are released while these are whole.
+    QLAudioManager sounds_{*this};
+    QLTriggerManager triggers_;
 
     // Counter refreshes running now, one inside another: a counter's own actions may complete goals.
     int achievementRefreshDepth_ = 0;

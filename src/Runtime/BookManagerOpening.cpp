@@ -13,7 +13,7 @@ std::shared_ptr<QLBook> BookManager::openBook(const engine::ValueMap& descriptio
     if (!path.empty() && path.back() != '/') path += '/';
     setResourcesRootPath(path);
 
-    auto book = std::make_shared<QLBook>(description);
+    auto book = std::make_shared<QLBook>(*this, description);
     if (const auto physics = description.find("physics"); physics != description.end())
         configurePhysicsFromValueMap(parseValueMap(physics->second));
     if (const auto maxTime = description.find("max_time"); maxTime != description.end())
@@ -40,7 +40,7 @@ void BookManager::setupBook(QLBook& book) {
     // that leaving a page stops only its effects.
     if (const auto music = bookMap.find("music"); music != bookMap.end()) {
         setHasBackgroundMusic(true);
-        if (auto sound = QLAudio::createWithValueMap(parseValueMap(music->second))) {
+        if (auto sound = QLAudio::createWithValueMap(*this, parseValueMap(music->second))) {
             sound->playAudio();
             sound->setStarted(true);
         }
@@ -52,7 +52,7 @@ void BookManager::setupBook(QLBook& book) {
     if (bookActions == bookMap.end()) return;
     ActionList actions;
     for (const auto& entry : parseValueVector(bookActions->second)) {
-        auto action = QLActionFactory::createWithValueMap(parseValueMap(entry));
+        auto action = QLActionFactory::createWithValueMap(*this, parseValueMap(entry));
         if (!action) continue;
         // The delay is the book time at which the action runs.
         action->parseMainActionVariables();

@@ -21,7 +21,7 @@ constexpr float releaseDelay = 0.5f;
 void BookManager::cleanBook() {
     auto& director = engine::Director::getInstance();
     auto& dispatcher = director.getEventDispatcher();
-    auto& triggers = QLTriggerManager::getInstance();
+    auto& triggers = BookManager::getInstance().triggers();
 
     play_.cameraFollowTag = 0;
     play_.bodiesToRemove.clear();
@@ -52,7 +52,7 @@ void BookManager::cleanBook() {
     triggers.resetFiredTriggerCount("");
 
     // Nothing of the book plays any more, so the player forgets its sounds too.
-    auto& sounds = QLAudioManager::getInstance();
+    auto& sounds = BookManager::getInstance().sounds();
     sounds.stopAllAudio();
     sounds.clearAudio();
 

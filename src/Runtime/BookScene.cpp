@@ -84,7 +84,7 @@ bool BookScene::init() {
         const engine::ValueMap physics = page->getPhysicsMap();
         if (!physics.empty()) state.configurePhysicsFromValueMap(physics);
         page->layerProvider = layerOf;
-        auto& triggers = QLTriggerManager::getInstance();
+        auto& triggers = BookManager::getInstance().triggers();
         triggers.eventDispatcherProvider = dispatcherOf;
         triggers.scheduleNodeProvider = [layerOf]() -> engine::Node* { return layerOf(); };
         bindNavigation(*page);
@@ -141,7 +141,7 @@ void BookScene::onEnterTransitionDidFinish() {
 void BookScene::onExitTransitionDidStart() {
     engine::LayerColor::onExitTransitionDidStart();
     // Book music that plays across pages goes on; a page's own sounds stop with it.
-    auto& sounds = QLAudioManager::getInstance();
+    auto& sounds = BookManager::getInstance().sounds();
     if (BookManager::getInstance().getHasBackgroundMusic()) {
         sounds.stopEffectsAudio();
     } else {

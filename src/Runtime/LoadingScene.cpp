@@ -197,7 +197,7 @@ void LoadingScene::onSplashImageRequestCompleted(engine::HttpClient*,
     }
 
     state.variables().setGlobalVariable(progressVariable, 0);
-    progressTimer_ = QLObjectFactory::createWithValueMap(progressBarMap());
+    progressTimer_ = QLObjectFactory::createWithValueMap(BookManager::getInstance(), progressBarMap());
     const auto bar = std::dynamic_pointer_cast<QLProgressTimer>(progressTimer_);
     // The bar shows the splash in place of its own picture, and fades it in; its node holds it.
     if (bar && splash) bar->setBackgroundImage(splash);

@@ -38,7 +38,7 @@ protected:
 
     // The action of the map with the type, run as an object's action is run.
     void run(ValueMap map) {
-        const auto action = QLActionFactory::createWithValueMap(map);
+        const auto action = QLActionFactory::createWithValueMap(state(), map);
         ASSERT_TRUE(action);
         action->runAction(bookLayer.get(), node.get());
     }
@@ -103,10 +103,10 @@ TEST_F(AddRemove, ThePageIsChosenByIndexByNameOrTheCurrentOne) {
 TEST_F(AddRemove, TheyActOnlyWhenGivenALayerAndANode) {
     std::vector<std::shared_ptr<quillon::QLNodeAction>> actions;
     for (const char* type : {"add", "remove"}) {
-        actions.push_back(
-            QLActionFactory::createWithValueMap({{"type", type},
-                                                 {"additions", ValueMap{{"max_time", 7}}},
-                                                 {"removals", ValueMap{{"object_tags", ValueVector{1}}}}}));
+        actions.push_back(QLActionFactory::createWithValueMap(
+            state(), {{"type", type},
+                      {"additions", ValueMap{{"max_time", 7}}},
+                      {"removals", ValueMap{{"object_tags", ValueVector{1}}}}}));
         ASSERT_TRUE(actions.back());
     }
     for (const auto& action : actions) {
@@ -133,9 +133,9 @@ TEST_F(AddRemove, ADelayDoesNotPostponeTheEdit) {
 }
 
 TEST_F(AddRemove, WithoutItsMapOrABookAnActionDoesNothing) {
-    const auto add = std::make_shared<quillon::QLAddAction>(ValueMap{{"type", "add"}, {"page", 0}});
-    const auto remove =
-        std::make_shared<quillon::QLRemoveAction>(ValueMap{{"type", "remove"}, {"additions", ValueMap{}}});
+    const auto add = std::make_shared<quillon::QLAddAction>(state(), ValueMap{{"type", "add"}, {"page", 0}});
+    const auto remove = std::make_shared<quillon::QLRemoveAction>(
+        state(), ValueMap{{"type", "remove"}, {"additions", ValueMap{}}});
     EXPECT_TRUE(add->getAddMap().empty());
     EXPECT_TRUE(remove->getRemoveMap().empty());
     add->runAction(bookLayer.get(), node.get());

@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(BookRelease, CleaningPutsThePlayBackAndKeepsTheBook) {
-    auto& triggers = quillon::QLTriggerManager::getInstance();
+    auto& triggers = state().triggers();
     auto& dispatcher = director().getEventDispatcher();
     state().setCameraFollowTag(3);
     state().setBookTime(12.0f);
@@ -62,7 +62,7 @@ TEST_F(BookRelease, CleaningPutsThePlayBackAndKeepsTheBook) {
     auto listener = engine::EventListenerCustom::create("score", [](engine::EventCustom*) {});
     state().variables().addGlobalVariableListener(listener, "score", 1);
     dispatcher.addCustomEventListener("other", [](engine::EventCustom*) {});
-    auto running = std::make_shared<pagetest::CountingTrigger>("tap");
+    auto running = std::make_shared<pagetest::CountingTrigger>(state(), "tap");
     triggers.addTrigger(running);
     triggers.incrementFiredTriggerWithName("tap");
     int timerRuns = 0;

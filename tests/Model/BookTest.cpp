@@ -39,7 +39,7 @@ TEST_F(BookModel, ResourcesPathEndsInASlashBeforeAnythingIsRead) {
         EXPECT_EQ(state().getResourcesRootPath(), expected);
     }
     state().setResourcesRootPath("kept/");
-    EXPECT_TRUE(QLBook::createWithValueMap({{"title", "Tale"}}, "other"));
+    EXPECT_TRUE(QLBook::createWithValueMap(state(), {{"title", "Tale"}}, "other"));
     EXPECT_EQ(state().getResourcesRootPath(), "kept/");
 }
 
@@ -71,7 +71,7 @@ TEST_F(BookModel, ReadingLeavesTheBookStateAloneAndThePagesUnread) {
     };
     state().setResourcesRootPath("kept/");
     const float maxTime = state().getBookMaxTime();
-    const QLBook book(map);
+    const QLBook book(state(), map);
     EXPECT_EQ(state().getResourcesRootPath(), "kept/");
     EXPECT_EQ(state().getBookMaxTime(), maxTime);
     EXPECT_FALSE(state().getHasBackgroundMusic());
@@ -183,7 +183,7 @@ TEST_F(BookModel, MusicFlagFollowsTheBookMapWheneverItHasKeys) {
 TEST_F(BookModel, TimedBookActionsAreBuiltInBookOrderSkippingUnknownKinds) {
     std::string type;
     for (const char* candidate : {"global", "event", "move_by", "fade_to", "stop", "instant"}) {
-        if (quillon::QLActionFactory::createWithValueMap(ValueMap{{"type", candidate}})) {
+        if (quillon::QLActionFactory::createWithValueMap(state(), ValueMap{{"type", candidate}})) {
             type = candidate;
             break;
         }
@@ -227,7 +227,7 @@ TEST_F(BookModel, CleanupCleansEveryPageAndKeepsTheMap) {
 }
 
 TEST_F(BookModel, AnEmptyBookSaysSoInTheLog) {
-    QLBook book;
+    QLBook book(state());
     EXPECT_THAT(logLines, ElementsAre("Model/QLBook: QLBook"));
 }
 

@@ -18,7 +18,7 @@ TEST_F(PageAdditionsSound, AudioNamesStopThePlayingSoundAndDropItFromThePage) {
     auto rain = sound({{"audio_path", "low.wav"}, {"audio_name", "rain"}, {"duration", 4}});
     auto echo = sound({{"audio_path", "high.wav"}, {"audio_name", "rain"}});
     auto wind = sound({{"audio_path", "high.wav"}, {"audio_name", "wind"}, {"duration", 4}});
-    quillon::QLPage page;
+    quillon::QLPage page(state());
     page.audios = {rain, wind, echo, rain};
     rain->playAudio();
     play(0.5);

@@ -49,7 +49,7 @@ protected:
     void fire(int tag, const ValueMap& action) {
         for (const auto& object : quillon::QLObjectPtrArray(page->objects)) {
             if (object->getTag() == tag)
-                page->objectActionsHandler(*object, {QLActionFactory::createWithValueMap(action)});
+                page->objectActionsHandler(*object, {QLActionFactory::createWithValueMap(state(), action)});
         }
     }
     void step() {

@@ -30,7 +30,7 @@ class PageAdditions : public pagetest::PageStage {
 protected:
     void add(const ValueMap& additions) { page->addPageObjectsFromValueMap(additions, true); }
 
-    std::shared_ptr<quillon::QLPage> page = std::make_shared<quillon::QLPage>();
+    std::shared_ptr<quillon::QLPage> page = std::make_shared<quillon::QLPage>(state());
 };
 
 TEST_F(PageAdditions, NewFollowersGoFirstInPlaceOfOnesWithTheirTag) {
@@ -129,8 +129,8 @@ TEST_F(PageAdditions, FollowerTagsLeaveTheOthersInOrder) {
 TEST_F(PageAdditions, AFollowerWithoutATagStopsTheRemovals) {
     const auto object = addObject(*page, 1);
     object->setFollowers({follower(3), ValueMap{{"delay", 1}}});
-    const auto trigger = std::make_shared<pagetest::CountingTrigger>("t");
-    QLTriggerManager::getInstance().addTrigger(trigger);
+    const auto trigger = std::make_shared<pagetest::CountingTrigger>(state(), "t");
+    state().triggers().addTrigger(trigger);
 
     EXPECT_THROW(page->removeObjects({{"object_tags", ValueVector{1}},
                                       {"follower_tags", ValueVector{3}},
@@ -143,14 +143,14 @@ TEST_F(PageAdditions, AFollowerWithoutATagStopsTheRemovals) {
 }
 
 TEST_F(PageAdditions, TriggerNamesCancelRunningTriggersOfAnyOwner) {
-    auto& manager = QLTriggerManager::getInstance();
-    const auto named = std::make_shared<quillon::QLTrigger>();
+    auto& manager = state().triggers();
+    const auto named = std::make_shared<quillon::QLTrigger>(state());
     named->setTriggerName("door");
-    const auto unnamed = std::make_shared<quillon::QLTrigger>();
-    const auto other = std::make_shared<quillon::QLTrigger>();
+    const auto unnamed = std::make_shared<quillon::QLTrigger>(state());
+    const auto other = std::make_shared<quillon::QLTrigger>(state());
     other->setTriggerName("window");
     // Only running triggers are reached: one that is not registered keeps going.
-    const auto idle = std::make_shared<quillon::QLTrigger>();
+    const auto idle = std::make_shared<quillon::QLTrigger>(state());
     idle->setTriggerName("door");
     for (const auto& trigger : {named, unnamed, other})
         manager.addTrigger(trigger);

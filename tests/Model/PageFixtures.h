@@ -42,8 +42,8 @@ inline std::ostream& operator<<(std::ostream& out, const ActionRun& run) {
 // An action that only writes down where it was run; with `onPage` it belongs to the page.
 class RecordingAction : public quillon::QLNodeAction {
 public:
-    RecordingAction(std::string name, Runs runs, bool onPage = false)
-        : name_(std::move(name)), runs_(std::move(runs)), onPage_(onPage) {}
+    RecordingAction(quillon::RunningBook& book, std::string name, Runs runs, bool onPage = false)
+        : QLNodeAction(book), name_(std::move(name)), runs_(std::move(runs)), onPage_(onPage) {}
     void runAction(engine::Layer* layer, engine::Node* node) override {
         runs_->push_back({name_, layer, node, nullptr});
         if (then) then();
@@ -65,6 +65,7 @@ private:
 // An object with a plain node; it counts what the page tells it.
 class TestObject : public quillon::QLObject {
 public:
+    using QLObject::QLObject;
     std::shared_ptr<engine::Node> getDisplayingNode() override { return engine::Node::create(); }
     void setOnLeave(engine::Layer& layer) override {
         QLObject::setOnLeave(layer);
@@ -78,7 +79,9 @@ public:
 // A trigger that only counts its firings.
 class CountingTrigger : public quillon::QLTrigger {
 public:
-    explicit CountingTrigger(std::string name) { setTriggerName(std::move(name)); }
+    CountingTrigger(quillon::RunningBook& book, std::string name) : QLTrigger(book) {
+        setTriggerName(std::move(name));
+    }
     void fire() override { ++fired; }
     int fired = 0;
 };
@@ -99,7 +102,6 @@ protected:
         state().setHudLayer(hudLayer.get());
     }
     void TearDown() override {
-        quillon::QLTriggerManager::reset();
         quillon::BookManager::reset();
         engine::Director::reset();
         engine::AudioEngine::reset();
@@ -115,7 +117,7 @@ protected:
 
     // A page whose layer is the book layer, as the page scene binds it.
     std::shared_ptr<quillon::QLPage> pageOnStage(const engine::ValueMap& map = {}) {
-        auto page = std::make_shared<quillon::QLPage>(map);
+        auto page = std::make_shared<quillon::QLPage>(state(), map);
         auto* layer = bookLayer.get();
         page->layerProvider = [layer] { return layer; };
         page->setLayer(layer);
@@ -123,7 +125,7 @@ protected:
     }
     // An object of the page with the tag; with a parent its node is put there under the tag.
     std::shared_ptr<TestObject> addObject(quillon::QLPage& page, int tag, engine::Node* parent = nullptr) {
-        auto object = std::make_shared<TestObject>();
+        auto object = std::make_shared<TestObject>(state());
         object->setTag(tag);
         if (parent) {
             auto node = engine::Node::create();
@@ -134,7 +136,7 @@ protected:
         return object;
     }
     std::shared_ptr<RecordingAction> action(const std::string& name, bool onPage = false) {
-        return std::make_shared<RecordingAction>(name, runs, onPage);
+        return std::make_shared<RecordingAction>(state(), name, runs, onPage);
     }
 
     std::shared_ptr<engine::Scene> scene;

@@ -197,10 +197,10 @@ TEST_F(PageRouting, TargetRequestAnswersPageObjectsInPageOrder) {
 
 TEST_F(PageRouting, TriggersFireByTheirExactNonEmptyName) {
     auto page = pageOnStage();
-    auto door = std::make_shared<pagetest::CountingTrigger>("door");
-    auto upper = std::make_shared<pagetest::CountingTrigger>("Door");
-    auto unnamed = std::make_shared<pagetest::CountingTrigger>("");
-    auto bell = std::make_shared<pagetest::CountingTrigger>("bell");
+    auto door = std::make_shared<pagetest::CountingTrigger>(state(), "door");
+    auto upper = std::make_shared<pagetest::CountingTrigger>(state(), "Door");
+    auto unnamed = std::make_shared<pagetest::CountingTrigger>(state(), "");
+    auto bell = std::make_shared<pagetest::CountingTrigger>(state(), "bell");
     page->pageTriggers = {door, nullptr, upper, unnamed, bell};
 
     page->fireTriggersWithName({"door", "", "bell"});

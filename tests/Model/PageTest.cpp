@@ -22,10 +22,10 @@ namespace {
 class PageModel : public pagetest::PageStage {
 protected:
     // The first of the types that the object factory can make now, or empty text.
-    static std::string someObjectType() {
+    std::string someObjectType() {
         for (const char* type :
              {"image", "background", "text", "progress_timer", "menu", "draw", "gradient"}) {
-            if (quillon::QLObjectFactory::createWithValueMap(ValueMap{{"type", type}})) return type;
+            if (quillon::QLObjectFactory::createWithValueMap(state(), ValueMap{{"type", type}})) return type;
         }
         return {};
     }
@@ -42,7 +42,7 @@ TEST_F(PageModel, ReadsItsKeysAndPutsTheOptionalOnesBackOnEveryReading) {
                        {"max_time", 12.5},
                        {"physics", ValueMap{{"enabled", true}}},
                        {"transition", ValueMap{{"type", "fade"}}}};
-    QLPage page(map);
+    QLPage page(state(), map);
     EXPECT_EQ(page.getName(), "garden");
     EXPECT_FLOAT_EQ(page.getPageMaxTime(), 12.5f);
     EXPECT_EQ(page.getPhysicsMap(), (ValueMap{{"enabled", true}}));
@@ -60,7 +60,7 @@ TEST_F(PageModel, ReadsItsKeysAndPutsTheOptionalOnesBackOnEveryReading) {
 TEST_F(PageModel, JointsAreReadOnlyWhilePhysicsIsOn) {
     const ValueVector earlier{ValueMap{{"type", "weld"}}};
     const ValueVector given{ValueMap{{"type", "rope"}}, ValueMap{{"type", "gear"}}};
-    QLPage page;
+    QLPage page(state());
     page.setJoints(earlier);
 
     state().setPhysicsEnabled(false);
@@ -75,10 +75,10 @@ TEST_F(PageModel, JointsAreReadOnlyWhilePhysicsIsOn) {
 }
 
 TEST_F(PageModel, EntriesThatNoFactoryMakesAreSkipped) {
-    QLPage page({{"objects", ValueVector{ValueMap{{"tag", 3}} /* no type: said nothing */,
-                                         ValueMap{{"type", "nonesuch"}}}},
-                 {"start_actions", ValueVector{ValueMap{{"type", "nonesuch"}}, Value(5)}},
-                 {"page_triggers", ValueVector{ValueMap{{"type", "nonesuch"}}, ValueMap{}}}});
+    QLPage page(state(), {{"objects", ValueVector{ValueMap{{"tag", 3}} /* no type: said nothing */,
+                                                  ValueMap{{"type", "nonesuch"}}}},
+                          {"start_actions", ValueVector{ValueMap{{"type", "nonesuch"}}, Value(5)}},
+                          {"page_triggers", ValueVector{ValueMap{{"type", "nonesuch"}}, ValueMap{}}}});
     EXPECT_THAT(page.objects, IsEmpty());
     EXPECT_THAT(page.startActions, IsEmpty());
     EXPECT_THAT(page.pageTriggers, IsEmpty());
@@ -101,7 +101,7 @@ TEST_F(PageModel, InstancesCountOnFromTheFirstTagAndZorder) {
         {{{"type", type}, {"tag", 4}, {"instances", -2}}, {}, {}},
     };
     for (const auto& c : cases) {
-        QLPage page({{"objects", ValueVector{c.map}}});
+        QLPage page(state(), {{"objects", ValueVector{c.map}}});
         std::vector<int> zorders;
         for (const auto& object : page.objects) {
             // What the object evaluates when its node is built, and what it reads again when reset.
@@ -139,7 +139,7 @@ TEST_F(PageModel, PageTriggersHandTheirActionsToThePage) {
     ValueMap triggerMap;
     for (const char* type : {"event_trigger", "tap", "remote", "shake"}) {
         triggerMap = {{"type", type}, {"trigger_name", "bell"}};
-        if (quillon::QLTriggerFactory::createWithValueMap(triggerMap)) break;
+        if (quillon::QLTriggerFactory::createWithValueMap(state(), triggerMap)) break;
         triggerMap.clear();
     }
     if (triggerMap.empty()) GTEST_SKIP() << "no kind of trigger can be made yet";
@@ -151,19 +151,19 @@ TEST_F(PageModel, PageTriggersHandTheirActionsToThePage) {
 }
 
 TEST_F(PageModel, ResetWithoutObjectsKeepsTheCleanedObjectsAndWithObjectsReplacesThem) {
-    QLPage without(ValueMap{{"name", "a"}});
+    QLPage without(state(), ValueMap{{"name", "a"}});
     auto kept = addObject(without, 7);
-    quillon::QLTriggerManager::getInstance().addTrigger(std::make_shared<pagetest::CountingTrigger>("t"));
+    state().triggers().addTrigger(std::make_shared<pagetest::CountingTrigger>(state(), "t"));
     without.startActions = {action("old")};
 
     without.reset();
     EXPECT_TRUE(without.getShouldCleanLayer());
-    EXPECT_THAT(quillon::QLTriggerManager::getInstance().getRunningTriggers(), IsEmpty());
+    EXPECT_THAT(state().triggers().getRunningTriggers(), IsEmpty());
     ASSERT_THAT(without.objects, ElementsAre(kept));
     EXPECT_EQ(kept->getTag(), 0); // cleaned up
     EXPECT_THAT(without.startActions, IsEmpty());
 
-    QLPage with({{"objects", ValueVector{}}});
+    QLPage with(state(), {{"objects", ValueVector{}}});
     auto replaced = addObject(with, 8);
     with.reset();
     EXPECT_THAT(with.objects, IsEmpty());
@@ -171,7 +171,7 @@ TEST_F(PageModel, ResetWithoutObjectsKeepsTheCleanedObjectsAndWithObjectsReplace
 }
 
 TEST_F(PageModel, APageWithoutStartMapRebuildsEmpty) {
-    auto made = QLPage::createWithPageMapValue({{"name", "b"}, {"max_time", 3}});
+    auto made = QLPage::createWithPageMapValue(state(), {{"name", "b"}, {"max_time", 3}});
     ASSERT_TRUE(made);
     EXPECT_EQ(made->getName(), "b");
     EXPECT_THAT(made->getStartValueMap(), IsEmpty());
@@ -182,7 +182,7 @@ TEST_F(PageModel, APageWithoutStartMapRebuildsEmpty) {
     EXPECT_THAT(made->objects, ElementsAre(object));
 
     // After its clean-up a page built from a map has no start map either.
-    QLPage page({{"name", "c"}, {"objects", ValueVector{}}});
+    QLPage page(state(), {{"name", "c"}, {"objects", ValueVector{}}});
     addObject(page, 9);
     page.cleanup();
     EXPECT_THAT(page.objects, IsEmpty());

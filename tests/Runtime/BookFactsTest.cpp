@@ -18,15 +18,15 @@ namespace {
 class BookFacts : public booktest::BookStateTest {
 protected:
     std::shared_ptr<quillon::QLBook> openBook(float pageMaxTime) {
-        auto book = std::make_shared<quillon::QLBook>();
-        auto page = std::make_shared<quillon::QLPage>();
+        auto model = std::make_shared<quillon::QLBook>(book());
+        auto page = std::make_shared<quillon::QLPage>(book());
         page->setPageMaxTime(pageMaxTime);
-        book->setPages({page});
-        book->setTitle("The {who} Book");
-        book->setAuthor("{who}");
-        book->setCreationDate(" 5 March 2026 ");
-        this->book().setBook(book);
-        return book;
+        model->setPages({page});
+        model->setTitle("The {who} Book");
+        model->setAuthor("{who}");
+        model->setCreationDate(" 5 March 2026 ");
+        book().setBook(model);
+        return model;
     }
 };
 

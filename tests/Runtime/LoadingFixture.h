@@ -173,10 +173,10 @@ protected:
     }
     void TearDown() override {
         quillon::HostBridge::install(nullptr);
+        // The scene on the stage leaves while the book state that it reads is there, as at the end of a run.
+        if (engine::Director::exists()) engine::Director::getInstance().clearStage();
         quillon::BookManager::reset();
         quillon::BookResourceManager::reset();
-        quillon::QLTriggerManager::reset();
-        quillon::QLAudioManager::reset();
         quillon::PageWatch::reset();
         quillon::LoadingScene::downloads() = {};
         services_test::resetServices();

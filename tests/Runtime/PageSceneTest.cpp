@@ -32,8 +32,6 @@ protected:
     }
     void TearDown() override {
         quillon::HostBridge::install(nullptr);
-        quillon::QLTriggerManager::reset();
-        quillon::QLAudioManager::reset();
         quillon::PageWatch::reset();
         engine::Director::reset();
         quillon::BookManager::reset();

@@ -13,6 +13,7 @@ namespace {
 // An object that writes down the page time of every update it gets.
 class TimedObject : public TestObject {
 public:
+    using TestObject::TestObject;
     void updateOnLayer(engine::Layer& layer, const quillon::QLSecondDuration& elapsed) override {
         TestObject::updateOnLayer(layer, elapsed);
         times.push_back(elapsed);
@@ -22,7 +23,8 @@ public:
 
 class RecordingTrigger : public CountingTrigger {
 public:
-    RecordingTrigger(std::string name, bool target) : CountingTrigger(std::move(name)), target_(target) {}
+    RecordingTrigger(quillon::RunningBook& book, std::string name, bool target)
+        : CountingTrigger(book, std::move(name)), target_(target) {}
     bool isTargetTrigger() const override { return target_; }
     void updateOnLayer(engine::Layer&, const quillon::QLSecondDuration&) override { ++updates; }
     int updates = 0;
@@ -35,13 +37,13 @@ class PageOnStage : public PageStage {
 protected:
     void SetUp() override {
         PageStage::SetUp();
-        quillon::QLTriggerManager::getInstance().eventDispatcherProvider = [] {
+        state().triggers().eventDispatcherProvider = [] {
             return &engine::Director::getInstance().getEventDispatcher();
         };
     }
     template <class Object = TestObject>
     std::shared_ptr<Object> object(QLPage& page, int tag, bool hud = false, int zorder = 0) {
-        auto made = std::make_shared<Object>();
+        auto made = std::make_shared<Object>(state());
         made->setTag(tag);
         made->setHud(hud);
         made->setZorder(zorder);
@@ -164,15 +166,15 @@ TEST_F(PageOnStage, ObjectsAddedAtRunTimeArePlacedInTheNextFrame) {
 
 TEST_F(PageOnStage, TheTriggerEventFiresThePagesAndTheObjectsTriggersByName) {
     auto page = pageOnStage();
-    const auto pageGo = std::make_shared<CountingTrigger>("go");
-    const auto pageOther = std::make_shared<CountingTrigger>("other");
+    const auto pageGo = std::make_shared<CountingTrigger>(state(), "go");
+    const auto pageOther = std::make_shared<CountingTrigger>(state(), "other");
     page->pageTriggers = {pageGo, pageOther};
     const auto holder = object(*page, 1);
-    const auto objectGo = std::make_shared<CountingTrigger>("go");
+    const auto objectGo = std::make_shared<CountingTrigger>(state(), "go");
     holder->setTriggers({objectGo});
     page->setOnLayer(*bookLayer);
 
-    quillon::QLTriggerManager::getInstance().sendEventWithTriggerNames({"go"});
+    state().triggers().sendEventWithTriggerNames({"go"});
     EXPECT_EQ(pageGo->fired, 1);
     EXPECT_EQ(objectGo->fired, 1);
     EXPECT_EQ(pageOther->fired, 0);
@@ -183,13 +185,13 @@ TEST_F(PageOnStage, TheTriggerEventFiresThePagesAndTheObjectsTriggersByName) {
 
 TEST_F(PageOnStage, RunningTargetTriggersArePassedThePageTime) {
     auto page = pageOnStage();
-    const auto pageTrigger = std::make_shared<RecordingTrigger>("", false);
+    const auto pageTrigger = std::make_shared<RecordingTrigger>(state(), "", false);
     page->pageTriggers = {pageTrigger};
     page->setOnLayer(*bookLayer);
-    const auto target = std::make_shared<RecordingTrigger>("", true);
-    const auto other = std::make_shared<RecordingTrigger>("", false);
-    quillon::QLTriggerManager::getInstance().addTrigger(target);
-    quillon::QLTriggerManager::getInstance().addTrigger(other);
+    const auto target = std::make_shared<RecordingTrigger>(state(), "", true);
+    const auto other = std::make_shared<RecordingTrigger>(state(), "", false);
+    state().triggers().addTrigger(target);
+    state().triggers().addTrigger(other);
 
     step(*page);
     EXPECT_EQ(target->updates, 0);
@@ -218,8 +220,8 @@ TEST_F(PageOnStage, PageSoundsStartByUnscaledPageTimeOnce) {
     using engine::ValueMap;
     using engine::ValueVector;
     auto page = std::make_shared<QLPage>(
-        ValueMap{{"audio", ValueVector{ValueMap{{"audio_path", "first.wav"}, {"start", 0.0f}},
-                                       ValueMap{{"audio_path", "later.wav"}, {"start", 1.0f}}}}});
+        state(), ValueMap{{"audio", ValueVector{ValueMap{{"audio_path", "first.wav"}, {"start", 0.0f}},
+                                                ValueMap{{"audio_path", "later.wav"}, {"start", 1.0f}}}}});
     ASSERT_EQ(page->audios.size(), 2u);
     page->setOnLayer(*bookLayer);
     step(*page);

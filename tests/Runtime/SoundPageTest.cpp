@@ -35,7 +35,8 @@ protected:
 };
 
 TEST_F(PageSounds, APageReadsItsSoundsInOrderAndSkipsThoseWithoutAFile) {
-    QLPage page(ValueMap{{"audio", ValueVector{ValueMap{{"audio_path", "low.wav"}, {"audio_name", "a"}},
+    QLPage page(state(),
+                ValueMap{{"audio", ValueVector{ValueMap{{"audio_path", "low.wav"}, {"audio_name", "a"}},
                                                ValueMap{{"audio_name", "no file"}},
                                                ValueMap{{"audio_path", "high.wav"}, {"audio_name", "b"}}}}});
     ASSERT_EQ(page.audios.size(), 2u);
@@ -59,9 +60,11 @@ TEST_F(PageSounds, APageReadsItsSoundsInOrderAndSkipsThoseWithoutAFile) {
 
 TEST_F(PageSounds, PageSoundsStartOnceByUnscaledPageTime) {
     // Left from the start, right from one second on.
-    QLPage page(ValueMap{
-        {"audio", ValueVector{ValueMap{{"audio_path", "low.wav"}, {"pan", -1.0f}},
-                              ValueMap{{"audio_path", "high.wav"}, {"pan", 1.0f}, {"start", 1.0f}}}}});
+    QLPage page(
+        state(),
+        ValueMap{
+            {"audio", ValueVector{ValueMap{{"audio_path", "low.wav"}, {"pan", -1.0f}},
+                                  ValueMap{{"audio_path", "high.wav"}, {"pan", 1.0f}, {"start", 1.0f}}}}});
     state().setGlobalTimeScale(0.5f);
     startClock(page);
     runPage(page, 0.95);
@@ -90,7 +93,8 @@ TEST_F(PageSounds, PageSoundsStartOnceByUnscaledPageTime) {
 
 TEST_F(PageSounds, AnUndecodableSoundIsLoggedOnceAndThePageGoesOn) {
     test::writeFile(book.file("broken.wav"), "RIFF, but no sound in it");
-    QLPage page(ValueMap{{"audio", ValueVector{ValueMap{{"audio_path", "broken.wav"}},
+    QLPage page(state(),
+                ValueMap{{"audio", ValueVector{ValueMap{{"audio_path", "broken.wav"}},
                                                ValueMap{{"audio_path", "high.wav"}, {"start", 0.5f}}}}});
     startClock(page);
     runPage(page, 1.0);

@@ -60,8 +60,9 @@ constexpr Kind<QLNodeAction> kinds[] = {
 
 } // namespace
 
-std::shared_ptr<QLNodeAction> QLActionFactory::createWithValueMap(const engine::ValueMap& map) {
-    return createKind(kinds, map);
+std::shared_ptr<QLNodeAction> QLActionFactory::createWithValueMap(RunningBook& book,
+                                                                  const engine::ValueMap& map) {
+    return createKind(kinds, book, map);
 }
 
 const std::vector<std::string>& QLActionFactory::typeNames() {

@@ -8,6 +8,8 @@
 
 namespace quillon {
 
+class RunningBook;
+
 class QLNodeAction;
 
 // Turns one action map into the action of the kind that its "type" names.
@@ -15,7 +17,7 @@ class QLActionFactory {
 public:
     // A new action read from the map (also when its reading failed), or none, silently, when the map
     // has no "type" or names no kind.
-    static std::shared_ptr<QLNodeAction> createWithValueMap(const engine::ValueMap& map);
+    static std::shared_ptr<QLNodeAction> createWithValueMap(RunningBook& book, const engine::ValueMap& map);
     // Every type name that a book may give, in the order they are compared.
     static const std::vector<std::string>& typeNames();
 };

@@ -15,7 +15,7 @@ struct Blink {
     int getNumBlinks() const { return numBlinks; }
     void setNumBlinks(int blinks) { numBlinks = blinks; }
     static void read(Blink& fields, const engine::ValueMap& map);
-    static std::shared_ptr<engine::ActionInterval> make(const Blink& fields, float duration);
+    static std::shared_ptr<engine::ActionInterval> make(const Blink& fields, const TimedBuild& build);
 
 protected:
     int numBlinks = 1;
@@ -29,60 +29,48 @@ struct FadeTo {
     float getOpacity() const { return opacity; }
     void setOpacity(float value) { opacity = value; }
     static void read(FadeTo& fields, const engine::ValueMap& map);
-    static std::shared_ptr<engine::ActionInterval> make(const FadeTo& fields, float duration);
+    static std::shared_ptr<engine::ActionInterval> make(const FadeTo& fields, const TimedBuild& build);
 
 protected:
     float opacity = 255.0f;
 };
 using QLActionFadeTo = TimedKind<FadeTo>;
 
-struct TintFields {
-    std::vector<int> color;
-};
 // The two tints: a colour text of three or four numbers (red, green, blue and an alpha that is never
-// used) separated by blanks, tabs or commas. The colour starts afresh at every build; a text that does
-// not split into three or four parts gives 0, 0, 0, 0.
-class QLTintAction : public QLIntervalKind<TintFields> {
-public:
-    void setup() override;
-    // The colour list back to four times the kind's start value.
-    void initTint();
+// used) separated by blanks, tabs or commas. The colour starts afresh, at four times the kind's start
+// value, at every build; a text that does not split into three or four parts gives 0, 0, 0, 0.
+template <int Start> struct TintColor {
+    static constexpr unsigned flag = nodeActionFlag;
+    static constexpr bool freshEachBuild = true;
 
 protected:
-    QLTintAction(const char* key, int startValue) : key_(key), startValue_(startValue) { initTint(); }
-    void beginBuild() override { initTint(); }
-    void readKeys(const engine::ValueMap& map) override;
+    // The colour under the key, when the map has it.
+    static void readColor(std::vector<int>& color, const engine::ValueMap& map, const char* key);
 
-private:
-    const char* key_;
-    int startValue_;
+    std::vector<int> color = std::vector<int>(4, Start);
 };
 
 // "tint_to": "tint_color", white unless given; each component keeps its low eight bits.
-class QLActionTintTo : public QLTintAction {
-public:
-    QLActionTintTo() : QLTintAction("tint_color", 255) {}
-    explicit QLActionTintTo(const engine::ValueMap& map) : QLActionTintTo() { initWithValueMap(map); }
-
-    std::vector<int> getTintColor() const { return fields_.color; }
-    void setTintColor(std::vector<int> color) { fields_.color = std::move(color); }
-
-protected:
-    std::shared_ptr<engine::ActionInterval> makeAction(engine::Node& node) override;
+struct TintTo : TintColor<255> {
+    std::vector<int> getTintColor() const { return color; }
+    void setTintColor(std::vector<int> value) { color = std::move(value); }
+    static void read(TintTo& fields, const engine::ValueMap& map) {
+        readColor(fields.color, map, "tint_color");
+    }
+    static std::shared_ptr<engine::ActionInterval> make(const TintTo& fields, const TimedBuild& build);
 };
+using QLActionTintTo = TimedKind<TintTo>;
 
 // "tint_by": "delta_color", signed amounts added to the node's colour over the duration; no change
 // unless given. Each amount keeps its low sixteen bits.
-class QLActionTintBy : public QLTintAction {
-public:
-    QLActionTintBy() : QLTintAction("delta_color", 0) {}
-    explicit QLActionTintBy(const engine::ValueMap& map) : QLActionTintBy() { initWithValueMap(map); }
-
-    std::vector<int> getDeltaTintColor() const { return fields_.color; }
-    void setDeltaTintColor(std::vector<int> color) { fields_.color = std::move(color); }
-
-protected:
-    std::shared_ptr<engine::ActionInterval> makeAction(engine::Node& node) override;
+struct TintBy : TintColor<0> {
+    std::vector<int> getDeltaTintColor() const { return color; }
+    void setDeltaTintColor(std::vector<int> value) { color = std::move(value); }
+    static void read(TintBy& fields, const engine::ValueMap& map) {
+        readColor(fields.color, map, "delta_color");
+    }
+    static std::shared_ptr<engine::ActionInterval> make(const TintBy& fields, const TimedBuild& build);
 };
+using QLActionTintBy = TimedKind<TintBy>;
 
 } // namespace quillon

@@ -47,22 +47,22 @@ std::shared_ptr<QLObject> firstObjectTagged(const QLPage& page, int tag) {
 engine::Director& director() { return engine::Director::getInstance(); }
 
 // Navigation: the page scene decides the change and its transition.
-void next(const Keys& keys, QLPage* page) {
+void next(const Keys& keys, QLPage* page, RunningBook&) {
     if (page && page->onNextPage) page->onNextPage(transitionOf(keys));
 }
-void previous(const Keys& keys, QLPage* page) {
+void previous(const Keys& keys, QLPage* page, RunningBook&) {
     if (page && page->onPreviousPage) page->onPreviousPage(transitionOf(keys));
 }
-void close(const Keys&, QLPage* page) {
+void close(const Keys&, QLPage* page, RunningBook&) {
     if (page && page->onCloseBook) page->onCloseBook();
 }
-void restart(const Keys& keys, QLPage* page) {
+void restart(const Keys& keys, QLPage* page, RunningBook&) {
     if (page && page->onRestartBook) page->onRestartBook(transitionOf(keys));
 }
-void refresh(const Keys& keys, QLPage* page) {
+void refresh(const Keys& keys, QLPage* page, RunningBook&) {
     if (page && page->onRefreshPage) page->onRefreshPage(transitionOf(keys));
 }
-void jump(const Keys& keys, QLPage* page) {
+void jump(const Keys& keys, QLPage* page, RunningBook&) {
     if (!page) return;
     if (const auto index = keys.find("page"); index != keys.end()) {
         if (page->onJumpPage) page->onJumpPage(parseInt(index->second), transitionOf(keys));
@@ -72,39 +72,39 @@ void jump(const Keys& keys, QLPage* page) {
 }
 
 // Time, pause and sound.
-void timeScale(const Keys& keys, QLPage*) {
+void timeScale(const Keys& keys, QLPage*, RunningBook& book) {
     const auto rate = keys.find("rate");
-    if (rate != keys.end()) runningBook().setGlobalTimeScale(parseFloat(rate->second));
+    if (rate != keys.end()) book.setGlobalTimeScale(parseFloat(rate->second));
 }
-void pause(const Keys&, QLPage*) {
+void pause(const Keys&, QLPage*, RunningBook& book) {
     if (director().isPaused()) return;
-    QLAudioManager::getInstance().pauseAllAudio();
+    book.sounds().pauseAllAudio();
     director().pause();
 }
-void resume(const Keys&, QLPage*) {
+void resume(const Keys&, QLPage*, RunningBook& book) {
     if (!director().isPaused()) return;
     director().resume();
-    QLAudioManager::getInstance().resumeAllAudio();
+    book.sounds().resumeAllAudio();
 }
-void pauseResume(const Keys& keys, QLPage* page) {
+void pauseResume(const Keys& keys, QLPage* page, RunningBook& book) {
     if (director().isPaused()) {
-        resume(keys, page);
+        resume(keys, page, book);
     } else {
-        pause(keys, page);
+        pause(keys, page, book);
     }
 }
-void mute(const Keys&, QLPage*) { QLAudioManager::getInstance().muteAllAudio(); }
-void unmute(const Keys&, QLPage*) { QLAudioManager::getInstance().unmuteAllAudio(); }
-void muteUnmute(const Keys&, QLPage*) {
-    auto& sounds = QLAudioManager::getInstance();
+void mute(const Keys&, QLPage*, RunningBook& book) { book.sounds().muteAllAudio(); }
+void unmute(const Keys&, QLPage*, RunningBook& book) { book.sounds().unmuteAllAudio(); }
+void muteUnmute(const Keys&, QLPage*, RunningBook& book) {
+    auto& sounds = book.sounds();
     if (sounds.getIsMuted()) {
         sounds.unmuteAllAudio();
     } else {
         sounds.muteAllAudio();
     }
 }
-void stopAudio(const Keys& keys, QLPage*) {
-    auto& sounds = QLAudioManager::getInstance();
+void stopAudio(const Keys& keys, QLPage*, RunningBook& book) {
+    auto& sounds = book.sounds();
     std::string kind;
     if (!readString(keys, "audio_type", kind)) {
         sounds.stopAllAudio();
@@ -116,24 +116,22 @@ void stopAudio(const Keys& keys, QLPage*) {
 }
 
 // The camera: the book layer follows one of its children.
-void follow(const Keys& keys, QLPage*) {
+void follow(const Keys& keys, QLPage*, RunningBook& book) {
     int tag = 0;
     if (!readInt(keys, "tag", tag)) return;
-    RunningBook& state = runningBook();
-    state.setCameraFollowTag(tag);
-    const auto book = state.bookLayerNode().lock();
-    if (!book) return;
-    book->stopActionByTag(cameraFollowActionTag);
-    if (const auto node = book->getChildByTagShared(tag)) {
+    book.setCameraFollowTag(tag);
+    const auto layer = book.bookLayerNode().lock();
+    if (!layer) return;
+    layer->stopActionByTag(cameraFollowActionTag);
+    if (const auto node = layer->getChildByTagShared(tag)) {
         auto following = engine::Follow::create(node);
         following->setTag(cameraFollowActionTag);
-        book->runAction(following);
+        layer->runAction(following);
     }
 }
-void unfollow(const Keys&, QLPage*) {
-    RunningBook& state = runningBook();
-    state.setCameraFollowTag(0);
-    if (const auto book = state.bookLayerNode().lock()) book->stopActionByTag(cameraFollowActionTag);
+void unfollow(const Keys&, QLPage*, RunningBook& book) {
+    book.setCameraFollowTag(0);
+    if (const auto layer = book.bookLayerNode().lock()) layer->stopActionByTag(cameraFollowActionTag);
 }
 
 // The class name of the node without its namespace, as the engine names it.
@@ -149,7 +147,7 @@ std::string className(const engine::Node& node) {
 
 // Takes off an object's node the children that books draw on it (plain nodes and draw nodes, the
 // strokes of drawing among them); its pictures and labels stay.
-void clear(const Keys& keys, QLPage* page) {
+void clear(const Keys& keys, QLPage* page, RunningBook&) {
     int tag = 0;
     if (!page || !readInt(keys, "tag", tag)) return;
     engine::Layer* layer = page->getLayer();
@@ -161,14 +159,14 @@ void clear(const Keys& keys, QLPage* page) {
     }
 }
 
-void trigger(const Keys& keys, QLPage*) {
+void trigger(const Keys& keys, QLPage*, RunningBook& book) {
     std::string name;
     if (!readString(keys, "trigger_name", name) || !has(keys, "reset")) return;
-    QLTriggerManager::getInstance().resetFiredTriggerCount(name);
+    book.triggers().resetFiredTriggerCount(name);
 }
 
-void time(const Keys& keys, QLPage*) {
-    RunningBook& state = runningBook();
+void time(const Keys& keys, QLPage*, RunningBook& book) {
+    RunningBook& state = book;
     if (has(keys, "reset")) {
         state.setBookTime(0.0f);
         state.setCurrentSceneTime(0.0f);
@@ -177,7 +175,7 @@ void time(const Keys& keys, QLPage*) {
     if (readFloat(keys, "max_time", maxTime)) state.setBookMaxTime(maxTime);
 }
 
-void dynamic(const Keys& keys, QLPage* page) {
+void dynamic(const Keys& keys, QLPage* page, RunningBook&) {
     int tag = 0;
     bool isDynamic = false;
     if (!page || !readInt(keys, "tag", tag) || !readBool(keys, "dynamic", isDynamic)) return;
@@ -188,25 +186,25 @@ void dynamic(const Keys& keys, QLPage* page) {
     if (readFloat(keys, "update_rate", rate)) object->setUpdateRate(rate);
 }
 
-void reset(const Keys& keys, QLPage* page) {
+void reset(const Keys& keys, QLPage* page, RunningBook&) {
     int tag = 0;
     if (!page || !readInt(keys, "tag", tag)) return;
     if (const auto object = firstObjectTagged(*page, tag)) object->reset();
 }
 
-void screenshot(const Keys& keys, QLPage*) {
+void screenshot(const Keys& keys, QLPage*, RunningBook& book) {
     std::string name = "screenshot.png";
     readString(keys, "name", name);
-    runningBook().takeScreenshot(name);
+    book.takeScreenshot(name);
 }
-void flash(const Keys&, QLPage*) { runningBook().flashScreen(); }
+void flash(const Keys&, QLPage*, RunningBook& book) { book.flashScreen(); }
 
 // Changes a global variable and announces it, whether or not anything changed: bound owners read it
 // again, animated over "duration" after "delay" where they can.
-void variable(const Keys& keys, QLPage*) {
+void variable(const Keys& keys, QLPage*, RunningBook& book) {
     std::string name;
     if (!readString(keys, "variable", name)) return;
-    RunningBook& state = runningBook();
+    RunningBook& state = book;
     VariableStore::VariableMap variables = state.variables().getGlobalVariables();
 
     float duration = 0.0f, delay = 0.0f;
@@ -239,15 +237,15 @@ void variable(const Keys& keys, QLPage*) {
     director().getEventDispatcher().dispatchCustomEvent(name, &change);
 }
 
-void achievement(const Keys& keys, QLPage*) {
+void achievement(const Keys& keys, QLPage*, RunningBook& book) {
     std::string name, goal;
     if (!readString(keys, "achievement", name) || !readString(keys, "goal", goal)) return;
-    runningBook().markAchievementGoalCompleted(name, goal);
+    book.markAchievementGoalCompleted(name, goal);
 }
 
 // Stored settings: a global variable's value under its name in the user-defaults store, and back.
-void storeDefault(const std::string& name, const std::string& type) {
-    const auto variables = runningBook().variables().getGlobalVariables();
+void storeDefault(const RunningBook& book, const std::string& name, const std::string& type) {
+    const auto variables = book.variables().getGlobalVariables();
     const auto found = variables.find(name);
     if (found == variables.end()) return;
     const engine::ValueVector& values = found->second;
@@ -263,9 +261,9 @@ void storeDefault(const std::string& name, const std::string& type) {
     }
 }
 
-void loadDefault(const std::string& name, const std::string& type) {
+void loadDefault(RunningBook& book, const std::string& name, const std::string& type) {
     auto& store = engine::UserDefaults::getInstance();
-    RunningBook& state = runningBook();
+    RunningBook& state = book;
     if (type != "int" && type != "float" && type != "bool" && type != "string") return;
     // The store tells a missing entry apart, so that every value, -100000 too, can be stored and read.
     if (!store.hasKey(name)) {
@@ -283,7 +281,7 @@ void loadDefault(const std::string& name, const std::string& type) {
     }
 }
 
-void defaults(const Keys& keys, QLPage*) {
+void defaults(const Keys& keys, QLPage*, RunningBook& book) {
     const auto set = keys.find("set");
     const auto get = set == keys.end() ? keys.find("get") : keys.end();
     const auto entry = set != keys.end() ? set : get;
@@ -292,13 +290,13 @@ void defaults(const Keys& keys, QLPage*) {
     std::string name, type;
     if (!readString(what, "variable", name) || !readString(what, "type", type)) return;
     if (set != keys.end()) {
-        storeDefault(name, type);
+        storeDefault(book, name, type);
     } else {
-        loadDefault(name, type);
+        loadDefault(book, name, type);
     }
 }
 
-using Command = void (*)(const Keys& keys, QLPage* page);
+using Command = void (*)(const Keys& keys, QLPage* page, RunningBook& book);
 
 // Every command word, in the order they are compared.
 constexpr std::pair<std::string_view, Command> commands[] = {
@@ -358,7 +356,7 @@ std::shared_ptr<engine::ActionInterval> QLActionGlobal::createFromActionMap(QLPa
     const std::string command = parseString(word->second);
     for (const auto& [name, run] : commands) {
         if (name == command) {
-            run(keys, page);
+            run(keys, page, book());
             break;
         }
     }

@@ -14,8 +14,10 @@ namespace quillon {
 // still waits for its "delay"). Its keys are read afresh at every run.
 class QLActionGlobal : public QLNodeAction {
 public:
-    QLActionGlobal() = default;
-    explicit QLActionGlobal(const engine::ValueMap& map) { initWithValueMap(map); }
+    explicit QLActionGlobal(RunningBook& book) : QLNodeAction(book) {}
+    QLActionGlobal(RunningBook& book, const engine::ValueMap& map) : QLActionGlobal(book) {
+        initWithValueMap(map);
+    }
     ~QLActionGlobal() override { QLActionGlobal::setup(); }
 
     void cleanup() override;

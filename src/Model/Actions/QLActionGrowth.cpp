@@ -14,9 +14,8 @@ namespace quillon {
 namespace {
 
 // The first object of the current page with the tag, or none.
-std::shared_ptr<QLObject> pageObjectWithTag(int tag) {
-    const auto book = runningBook().getBook();
-    const auto page = book ? book->getCurrentPage() : nullptr;
+std::shared_ptr<QLObject> pageObjectWithTag(const RunningBook& book, int tag) {
+    const auto page = book.currentPage();
     if (!page) return nullptr;
     for (const auto& object : page->objects) {
         if (object && object->getTag() == tag) return object;
@@ -42,12 +41,12 @@ std::shared_ptr<engine::ActionInterval> QLObjectMotionAction::createFromActionMa
                     [&] { readPointMap(parseValueMap(requireKey(map, key_)), point, XyReading::Twice); });
         motion_ = converted(point);
     }
-    if (const auto object = pageObjectWithTag(node->getTag())) apply(*object);
+    if (const auto object = pageObjectWithTag(book(), node->getTag())) apply(*object);
     return nullptr;
 }
 
 engine::Vec2 QLActionVelocity::converted(engine::Vec2 point) const {
-    const engine::Size stage = runningBook().getBookSize();
+    const engine::Size stage = book().getBookSize();
     return {point.x * stage.width, point.y * stage.height};
 }
 

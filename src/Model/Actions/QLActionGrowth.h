@@ -27,7 +27,7 @@ public:
     unsigned getDefaultActionFlag() override { return transformActionFlag; }
 
 protected:
-    explicit QLObjectMotionAction(const char* key) : key_(key) {}
+    QLObjectMotionAction(RunningBook& book, const char* key) : QLAnimatedAction(book), key_(key) {}
     // The point map's values as the object takes them.
     virtual engine::Vec2 converted(engine::Vec2 point) const { return point; }
     virtual void apply(QLObject& object) const = 0;
@@ -41,8 +41,10 @@ private:
 // "velocity" {"x", "y", "xy"}: fractions of the stage width and height per second.
 class QLActionVelocity : public QLObjectMotionAction {
 public:
-    QLActionVelocity() : QLObjectMotionAction("velocity") {}
-    explicit QLActionVelocity(const engine::ValueMap& map) : QLActionVelocity() { initWithValueMap(map); }
+    explicit QLActionVelocity(RunningBook& book) : QLObjectMotionAction(book, "velocity") {}
+    QLActionVelocity(RunningBook& book, const engine::ValueMap& map) : QLActionVelocity(book) {
+        initWithValueMap(map);
+    }
 
     // Window points per second.
     engine::Vec2 getVelocity() const { return motion_; }
@@ -56,8 +58,10 @@ protected:
 // "growth" {"x", "y", "xy"}: change of the scale per second.
 class QLActionGrowth : public QLObjectMotionAction {
 public:
-    QLActionGrowth() : QLObjectMotionAction("growth") {}
-    explicit QLActionGrowth(const engine::ValueMap& map) : QLActionGrowth() { initWithValueMap(map); }
+    explicit QLActionGrowth(RunningBook& book) : QLObjectMotionAction(book, "growth") {}
+    QLActionGrowth(RunningBook& book, const engine::ValueMap& map) : QLActionGrowth(book) {
+        initWithValueMap(map);
+    }
 
     engine::Vec2 getGrowth() const { return motion_; }
     void setGrowth(engine::Vec2 growth) { motion_ = growth; }

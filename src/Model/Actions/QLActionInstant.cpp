@@ -21,20 +21,24 @@ bool flipOf(const engine::ValueMap& map) {
     return flip;
 }
 
-engine::Vec2 placeOf(const engine::ValueMap& map) {
+engine::Vec2 placeOf(const RunningBook& book, const engine::ValueMap& map) {
     engine::Vec2 position{0.5f, 0.5f};
     if (const auto found = map.find("position"); found != map.end())
         readPointMap(parseValueMap(found->second), position, XyReading::Once);
-    return runningBook().getAbsolutePosition(position, false);
+    return book.getAbsolutePosition(position, false);
 }
 
 using Change = std::shared_ptr<engine::FiniteTimeAction>;
-using Maker = Change (*)(const engine::ValueMap& map);
+using Maker = Change (*)(const engine::ValueMap& map, const RunningBook& book);
 
-template <class Instant> Change plain(const engine::ValueMap&) { return Instant::create(); }
-Change flipX(const engine::ValueMap& map) { return engine::FlipX::create(flipOf(map)); }
-Change flipY(const engine::ValueMap& map) { return engine::FlipY::create(flipOf(map)); }
-Change place(const engine::ValueMap& map) { return engine::Place::create(placeOf(map)); }
+template <class Instant> Change plain(const engine::ValueMap&, const RunningBook&) {
+    return Instant::create();
+}
+Change flipX(const engine::ValueMap& map, const RunningBook&) { return engine::FlipX::create(flipOf(map)); }
+Change flipY(const engine::ValueMap& map, const RunningBook&) { return engine::FlipY::create(flipOf(map)); }
+Change place(const engine::ValueMap& map, const RunningBook& book) {
+    return engine::Place::create(placeOf(book, map));
+}
 
 // The variations, in the order they are compared.
 constexpr std::pair<std::string_view, Maker> variations[] = {
@@ -63,7 +67,7 @@ std::shared_ptr<engine::ActionInterval> QLActionInstant::createFromActionMap(eng
         guardedRead(__PRETTY_FUNCTION__, [&] { readString(map, "variation", instant_.variation); });
     for (const auto& [name, make] : variations) {
         if (instant_.variation != name) continue;
-        runAction(*layer, *node, make(map));
+        runAction(*layer, *node, make(map, book()));
         break;
     }
     return nullptr;

@@ -21,8 +21,10 @@ namespace quillon {
 // change. A target tag above 0 looks only among the given layer's children.
 class QLActionInstant : public QLAnimatedAction {
 public:
-    QLActionInstant() = default;
-    explicit QLActionInstant(const engine::ValueMap& map) { initWithValueMap(map); }
+    explicit QLActionInstant(RunningBook& book) : QLAnimatedAction(book) {}
+    QLActionInstant(RunningBook& book, const engine::ValueMap& map) : QLActionInstant(book) {
+        initWithValueMap(map);
+    }
     ~QLActionInstant() override { instant_ = {}; }
 
     void setup() override;

@@ -12,63 +12,64 @@ namespace {
 
 // With `offsets` x is a fraction of the stage width and y of the window height; otherwise the point is
 // one of the stage.
-engine::Vec2 inWindow(engine::Vec2 fraction, bool offsets) {
-    return runningBook().getAbsolutePosition(fraction, offsets);
-}
-
-engine::BezierPath bezierPath(const BezierFields& fields, bool offsets) {
-    return {inWindow(fields.controlPointOne, offsets), inWindow(fields.controlPointTwo, offsets),
-            inWindow(fields.endPoint, offsets)};
+engine::BezierPath bezierPath(const BezierPoints& fields, const RunningBook& book, bool offsets) {
+    return {book.getAbsolutePosition(fields.getControlPointOne(), offsets),
+            book.getAbsolutePosition(fields.getControlPointTwo(), offsets),
+            book.getAbsolutePosition(fields.getEndPoint(), offsets)};
 }
 
 } // namespace
 
-void QLBezierAction::readKeys(const engine::ValueMap& map) {
+void BezierPoints::read(BezierPoints& fields, const engine::ValueMap& map) {
     const auto config = map.find("bezier_config");
     if (config == map.end()) return;
     const engine::ValueMap points = parseValueMap(config->second);
-    const std::pair<const char*, engine::Vec2*> parts[] = {{"control_one", &fields_.controlPointOne},
-                                                           {"control_two", &fields_.controlPointTwo},
-                                                           {"end_point", &fields_.endPoint}};
+    const std::pair<const char*, engine::Vec2*> parts[] = {{"control_one", &fields.controlPointOne},
+                                                           {"control_two", &fields.controlPointTwo},
+                                                           {"end_point", &fields.endPoint}};
     for (const auto& [key, point] : parts) {
         const auto found = points.find(key);
         if (found != points.end()) readPointMap(parseValueMap(found->second), *point, XyReading::Once);
     }
 }
 
-std::shared_ptr<engine::ActionInterval> QLActionBezierBy::makeAction(engine::Node&) {
-    return engine::BezierBy::create(getDuration(), bezierPath(fields_, true));
+std::shared_ptr<engine::ActionInterval> BezierBy::make(const BezierBy& fields, const TimedBuild& build) {
+    return engine::BezierBy::create(build.duration, bezierPath(fields, build.book, true));
 }
 
-std::shared_ptr<engine::ActionInterval> QLActionBezierTo::makeAction(engine::Node&) {
-    return engine::BezierTo::create(getDuration(), bezierPath(fields_, false));
+std::shared_ptr<engine::ActionInterval> BezierTo::make(const BezierTo& fields, const TimedBuild& build) {
+    return engine::BezierTo::create(build.duration, bezierPath(fields, build.book, false));
 }
 
-void QLSplineAction::readKeys(const engine::ValueMap& map) {
-    readValueVector(map, "control_points", fields_.controlPoints);
-    readFloat(map, "tension", fields_.tension);
+void SplinePoints::read(SplinePoints& fields, const engine::ValueMap& map) {
+    readValueVector(map, "control_points", fields.controlPoints);
+    readFloat(map, "tension", fields.tension);
 }
 
-std::vector<engine::Vec2> QLSplineAction::pathFrom(engine::Vec2 start, bool offsets) const {
+std::vector<engine::Vec2> SplinePoints::pathFrom(const RunningBook& book, engine::Vec2 start,
+                                                 bool offsets) const {
     std::vector<engine::Vec2> path{start};
-    path.reserve(fields_.controlPoints.size() + 1);
-    for (const engine::Value& entry : fields_.controlPoints) {
+    path.reserve(controlPoints.size() + 1);
+    for (const engine::Value& entry : controlPoints) {
         engine::Vec2 point;
         readPointMap(parseValueMap(entry), point, XyReading::Once);
-        path.push_back(inWindow(point, offsets));
+        path.push_back(book.getAbsolutePosition(point, offsets));
     }
     return path;
 }
 
-std::shared_ptr<engine::ActionInterval> QLActionCatmullRomBy::makeAction(engine::Node&) {
-    if (fields_.controlPoints.empty()) return nullptr;
-    return engine::CardinalSplineBy::create(getDuration(), pathFrom({}, true), fields_.tension);
+std::shared_ptr<engine::ActionInterval> CatmullRomBy::make(const CatmullRomBy& fields,
+                                                           const TimedBuild& build) {
+    if (fields.controlPoints.empty()) return nullptr;
+    return engine::CardinalSplineBy::create(build.duration, fields.pathFrom(build.book, {}, true),
+                                            fields.tension);
 }
 
-std::shared_ptr<engine::ActionInterval> QLActionCatmullRomTo::makeAction(engine::Node& node) {
-    if (fields_.controlPoints.empty()) return nullptr;
-    return engine::CardinalSplineTo::create(getDuration(), pathFrom(node.getPosition(), false),
-                                            fields_.tension);
+std::shared_ptr<engine::ActionInterval> CatmullRomTo::make(const CatmullRomTo& fields,
+                                                           const TimedBuild& build) {
+    if (fields.controlPoints.empty()) return nullptr;
+    return engine::CardinalSplineTo::create(
+        build.duration, fields.pathFrom(build.book, build.node.getPosition(), false), fields.tension);
 }
 
 } // namespace quillon

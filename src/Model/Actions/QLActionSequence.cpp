@@ -14,15 +14,6 @@
 
 namespace quillon {
 
-namespace {
-
-std::shared_ptr<QLPage> currentPage() {
-    const auto book = runningBook().getBook();
-    return book ? book->getCurrentPage() : nullptr;
-}
-
-} // namespace
-
 void QLActionSequence::setup() {
     QLAnimatedAction::setup();
     sequence_ = {};
@@ -50,11 +41,11 @@ std::shared_ptr<engine::ActionInterval> QLActionSequence::createFromActionMap(en
     engine::FiniteActions steps;
     // Walks a copy: a child may run this very action again while it is built.
     for (const engine::Value& entry : engine::ValueVector(sequence_.actions)) {
-        const auto child = QLActionFactory::createWithValueMap(parseValueMap(entry));
+        const auto child = QLActionFactory::createWithValueMap(book(), parseValueMap(entry));
         if (!child) continue;
-        std::shared_ptr<engine::ActionInterval> built = child->shouldBeRunOnPage()
-                                                            ? child->createFromActionMap(currentPage().get())
-                                                            : child->createFromActionMap(layer, node);
+        std::shared_ptr<engine::ActionInterval> built =
+            child->shouldBeRunOnPage() ? child->createFromActionMap(book().currentPage().get())
+                                       : child->createFromActionMap(layer, node);
         if (!built) continue;
         built->setFlags(child->getDefaultActionFlag());
         auto step = std::dynamic_pointer_cast<engine::FiniteTimeAction>(child->getPreppedAction(built));

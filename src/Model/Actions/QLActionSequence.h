@@ -12,8 +12,10 @@ namespace quillon {
 // nothing.
 class QLActionSequence : public QLAnimatedAction {
 public:
-    QLActionSequence() = default;
-    explicit QLActionSequence(const engine::ValueMap& map) { initWithValueMap(map); }
+    explicit QLActionSequence(RunningBook& book) : QLAnimatedAction(book) {}
+    QLActionSequence(RunningBook& book, const engine::ValueMap& map) : QLActionSequence(book) {
+        initWithValueMap(map);
+    }
     ~QLActionSequence() override { sequence_ = {}; }
 
     void setup() override;
@@ -40,8 +42,10 @@ private:
 // do not give one. Its own target tag is not consulted, and delay, repeat and reverse do not apply.
 class QLActionStop : public QLAnimatedAction {
 public:
-    QLActionStop() = default;
-    explicit QLActionStop(const engine::ValueMap& map) { initWithValueMap(map); }
+    explicit QLActionStop(RunningBook& book) : QLAnimatedAction(book) {}
+    QLActionStop(RunningBook& book, const engine::ValueMap& map) : QLActionStop(book) {
+        initWithValueMap(map);
+    }
     ~QLActionStop() override { stop_ = {}; }
 
     void setup() override;
@@ -64,8 +68,10 @@ private:
 // "vibrate": at once, asks the device to vibrate for "duration" seconds, when it is run on a node.
 class QLActionVibrate : public QLAnimatedAction {
 public:
-    QLActionVibrate() = default;
-    explicit QLActionVibrate(const engine::ValueMap& map) { initWithValueMap(map); }
+    explicit QLActionVibrate(RunningBook& book) : QLAnimatedAction(book) {}
+    QLActionVibrate(RunningBook& book, const engine::ValueMap& map) : QLActionVibrate(book) {
+        initWithValueMap(map);
+    }
 
     void runAction(engine::Layer* layer, engine::Node* node) override { createFromActionMap(layer, node); }
     using QLAnimatedAction::createFromActionMap;

@@ -170,7 +170,9 @@ std::optional<std::string> readSource(const engine::Value& name, bool localPath)
 
 } // namespace
 
-QLActionShader::QLActionShader(const engine::ValueMap& map) { initWithValueMap(map); }
+QLActionShader::QLActionShader(RunningBook& book, const engine::ValueMap& map) : QLActionShader(book) {
+    initWithValueMap(map);
+}
 
 QLActionShader::~QLActionShader() { QLActionShader::setup(); }
 
@@ -200,16 +202,16 @@ std::shared_ptr<engine::ActionInterval> QLActionShader::createFromActionMap(engi
     }
     if (tag == -1) {
         // The page scene draws the book layer through its render texture with this shader.
-        RunningBook& book = runningBook();
-        book.setSceneShader(shader_.shader);
-        book.setLocalShader(action_.localPath);
+        book().setSceneShader(shader_.shader);
+        book().setLocalShader(action_.localPath);
         return nullptr;
     }
-    enableShader(shader_.shader, *target, action_.localPath);
+    enableShader(book(), shader_.shader, *target, action_.localPath);
     return nullptr;
 }
 
-void QLActionShader::enableShader(const engine::ValueMap& shader, engine::Node& node, bool localPath) {
+void QLActionShader::enableShader(const RunningBook& book, const engine::ValueMap& shader, engine::Node& node,
+                                  bool localPath) {
     if (shader.empty()) {
         // Without a state of its own the node draws with the engine's program for its kind.
         node.setProgramState(nullptr);
@@ -235,7 +237,7 @@ void QLActionShader::enableShader(const engine::ValueMap& shader, engine::Node& 
     const engine::Director& director = engine::Director::getInstance();
     const engine::Size window = director.getWinSize();
     state->setUniform("WinSize", engine::Vec2{window.width, window.height});
-    engine::Vec2 touch = runningBook().getLastTouch();
+    engine::Vec2 touch = book.getLastTouch();
     if (const auto initial = shader.find("initial_touch"); initial != shader.end()) {
         const engine::ValueMap point = parseValueMap(initial->second);
         readFloat(point, "x", touch.x);

@@ -12,8 +12,8 @@ namespace quillon {
 // node; every shaded object, the loading bar and the scene shader use it.
 class QLActionShader : public QLAnimatedAction {
 public:
-    QLActionShader() = default;
-    explicit QLActionShader(const engine::ValueMap& map);
+    explicit QLActionShader(RunningBook& book) : QLAnimatedAction(book) {}
+    QLActionShader(RunningBook& book, const engine::ValueMap& map);
     ~QLActionShader() override;
 
     void cleanup() override;
@@ -35,7 +35,8 @@ public:
     // book, or of the app's assets when local), the built-in uniforms WinSize, inputParamX, inputParamY
     // and startTime, then the book's "uniforms" in order. An empty map gives the node back the default
     // program; a map without both files, or files that do not build, leave its program as it is.
-    static void enableShader(const engine::ValueMap& shader, engine::Node& node, bool localPath);
+    static void enableShader(const RunningBook& book, const engine::ValueMap& shader, engine::Node& node,
+                             bool localPath);
 
 private:
     struct ShaderFields {

@@ -10,14 +10,18 @@ namespace quillon {
 
 namespace {
 
-const RunningBook& book() { return runningBook(); }
-
 // A distance of stage fractions in window points: x of the stage width, y of the window height.
-engine::Vec2 distanceOf(engine::Vec2 fraction) { return book().getAbsolutePosition(fraction, true); }
+engine::Vec2 distanceOf(const TimedBuild& build, engine::Vec2 fraction) {
+    return build.book.getAbsolutePosition(fraction, true);
+}
 // A point of the stage in window points.
-engine::Vec2 pointOf(engine::Vec2 fraction) { return book().getAbsolutePosition(fraction, false); }
+engine::Vec2 pointOf(const TimedBuild& build, engine::Vec2 fraction) {
+    return build.book.getAbsolutePosition(fraction, false);
+}
 
-float jumpHeightOf(float fraction) { return fraction * book().getBookSize().height; }
+float jumpHeightOf(const TimedBuild& build, float fraction) {
+    return fraction * build.book.getBookSize().height;
+}
 
 // Applies the point map under `key`, when the map has the key.
 void readPresentPoint(const engine::ValueMap& map, const char* key, engine::Vec2& point, XyReading xy,
@@ -43,16 +47,16 @@ void MoveBy::read(MoveBy& fields, const engine::ValueMap& map) {
     readPointMap(parseValueMap(requireKey(map, "delta")), fields.relativeDelta, XyReading::Twice);
 }
 
-std::shared_ptr<engine::ActionInterval> MoveBy::make(const MoveBy& fields, float duration) {
-    return engine::MoveBy::create(duration, distanceOf(fields.relativeDelta));
+std::shared_ptr<engine::ActionInterval> MoveBy::make(const MoveBy& fields, const TimedBuild& build) {
+    return engine::MoveBy::create(build.duration, distanceOf(build, fields.relativeDelta));
 }
 
 void MoveTo::read(MoveTo& fields, const engine::ValueMap& map) {
     readPointMap(parseValueMap(requireKey(map, "position")), fields.relativeLocation, XyReading::Twice);
 }
 
-std::shared_ptr<engine::ActionInterval> MoveTo::make(const MoveTo& fields, float duration) {
-    return engine::MoveTo::create(duration, pointOf(fields.relativeLocation));
+std::shared_ptr<engine::ActionInterval> MoveTo::make(const MoveTo& fields, const TimedBuild& build) {
+    return engine::MoveTo::create(build.duration, pointOf(build, fields.relativeLocation));
 }
 
 void JumpFields::readJump(JumpFields& fields, const engine::ValueMap& map) {
@@ -65,9 +69,9 @@ void JumpBy::read(JumpBy& fields, const engine::ValueMap& map) {
     readJump(fields, map);
 }
 
-std::shared_ptr<engine::ActionInterval> JumpBy::make(const JumpBy& fields, float duration) {
-    return engine::JumpBy::create(duration, distanceOf({fields.deltaJumpX, fields.deltaJumpY}),
-                                  jumpHeightOf(fields.jumpHeight), fields.numJumps);
+std::shared_ptr<engine::ActionInterval> JumpBy::make(const JumpBy& fields, const TimedBuild& build) {
+    return engine::JumpBy::create(build.duration, distanceOf(build, {fields.deltaJumpX, fields.deltaJumpY}),
+                                  jumpHeightOf(build, fields.jumpHeight), fields.numJumps);
 }
 
 void JumpTo::read(JumpTo& fields, const engine::ValueMap& map) {
@@ -78,53 +82,53 @@ void JumpTo::read(JumpTo& fields, const engine::ValueMap& map) {
     readJump(fields, map);
 }
 
-std::shared_ptr<engine::ActionInterval> JumpTo::make(const JumpTo& fields, float duration) {
-    return engine::JumpTo::create(duration, pointOf({fields.jumpX, fields.jumpY}),
-                                  jumpHeightOf(fields.jumpHeight), fields.numJumps);
+std::shared_ptr<engine::ActionInterval> JumpTo::make(const JumpTo& fields, const TimedBuild& build) {
+    return engine::JumpTo::create(build.duration, pointOf(build, {fields.jumpX, fields.jumpY}),
+                                  jumpHeightOf(build, fields.jumpHeight), fields.numJumps);
 }
 
 void AngleFields::read(AngleFields& fields, const engine::ValueMap& map) {
     fields.angle = parseFloat(requireKey(map, "angle"));
 }
 
-std::shared_ptr<engine::ActionInterval> RotateBy::make(const RotateBy& fields, float duration) {
-    return engine::RotateBy::create(duration, fields.angle);
+std::shared_ptr<engine::ActionInterval> RotateBy::make(const RotateBy& fields, const TimedBuild& build) {
+    return engine::RotateBy::create(build.duration, fields.angle);
 }
 
-std::shared_ptr<engine::ActionInterval> RotateTo::make(const RotateTo& fields, float duration) {
-    return engine::RotateTo::create(duration, fields.angle);
+std::shared_ptr<engine::ActionInterval> RotateTo::make(const RotateTo& fields, const TimedBuild& build) {
+    return engine::RotateTo::create(build.duration, fields.angle);
 }
 
 void ScaleBy::read(ScaleBy& fields, const engine::ValueMap& map) {
     readPresentPair(map, "delta", fields.scaleX, fields.scaleY);
 }
 
-std::shared_ptr<engine::ActionInterval> ScaleBy::make(const ScaleBy& fields, float duration) {
-    return engine::ScaleBy::create(duration, fields.scaleX, fields.scaleY);
+std::shared_ptr<engine::ActionInterval> ScaleBy::make(const ScaleBy& fields, const TimedBuild& build) {
+    return engine::ScaleBy::create(build.duration, fields.scaleX, fields.scaleY);
 }
 
 void ScaleTo::read(ScaleTo& fields, const engine::ValueMap& map) {
     readPresentPair(map, "scale", fields.scaleX, fields.scaleY);
 }
 
-std::shared_ptr<engine::ActionInterval> ScaleTo::make(const ScaleTo& fields, float duration) {
-    return engine::ScaleTo::create(duration, fields.scaleX, fields.scaleY);
+std::shared_ptr<engine::ActionInterval> ScaleTo::make(const ScaleTo& fields, const TimedBuild& build) {
+    return engine::ScaleTo::create(build.duration, fields.scaleX, fields.scaleY);
 }
 
 void SkewBy::read(SkewBy& fields, const engine::ValueMap& map) {
     readPresentPair(map, "delta", fields.deltaSkewX, fields.deltaSkewY, skewKeys);
 }
 
-std::shared_ptr<engine::ActionInterval> SkewBy::make(const SkewBy& fields, float duration) {
-    return engine::SkewBy::create(duration, fields.deltaSkewX, fields.deltaSkewY);
+std::shared_ptr<engine::ActionInterval> SkewBy::make(const SkewBy& fields, const TimedBuild& build) {
+    return engine::SkewBy::create(build.duration, fields.deltaSkewX, fields.deltaSkewY);
 }
 
 void SkewTo::read(SkewTo& fields, const engine::ValueMap& map) {
     readPresentPair(map, "skew", fields.skewX, fields.skewY, skewKeys);
 }
 
-std::shared_ptr<engine::ActionInterval> SkewTo::make(const SkewTo& fields, float duration) {
-    return engine::SkewTo::create(duration, fields.skewX, fields.skewY);
+std::shared_ptr<engine::ActionInterval> SkewTo::make(const SkewTo& fields, const TimedBuild& build) {
+    return engine::SkewTo::create(build.duration, fields.skewX, fields.skewY);
 }
 
 } // namespace quillon

@@ -15,7 +15,7 @@ struct MoveBy {
     engine::Vec2 getRelativeDelta() const { return relativeDelta; }
     void setRelativeDelta(engine::Vec2 delta) { relativeDelta = delta; }
     static void read(MoveBy& fields, const engine::ValueMap& map);
-    static std::shared_ptr<engine::ActionInterval> make(const MoveBy& fields, float duration);
+    static std::shared_ptr<engine::ActionInterval> make(const MoveBy& fields, const TimedBuild& build);
 
 protected:
     engine::Vec2 relativeDelta;
@@ -28,7 +28,7 @@ struct MoveTo {
     engine::Vec2 getRelativeLocation() const { return relativeLocation; }
     void setRelativeLocation(engine::Vec2 location) { relativeLocation = location; }
     static void read(MoveTo& fields, const engine::ValueMap& map);
-    static std::shared_ptr<engine::ActionInterval> make(const MoveTo& fields, float duration);
+    static std::shared_ptr<engine::ActionInterval> make(const MoveTo& fields, const TimedBuild& build);
 
 protected:
     engine::Vec2 relativeLocation;
@@ -59,7 +59,7 @@ struct JumpBy : JumpFields {
     float getDeltaJumpY() const { return deltaJumpY; }
     void setDeltaJumpY(float y) { deltaJumpY = y; }
     static void read(JumpBy& fields, const engine::ValueMap& map);
-    static std::shared_ptr<engine::ActionInterval> make(const JumpBy& fields, float duration);
+    static std::shared_ptr<engine::ActionInterval> make(const JumpBy& fields, const TimedBuild& build);
 
 protected:
     float deltaJumpX = 0.0f;
@@ -75,7 +75,7 @@ struct JumpTo : JumpFields {
     float getJumpY() const { return jumpY; }
     void setJumpY(float y) { jumpY = y; }
     static void read(JumpTo& fields, const engine::ValueMap& map);
-    static std::shared_ptr<engine::ActionInterval> make(const JumpTo& fields, float duration);
+    static std::shared_ptr<engine::ActionInterval> make(const JumpTo& fields, const TimedBuild& build);
 
 protected:
     float jumpX = 0.5f;
@@ -96,13 +96,13 @@ protected:
 
 // "rotate_by": clockwise.
 struct RotateBy : AngleFields {
-    static std::shared_ptr<engine::ActionInterval> make(const RotateBy& fields, float duration);
+    static std::shared_ptr<engine::ActionInterval> make(const RotateBy& fields, const TimedBuild& build);
 };
 using QLActionRotateBy = TimedKind<RotateBy>;
 
 // "rotate_to": the node turns the shorter way.
 struct RotateTo : AngleFields {
-    static std::shared_ptr<engine::ActionInterval> make(const RotateTo& fields, float duration);
+    static std::shared_ptr<engine::ActionInterval> make(const RotateTo& fields, const TimedBuild& build);
 };
 using QLActionRotateTo = TimedKind<RotateTo>;
 
@@ -121,14 +121,14 @@ protected:
 // "scale_by": "delta" {"x", "y", "xy"} of factors, when present.
 struct ScaleBy : ScaleFields {
     static void read(ScaleBy& fields, const engine::ValueMap& map);
-    static std::shared_ptr<engine::ActionInterval> make(const ScaleBy& fields, float duration);
+    static std::shared_ptr<engine::ActionInterval> make(const ScaleBy& fields, const TimedBuild& build);
 };
 using QLActionScaleBy = TimedKind<ScaleBy>;
 
 // "scale_to": "scale" {"x", "y", "xy"}, when present.
 struct ScaleTo : ScaleFields {
     static void read(ScaleTo& fields, const engine::ValueMap& map);
-    static std::shared_ptr<engine::ActionInterval> make(const ScaleTo& fields, float duration);
+    static std::shared_ptr<engine::ActionInterval> make(const ScaleTo& fields, const TimedBuild& build);
 };
 using QLActionScaleTo = TimedKind<ScaleTo>;
 
@@ -140,7 +140,7 @@ struct SkewBy {
     float getDeltaSkewY() const { return deltaSkewY; }
     void setDeltaSkewY(float degrees) { deltaSkewY = degrees; }
     static void read(SkewBy& fields, const engine::ValueMap& map);
-    static std::shared_ptr<engine::ActionInterval> make(const SkewBy& fields, float duration);
+    static std::shared_ptr<engine::ActionInterval> make(const SkewBy& fields, const TimedBuild& build);
 
 protected:
     float deltaSkewX = 0.0f;
@@ -157,7 +157,7 @@ struct SkewTo {
     float getSkewY() const { return skewY; }
     void setSkewY(float degrees) { skewY = degrees; }
     static void read(SkewTo& fields, const engine::ValueMap& map);
-    static std::shared_ptr<engine::ActionInterval> make(const SkewTo& fields, float duration);
+    static std::shared_ptr<engine::ActionInterval> make(const SkewTo& fields, const TimedBuild& build);
 
 protected:
     float skewX = 1.0f;

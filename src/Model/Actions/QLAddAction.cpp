@@ -10,8 +10,8 @@
 
 namespace quillon {
 
-std::shared_ptr<QLPage> pageToEdit(const engine::ValueMap& actionMap) {
-    const auto book = runningBook().getBook();
+std::shared_ptr<QLPage> pageToEdit(const RunningBook& running, const engine::ValueMap& actionMap) {
+    const auto book = running.getBook();
     if (!book) return nullptr;
     std::uint32_t index = book->getCurrentPageNumber();
     if (const auto page = actionMap.find("page"); page != actionMap.end()) {
@@ -24,7 +24,9 @@ std::shared_ptr<QLPage> pageToEdit(const engine::ValueMap& actionMap) {
     return index < pages.size() ? pages[index] : nullptr;
 }
 
-QLAddAction::QLAddAction(const engine::ValueMap& map) { initWithValueMap(map); }
+QLAddAction::QLAddAction(RunningBook& book, const engine::ValueMap& map) : QLAddAction(book) {
+    initWithValueMap(map);
+}
 
 QLAddAction::~QLAddAction() { QLAddAction::setup(); }
 
@@ -55,7 +57,7 @@ std::shared_ptr<engine::ActionInterval> QLAddAction::createFromActionMap(engine:
     if (map.empty()) return nullptr;
     // The page raises for a follower without a tag; what it did before that stays done.
     guardedRead(__PRETTY_FUNCTION__, [&] {
-        if (const auto page = pageToEdit(map))
+        if (const auto page = pageToEdit(book(), map))
             page->addPageObjectsFromValueMap(parseValueMap(map.at("additions")), true);
     });
     return nullptr;

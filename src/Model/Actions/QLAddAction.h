@@ -15,8 +15,8 @@ class QLPage;
 // action is built: "delay", "ease", "repeat" and "reverse" change nothing.
 class QLAddAction : public QLAnimatedAction {
 public:
-    QLAddAction() = default;
-    explicit QLAddAction(const engine::ValueMap& map);
+    explicit QLAddAction(RunningBook& book) : QLAnimatedAction(book) {}
+    QLAddAction(RunningBook& book, const engine::ValueMap& map);
     ~QLAddAction() override;
 
     void cleanup() override;
@@ -46,6 +46,6 @@ private:
 // The page that an add or a remove action edits: "page" by index from 0, else "scene" by name (the
 // first page when none has it), else the current page; none for an index outside the book or without
 // an open book.
-std::shared_ptr<QLPage> pageToEdit(const engine::ValueMap& actionMap);
+std::shared_ptr<QLPage> pageToEdit(const RunningBook& running, const engine::ValueMap& actionMap);
 
 } // namespace quillon

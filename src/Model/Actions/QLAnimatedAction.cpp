@@ -73,7 +73,9 @@ engine::Node* childWithTag(engine::Node* layer, int tag) {
 
 } // namespace
 
-QLAnimatedAction::QLAnimatedAction(const engine::ValueMap& map) { initWithValueMap(map); }
+QLAnimatedAction::QLAnimatedAction(RunningBook& book, const engine::ValueMap& map) : QLAnimatedAction(book) {
+    initWithValueMap(map);
+}
 
 QLAnimatedAction::~QLAnimatedAction() { QLAnimatedAction::setup(); }
 
@@ -111,10 +113,9 @@ void QLAnimatedAction::runAction(engine::Layer& layer, engine::Node& node,
                                  std::shared_ptr<engine::ActionInterval> action) {
     engine::Node* target = &node;
     if (action_.targetTag > 0) {
-        const RunningBook& book = runningBook();
         target = childWithTag(&layer, action_.targetTag);
-        if (!target) target = childWithTag(book.hudLayerNode().lock().get(), action_.targetTag);
-        if (!target) target = childWithTag(book.bookLayerNode().lock().get(), action_.targetTag);
+        if (!target) target = childWithTag(book().hudLayerNode().lock().get(), action_.targetTag);
+        if (!target) target = childWithTag(book().bookLayerNode().lock().get(), action_.targetTag);
         if (!target) return;
     }
     if (auto prepped = getPreppedAction(std::move(action))) target->runAction(std::move(prepped));

@@ -13,8 +13,8 @@ namespace quillon {
 // createFromActionMap, sets the result's flags to getDefaultActionFlag() and hands it to the run path.
 class QLAnimatedAction : public QLNodeAction {
 public:
-    QLAnimatedAction() = default;
-    explicit QLAnimatedAction(const engine::ValueMap& map);
+    explicit QLAnimatedAction(RunningBook& book) : QLNodeAction(book) {}
+    QLAnimatedAction(RunningBook& book, const engine::ValueMap& map);
     ~QLAnimatedAction() override;
 
     void cleanup() override;

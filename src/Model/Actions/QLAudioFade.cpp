@@ -12,9 +12,8 @@ namespace {
 engine::AudioEngine& audio() { return engine::AudioEngine::getInstance(); }
 
 // The host's volume for the channel, by which every book volume of that channel is scaled.
-float hostVolume(bool music) {
-    const RunningBook& state = runningBook();
-    return music ? state.getGlobalBackgroundMusicVolume() : state.getGlobalEffectsVolume();
+float hostVolume(const RunningBook& book, bool music) {
+    return music ? book.getGlobalBackgroundMusicVolume() : book.getGlobalEffectsVolume();
 }
 
 void setChannelVolume(bool music, float volume) {
@@ -27,19 +26,22 @@ void setChannelVolume(bool music, float volume) {
 
 } // namespace
 
-std::shared_ptr<QLAudioFade> QLAudioFade::create(float duration, float targetVolume, bool pauseAtEnd,
-                                                 const std::string& audioType, bool zeroFirst) {
-    auto fade = std::make_shared<QLAudioFade>(duration, targetVolume, pauseAtEnd, audioType);
+std::shared_ptr<QLAudioFade> QLAudioFade::create(RunningBook& book, float duration, float targetVolume,
+                                                 bool pauseAtEnd, const std::string& audioType,
+                                                 bool zeroFirst) {
+    auto fade = std::make_shared<QLAudioFade>(book, duration, targetVolume, pauseAtEnd, audioType);
     if (zeroFirst) setChannelVolume(isMusicType(audioType), 0.0f);
     return fade;
 }
 
-QLAudioFade::QLAudioFade(float duration, float targetVolume, bool pauseAtEnd, std::string audioType)
-    : ActionInterval(duration), targetVolume_(targetVolume), audioType_(std::move(audioType)),
+QLAudioFade::QLAudioFade(RunningBook& book, float duration, float targetVolume, bool pauseAtEnd,
+                         std::string audioType)
+    : ActionInterval(duration), book_(book), targetVolume_(targetVolume), audioType_(std::move(audioType)),
       pauseAtEnd_(pauseAtEnd) {}
 
 std::shared_ptr<engine::Action> QLAudioFade::clone() const {
-    return withSettings(std::make_shared<QLAudioFade>(duration_, targetVolume_, pauseAtEnd_, audioType_));
+    return withSettings(
+        std::make_shared<QLAudioFade>(book_, duration_, targetVolume_, pauseAtEnd_, audioType_));
 }
 
 void QLAudioFade::startWithTarget(engine::Node* target) {
@@ -48,15 +50,15 @@ void QLAudioFade::startWithTarget(engine::Node* target) {
     const float channel = music ? audio().getBackgroundMusicVolume() : audio().getEffectsVolume();
     // The channel holds the book's volume times the host's; the fade runs in the book's volumes, so
     // that it goes on from where the channel is instead of jumping at its first step.
-    const float host = hostVolume(music);
+    const float host = hostVolume(book_, music);
     startVolume_ = host > 0.0f ? channel / host : 0.0f;
 }
 
 void QLAudioFade::update(float t) {
-    if (QLAudioManager::getInstance().getIsMuted()) return;
+    if (book_.sounds().getIsMuted()) return;
     const bool music = isMusicType(audioType_);
     const float volume = startVolume_ + (targetVolume_ - startVolume_) * t;
-    setChannelVolume(music, hostVolume(music) * volume);
+    setChannelVolume(music, hostVolume(book_, music) * volume);
 }
 
 void QLAudioFade::stop() {

@@ -7,16 +7,19 @@
 
 namespace quillon {
 
+class RunningBook;
+
 // Fades a whole channel of the audio player, the music ("background") or the effects (any other type),
 // from the volume it has when the fade starts to a target, optionally pausing that channel at the end.
 // Volumes are the book's, 0 to 1; the channel gets them times the host's volume for it. While the
-// sound player is muted the fade leaves the channel silent.
+// book's sound player is muted the fade leaves the channel silent.
 class QLAudioFade : public engine::ActionInterval {
 public:
     // With zeroFirst the channel is silenced at once, so that a fade-in starts from nothing.
-    static std::shared_ptr<QLAudioFade> create(float duration, float targetVolume, bool pauseAtEnd,
-                                               const std::string& audioType, bool zeroFirst);
-    QLAudioFade(float duration, float targetVolume, bool pauseAtEnd, std::string audioType);
+    static std::shared_ptr<QLAudioFade> create(RunningBook& book, float duration, float targetVolume,
+                                               bool pauseAtEnd, const std::string& audioType, bool zeroFirst);
+    QLAudioFade(RunningBook& book, float duration, float targetVolume, bool pauseAtEnd,
+                std::string audioType);
     ~QLAudioFade() override = default;
 
     std::shared_ptr<engine::Action> clone() const override;
@@ -31,6 +34,8 @@ public:
     bool getPauseAtEnd() const { return pauseAtEnd_; }
 
 private:
+    // The book whose host volumes and mute state the fade follows.
+    RunningBook& book_;
     float targetVolume_ = 0.0f;
     float startVolume_ = 0.0f;
     std::string audioType_ = "background";

@@ -1,6 +1,7 @@
 #include "Model/Actions/QLEventAction.h"
 
 #include "Model/GuardedRead.h"
+#include "Model/RunningBook.h"
 #include "Model/Triggers/QLTriggerManager.h"
 #include "Values/ValueReaders.h"
 
@@ -25,7 +26,7 @@ bool QLEventAction::parseAndUpdateFromValueMap(const engine::ValueMap& map) {
 std::shared_ptr<engine::ActionInterval> QLEventAction::createFromActionMap(engine::Layer* layer,
                                                                            engine::Node* node) {
     QLNodeAction::createFromActionMap(layer, node);
-    QLTriggerManager::getInstance().sendEventWithTriggerNames(triggerNames_);
+    book().triggers().sendEventWithTriggerNames(triggerNames_);
     return nullptr;
 }
 

@@ -11,8 +11,10 @@ namespace quillon {
 // when the action is made.
 class QLEventAction : public QLNodeAction {
 public:
-    QLEventAction() = default;
-    explicit QLEventAction(const engine::ValueMap& map) { initWithValueMap(map); }
+    explicit QLEventAction(RunningBook& book) : QLNodeAction(book) {}
+    QLEventAction(RunningBook& book, const engine::ValueMap& map) : QLEventAction(book) {
+        initWithValueMap(map);
+    }
     ~QLEventAction() override { triggerNames_.clear(); }
 
     void setup() override;

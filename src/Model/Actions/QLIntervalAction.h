@@ -10,6 +10,7 @@ namespace quillon {
 // ends the reading with a log line; the action is still built, from the values the fields hold.
 class QLIntervalAction : public QLAnimatedAction {
 public:
+    explicit QLIntervalAction(RunningBook& book) : QLAnimatedAction(book) {}
     // Builds; when an engine action comes back, flags it and runs it through the run path.
     void runAction(engine::Layer* layer, engine::Node* node) override;
     using QLAnimatedAction::createFromActionMap;
@@ -27,31 +28,25 @@ protected:
     virtual std::shared_ptr<engine::ActionInterval> makeAction(engine::Node& node) = 0;
 };
 
-// An interval kind whose own fields sit in one struct, put back to their defaults by setup(), and whose
-// engine actions carry `Flag`.
-template <class Fields, unsigned Flag = nodeActionFlag> class QLIntervalKind : public QLIntervalAction {
-public:
-    ~QLIntervalKind() override { fields_ = {}; }
-    void setup() override {
-        QLIntervalAction::setup();
-        fields_ = {};
-    }
-    unsigned getDefaultActionFlag() override { return Flag; }
-
-protected:
-    Fields fields_;
+// What the engine action of one build of a timed kind is made from: the run's duration, the node that
+// the build was given (which the target tag may yet replace when the action runs) and the book.
+struct TimedBuild {
+    float duration;
+    engine::Node& node;
+    const RunningBook& book;
 };
 
 // An interval kind made whole from a description, for the kinds that differ only in their fields and
 // their engine action. The description holds the fields with their defaults and accessors (public
 // accessors, protected fields), `flag`, the flag its engine actions carry, and two functions:
 //   static void read(Description& fields, const engine::ValueMap& map);
-//   static std::shared_ptr<engine::ActionInterval> make(const Description& fields, float duration);
-// The fields are put back to their defaults by setup().
+//   static std::shared_ptr<engine::ActionInterval> make(const Description& fields, const TimedBuild& build);
+// The fields are put back to their defaults by setup(), and at the start of every build as well when the
+// description declares `freshEachBuild`.
 template <class Description> class TimedKind : public QLIntervalAction, public Description {
 public:
-    TimedKind() = default;
-    explicit TimedKind(const engine::ValueMap& map) { initWithValueMap(map); }
+    explicit TimedKind(RunningBook& book) : QLIntervalAction(book) {}
+    TimedKind(RunningBook& book, const engine::ValueMap& map) : TimedKind(book) { initWithValueMap(map); }
     ~TimedKind() override { fields() = {}; }
     void setup() override {
         QLIntervalAction::setup();
@@ -60,9 +55,12 @@ public:
     unsigned getDefaultActionFlag() override { return Description::flag; }
 
 protected:
+    void beginBuild() override {
+        if constexpr (requires { Description::freshEachBuild; }) fields() = {};
+    }
     void readKeys(const engine::ValueMap& map) override { Description::read(fields(), map); }
-    std::shared_ptr<engine::ActionInterval> makeAction(engine::Node&) override {
-        return Description::make(fields(), getDuration());
+    std::shared_ptr<engine::ActionInterval> makeAction(engine::Node& node) override {
+        return Description::make(fields(), TimedBuild{getDuration(), node, book()});
     }
 
 private:

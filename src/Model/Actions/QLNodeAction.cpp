@@ -9,7 +9,7 @@
 
 namespace quillon {
 
-QLNodeAction::QLNodeAction(const engine::ValueMap& map) {
+QLNodeAction::QLNodeAction(RunningBook& book, const engine::ValueMap& map) : book_(book) {
     action_.actionMap = map;
     initWithValueMap(map);
 }

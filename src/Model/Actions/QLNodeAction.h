@@ -17,6 +17,7 @@ class Node;
 namespace quillon {
 
 class QLPage;
+class RunningBook;
 
 // The base of every action of a book. An action keeps its whole map and reads most keys again at every
 // run, so that references, random ranges and expressions give a fresh value each time. A run either
@@ -25,9 +26,9 @@ class QLPage;
 // The node is that of the trigger or interaction owning the action; the action holds it weakly.
 class QLNodeAction : public QLArchive {
 public:
-    QLNodeAction() = default;
+    explicit QLNodeAction(RunningBook& book) : book_(book) {}
     // Copies the map into the action map, then reads it.
-    explicit QLNodeAction(const engine::ValueMap& map);
+    QLNodeAction(RunningBook& book, const engine::ValueMap& map);
     ~QLNodeAction() override;
     QLNodeAction(const QLNodeAction&) = delete;
     QLNodeAction& operator=(const QLNodeAction&) = delete;
@@ -37,6 +38,8 @@ public:
     void setup() override;
     bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
 
+    // The book that the action was made for.
+    RunningBook& book() const { return book_; }
     std::shared_ptr<engine::Node> getNode() const { return node_.lock(); }
     void setNode(std::shared_ptr<engine::Node> node) { node_ = node; }
     // The action's book map, unresolved.
@@ -104,6 +107,7 @@ protected:
         engine::ValueVector track;
     };
     ActionFields action_;
+    RunningBook& book_;
     std::weak_ptr<engine::Node> node_;
     std::string name_;
     int actionTag_ = 0;

@@ -7,7 +7,9 @@
 
 namespace quillon {
 
-QLPlaySound::QLPlaySound(const engine::ValueMap& map) { initWithValueMap(map); }
+QLPlaySound::QLPlaySound(RunningBook& book, const engine::ValueMap& map) : QLPlaySound(book) {
+    initWithValueMap(map);
+}
 
 QLPlaySound::~QLPlaySound() { QLPlaySound::setup(); }
 
@@ -58,7 +60,7 @@ std::shared_ptr<engine::ActionInterval> QLPlaySound::createFromActionMap(engine:
         {"audio_path", sound_.soundPath}, {"volume", sound_.volume},     {"audio_name", name_},
         {"audio_type", sound_.audioType}, {"duration", sound_.duration}, {"repeat", sound_.repeat},
     };
-    playSoundWithFades(QLAudio::createWithValueMap(soundMap), fades);
+    playSoundWithFades(QLAudio::createWithValueMap(book(), soundMap), fades);
     return nullptr;
 }
 

@@ -12,8 +12,8 @@ namespace quillon {
 // action's name.
 class QLPlaySound : public QLNodeAction {
 public:
-    QLPlaySound() = default;
-    explicit QLPlaySound(const engine::ValueMap& map);
+    explicit QLPlaySound(RunningBook& book) : QLNodeAction(book) {}
+    QLPlaySound(RunningBook& book, const engine::ValueMap& map);
     ~QLPlaySound() override;
 
     void cleanup() override;

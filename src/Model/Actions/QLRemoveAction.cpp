@@ -7,7 +7,9 @@
 
 namespace quillon {
 
-QLRemoveAction::QLRemoveAction(const engine::ValueMap& map) { initWithValueMap(map); }
+QLRemoveAction::QLRemoveAction(RunningBook& book, const engine::ValueMap& map) : QLRemoveAction(book) {
+    initWithValueMap(map);
+}
 
 QLRemoveAction::~QLRemoveAction() { QLRemoveAction::setup(); }
 
@@ -38,7 +40,7 @@ std::shared_ptr<engine::ActionInterval> QLRemoveAction::createFromActionMap(engi
     if (map.empty()) return nullptr;
     // The page raises for a follower without a tag; what it did before that stays done.
     guardedRead(__PRETTY_FUNCTION__, [&] {
-        if (const auto page = pageToEdit(map)) page->removeObjects(parseValueMap(map.at("removals")));
+        if (const auto page = pageToEdit(book(), map)) page->removeObjects(parseValueMap(map.at("removals")));
     });
     return nullptr;
 }

@@ -10,8 +10,8 @@ namespace quillon {
 // built: "delay", "ease", "repeat" and "reverse" change nothing.
 class QLRemoveAction : public QLAnimatedAction {
 public:
-    QLRemoveAction() = default;
-    explicit QLRemoveAction(const engine::ValueMap& map);
+    explicit QLRemoveAction(RunningBook& book) : QLAnimatedAction(book) {}
+    QLRemoveAction(RunningBook& book, const engine::ValueMap& map);
     ~QLRemoveAction() override;
 
     void cleanup() override;

@@ -10,6 +10,7 @@
 #include "Engine/Services/FileUtils.h"
 #include "Model/Actions/QLAudioFade.h"
 #include "Model/GuardedRead.h"
+#include "Model/RunningBook.h"
 #include "Model/Sound/QLAudio.h"
 #include "Model/Sound/QLAudioManager.h"
 #include "Values/ValueReaders.h"
@@ -24,6 +25,7 @@ namespace {
 
 // One run of the action, as its kinds of update read it.
 struct UpdateRun {
+    RunningBook& book;
     engine::Node* target = nullptr;
     const engine::ValueMap& update;
     SoundFades fades;
@@ -51,8 +53,7 @@ struct SoundSwap {
     std::string name;
 };
 
-void stopRunningSoundsNamed(const std::string& name) {
-    auto& player = QLAudioManager::getInstance();
+void stopRunningSoundsNamed(QLAudioManager& player, const std::string& name) {
     for (const auto& running : player.getRunningAudio()) {
         if (!running || running->getName() != name) continue;
         player.stopAudio(running->getSoundID());
@@ -62,12 +63,13 @@ void stopRunningSoundsNamed(const std::string& name) {
 
 // The new sound takes the place of the running sounds of its name.
 void startNewSound(const SoundSwap& swap) {
-    stopRunningSoundsNamed(swap.name);
-    QLAudioManager::getInstance().playAudio(swap.sound, swap.volume);
+    RunningBook& book = swap.sound->book();
+    stopRunningSoundsNamed(book.sounds(), swap.name);
+    book.sounds().playAudio(swap.sound, swap.volume);
     if (swap.fades.in > 0.0f) {
         if (auto node = swap.node.lock()) {
-            node->runAction(
-                QLAudioFade::create(swap.fades.in, swap.volume, false, swap.sound->getAudioType(), true));
+            node->runAction(QLAudioFade::create(book, swap.fades.in, swap.volume, false,
+                                                swap.sound->getAudioType(), true));
         }
     }
 }
@@ -80,7 +82,8 @@ void swapSound(const SoundSwap& swap) {
         return;
     }
     if (auto node = swap.node.lock()) {
-        auto fade = QLAudioFade::create(swap.fades.out, 0.0f, true, swap.sound->getAudioType(), false);
+        auto fade = QLAudioFade::create(swap.sound->book(), swap.fades.out, 0.0f, true,
+                                        swap.sound->getAudioType(), false);
         node->runAction(thenCall(std::move(fade), [swap] { startNewSound(swap); }));
     }
 }
@@ -107,7 +110,7 @@ void scheduleSound(const UpdateRun& run) {
         {"duration", run.duration},
         {"repeat", repeat},
     };
-    swap.sound = QLAudio::createWithValueMap(soundMap);
+    swap.sound = QLAudio::createWithValueMap(run.book, soundMap);
     if (!swap.sound) return;
     swap.node = host->weak_from_this();
     swap.fades = run.fades;
@@ -190,7 +193,9 @@ constexpr std::pair<std::string_view, Scheduler> updateKinds[] = {
 
 } // namespace
 
-QLUpdateAction::QLUpdateAction(const engine::ValueMap& map) { initWithValueMap(map); }
+QLUpdateAction::QLUpdateAction(RunningBook& book, const engine::ValueMap& map) : QLUpdateAction(book) {
+    initWithValueMap(map);
+}
 
 QLUpdateAction::~QLUpdateAction() { QLUpdateAction::setup(); }
 
@@ -228,7 +233,7 @@ std::shared_ptr<engine::ActionInterval> QLUpdateAction::createFromActionMap(engi
     const auto typeEntry = update.find("type");
     if (typeEntry == update.end()) return nullptr;
     const std::string type = parseString(typeEntry->second);
-    UpdateRun run{target, update, {}, 0.0f, action_.targetTag, action_.localPath, timed_.duration};
+    UpdateRun run{book(), target, update, {}, 0.0f, action_.targetTag, action_.localPath, timed_.duration};
     if (const auto fade = update.find("fade"); fade != update.end())
         run.fades = readSoundFades(parseValueMap(fade->second));
     readFloat(update, "start", run.start);

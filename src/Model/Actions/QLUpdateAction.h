@@ -11,8 +11,8 @@ namespace quillon {
 // the target node, so that removing the target, or stopping its actions, drops the update.
 class QLUpdateAction : public QLAnimatedAction {
 public:
-    QLUpdateAction() = default;
-    explicit QLUpdateAction(const engine::ValueMap& map);
+    explicit QLUpdateAction(RunningBook& book) : QLAnimatedAction(book) {}
+    QLUpdateAction(RunningBook& book, const engine::ValueMap& map);
     ~QLUpdateAction() override;
 
     void cleanup() override;

@@ -48,7 +48,7 @@ void DisplayNode::place(const QLObject& object, Node& node, Placement placement)
 
 void DisplayNode::installShader(const QLObject& object, Node& node) {
     const ValueMap shader = object.getShader();
-    if (!shader.empty()) QLActionShader::enableShader(shader, node, object.getLocalPath());
+    if (!shader.empty()) QLActionShader::enableShader(object.book(), shader, node, object.getLocalPath());
 }
 
 std::shared_ptr<Node> DisplayNode::finish(QLObject& object, std::shared_ptr<Node> node) {
@@ -66,7 +66,7 @@ void DisplayNode::addChildren(QLObject& object, Node& node) {
     const auto children = map.find("children");
     if (children == map.end()) return;
     for (const engine::Value& element : parseValueVector(children->second)) {
-        auto child = QLObjectFactory::createWithValueMap(parseValueMap(element));
+        auto child = QLObjectFactory::createWithValueMap(object.book(), parseValueMap(element));
         if (!child) continue;
         // Placed in the node's own space, whose origin is its lower left corner.
         child->setForceEdge(true);
@@ -82,7 +82,8 @@ std::shared_ptr<Node> DisplayNode::clip(QLObject& object, std::shared_ptr<Node> 
     const ValueMap clipping = parseValueMap(found->second);
     const auto stencilMap = clipping.find("stencil");
     if (stencilMap == clipping.end()) return node;
-    auto stencilObject = QLObjectFactory::createWithValueMap(parseValueMap(stencilMap->second));
+    auto stencilObject =
+        QLObjectFactory::createWithValueMap(object.book(), parseValueMap(stencilMap->second));
     if (!stencilObject) return node;
     keep(object, stencilObject);
     // Built on no layer; it stands in the clipping node's space, whose origin is where the node stood.

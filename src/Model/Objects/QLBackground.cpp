@@ -8,8 +8,9 @@ namespace quillon {
 
 QLBackgroundImage::~QLBackgroundImage() { QLBackgroundImage::setup(); }
 
-std::shared_ptr<QLBackgroundImage> QLBackgroundImage::createWithValueMap(const engine::ValueMap& map) {
-    return createFromValueMap<QLBackgroundImage>(map);
+std::shared_ptr<QLBackgroundImage> QLBackgroundImage::createWithValueMap(RunningBook& book,
+                                                                         const engine::ValueMap& map) {
+    return createFromValueMap<QLBackgroundImage>(map, book);
 }
 
 void QLBackgroundImage::setup() { QLImage::setup(); }
@@ -31,7 +32,7 @@ void QLBackgroundImage::updateObjectState() {
 }
 
 engine::Vec2 QLBackgroundImage::getAbsolutePosition() const {
-    return runningBook().getAbsolutePosition({0.5f, 0.5f}, true);
+    return book().getAbsolutePosition({0.5f, 0.5f}, true);
 }
 
 std::shared_ptr<engine::Node> QLBackgroundImage::getDisplayingNode() {

@@ -4,16 +4,19 @@
 
 namespace quillon {
 
+class RunningBook;
+
 // The page object of type "background": a picture file ("image_path" alone) that stands unscaled at
 // the centre of the window, with no motion of its own. Of the keys evaluated at stage entry only
 // "opacity" counts, read once and bound to nothing; position, scale, anchor, rotation, z-order and the
 // rest have no effect on a background.
 class QLBackgroundImage : public QLImage {
 public:
-    QLBackgroundImage() = default;
+    explicit QLBackgroundImage(RunningBook& book) : QLImage(book) {}
     ~QLBackgroundImage() override;
 
-    static std::shared_ptr<QLBackgroundImage> createWithValueMap(const engine::ValueMap& map);
+    static std::shared_ptr<QLBackgroundImage> createWithValueMap(RunningBook& book,
+                                                                 const engine::ValueMap& map);
 
     void cleanup() override;
     void setup() override;

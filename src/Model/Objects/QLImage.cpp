@@ -34,8 +34,8 @@ const TrackedName trackedNames[] = {
 
 QLImage::~QLImage() { QLImage::setup(); }
 
-std::shared_ptr<QLImage> QLImage::createWithValueMap(const ValueMap& map) {
-    return createFromValueMap<QLImage>(map);
+std::shared_ptr<QLImage> QLImage::createWithValueMap(RunningBook& book, const ValueMap& map) {
+    return createFromValueMap<QLImage>(map, book);
 }
 
 void QLImage::setup() {

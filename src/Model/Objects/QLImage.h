@@ -12,6 +12,8 @@ class Sprite;
 
 namespace quillon {
 
+class RunningBook;
+
 // The page object of type "image": one picture, from the first source that applies:
 //  1. a screenshot that the book saved earlier ("screenshot_path", always in the book's own folder),
 //     while its file exists;
@@ -27,10 +29,10 @@ namespace quillon {
 // Also the base of the page background, and the inner object that draws a progress bar's pictures.
 class QLImage : public QLObject {
 public:
-    QLImage() = default;
+    explicit QLImage(RunningBook& book) : QLObject(book) {}
     ~QLImage() override;
 
-    static std::shared_ptr<QLImage> createWithValueMap(const engine::ValueMap& map);
+    static std::shared_ptr<QLImage> createWithValueMap(RunningBook& book, const engine::ValueMap& map);
 
     void cleanup() override;
     void setup() override;

@@ -85,7 +85,7 @@ bool QLObject::parseAndUpdateFromValueMap(const ValueMap& map) {
         readValueVector(map, "triggers", entries);
         for (const auto& entry : entries) {
             const ValueMap triggerMap = parseValueMap(entry);
-            auto trigger = QLTriggerFactory::createWithValueMap(triggerMap);
+            auto trigger = QLTriggerFactory::createWithValueMap(book(), triggerMap);
             if (!trigger) continue;
             bindTrigger(*trigger);
             object_.triggers.push_back(trigger);
@@ -112,21 +112,21 @@ void QLObject::parseAndUpdateSize(const ValueMap& map) {
     ValueMap sizeMap;
     addListener(parseBindableValueMap(found->second, sizeMap), "size");
 
-    size_ = objectmaps::readSize(sizeMap, runningBook().getBookSize());
+    size_ = objectmaps::readSize(sizeMap, book().getBookSize());
 }
 
 engine::Size QLObject::getAbsoluteSize() const {
-    const engine::Size stage = runningBook().getBookSize();
+    const engine::Size stage = book().getBookSize();
     const engine::Size size = getSize();
     return {size.width * stage.width, size.height * stage.height};
 }
 
 engine::Vec2 QLObject::getAbsolutePosition() const {
-    return runningBook().getAbsolutePosition(getRelativePosition(), getForceEdge());
+    return book().getAbsolutePosition(getRelativePosition(), getForceEdge());
 }
 
 std::shared_ptr<engine::Node> QLObject::getDisplayingNode() {
-    if (getTag() != 0 && getFollow()) runningBook().setCameraFollowTag(getTag());
+    if (getTag() != 0 && getFollow()) book().setCameraFollowTag(getTag());
     return nullptr;
 }
 
@@ -140,7 +140,7 @@ std::shared_ptr<engine::Node> QLObject::createDisplayingNode(engine::Node* paren
     // A copy: attaching a trigger may run book code that reads the object anew.
     for (const auto& trigger : QLTriggerPtrVector(object_.triggers)) {
         trigger->setOnNode(*node);
-        QLTriggerManager::getInstance().addTrigger(trigger);
+        book().triggers().addTrigger(trigger);
     }
 
     setPreviousBoundingBox(node->getBoundingBox());
@@ -159,7 +159,7 @@ void QLObject::setOnLeave(engine::Layer&) {
     if (const auto node = getNode()) {
         for (const auto& trigger : QLTriggerPtrVector(object_.triggers)) {
             trigger->setOnLeave(*node);
-            QLTriggerManager::getInstance().addTrigger(trigger);
+            book().triggers().addTrigger(trigger);
         }
     }
     removeListeners();

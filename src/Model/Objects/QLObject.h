@@ -25,6 +25,7 @@ namespace quillon {
 class QLBody;
 class QLFixture;
 class QLInteraction;
+class RunningBook;
 
 // Limits on two axes, in the order minimum x, maximum x, minimum y, maximum y.
 struct QLBounds {
@@ -59,7 +60,7 @@ public:
     // The page objects whose target tag is in the list; set by the page.
     using TargetRequestHandler = std::function<QLObjectPtrArray(std::vector<int> targetTags)>;
 
-    QLObject() = default;
+    explicit QLObject(RunningBook& book) : book_(book) {}
     ~QLObject() override;
     QLObject(const QLObject&) = delete;
     QLObject& operator=(const QLObject&) = delete;
@@ -70,6 +71,8 @@ public:
     void setup() override;
     bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
 
+    // The book that the object was made for.
+    RunningBook& book() const { return book_; }
     // The object's display node, none before the object has been placed or after its node has gone.
     std::shared_ptr<engine::Node> getNode() const { return object_.node.lock(); }
     void setNode(std::shared_ptr<engine::Node> node) { object_.node = node; }
@@ -298,6 +301,7 @@ protected:
     };
     ObjectFields object_;
     engine::Size size_;
+    RunningBook& book_;
 
 private:
     // A variable listener that this object registered and that the registry kept.

@@ -58,7 +58,7 @@ void movePosition(const BoundChange& change) {
     if (!axes.any()) return;
     // On the stage, whether or not the object measures itself against the whole window.
     const Vec2 converted =
-        runningBook().getAbsolutePosition({axes.x.value_or(0.0f), axes.y.value_or(0.0f)}, false);
+        change.object.book().getAbsolutePosition({axes.x.value_or(0.0f), axes.y.value_or(0.0f)}, false);
     const Vec2 current = change.node.getPosition();
     const Vec2 target{axes.x ? converted.x : current.x, axes.y ? converted.y : current.y};
     // A newer change of the position replaces a move that is still on its way.
@@ -81,10 +81,9 @@ void scaleNode(const BoundChange& change) {
 void setPositionBounds(const BoundChange& change) {
     QLBounds fractions;
     if (!objectmaps::readBounds(change.map(), fractions)) return;
-    const RunningBook& book = runningBook();
     const bool forceEdge = change.object.getForceEdge();
-    const Vec2 low = book.getAbsolutePosition({fractions.minX, fractions.minY}, forceEdge);
-    const Vec2 high = book.getAbsolutePosition({fractions.maxX, fractions.maxY}, forceEdge);
+    const Vec2 low = change.object.book().getAbsolutePosition({fractions.minX, fractions.minY}, forceEdge);
+    const Vec2 high = change.object.book().getAbsolutePosition({fractions.maxX, fractions.maxY}, forceEdge);
     change.object.setPositionBounds({low.x, high.x, low.y, high.y});
 }
 
@@ -156,7 +155,7 @@ void QLObject::addListener(std::string variable, std::string property) {
         });
     setHasEventListener(true);
     const int ownerTag = getTag();
-    runningBook().variables().addGlobalVariableListener(listener, variable, ownerTag);
+    book().variables().addGlobalVariableListener(listener, variable, ownerTag);
     // The registry keeps one listener per variable and owner tag and lets go of a second one; only a
     // listener that it kept is this object's to take out again.
     if (listener->isRegistered()) boundListeners_.push_back({variable, ownerTag, std::move(listener)});
@@ -169,9 +168,8 @@ void QLObject::removeListeners() {
     if (listeners.empty()) return;
     // By variable and tag, not by tag alone: untagged objects share the tag 0, and the listeners of
     // another object bound to the same variables stay.
-    RunningBook& book = runningBook();
     for (const auto& bound : listeners)
-        book.variables().removeGlobalVariableListener(bound.variable, bound.ownerTag);
+        book().variables().removeGlobalVariableListener(bound.variable, bound.ownerTag);
     // The registry keeps a variable's listeners while the variable has other owners.
     if (!engine::Director::exists()) return;
     auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
@@ -193,12 +191,11 @@ void QLObject::onBoundVariableChanged(engine::EventCustom* event, const std::str
     const auto node = getNode();
     if (!node) return;
 
-    const RunningBook& book = runningBook();
-    const auto& variables = book.variables().globalVariables();
+    const auto& variables = book().variables().globalVariables();
     const auto found = variables.find(variable);
     // A copy: reading a value may evaluate book values, which must not see the list change under them.
     const engine::ValueVector values = found == variables.end() ? engine::ValueVector() : found->second;
-    const BoundChange change{*this, *node, values, runningBook().getBookSize(), delay, duration};
+    const BoundChange change{*this, *node, values, book().getBookSize(), delay, duration};
     for (const auto& [name, apply] : boundProperties) {
         if (name == property) {
             apply(change);

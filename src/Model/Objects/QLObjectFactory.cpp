@@ -37,7 +37,8 @@ constexpr Kind<QLObject> kinds[] = {
 
 } // namespace
 
-std::shared_ptr<QLObject> QLObjectFactory::createWithValueMap(const engine::ValueMap& map) {
+std::shared_ptr<QLObject> QLObjectFactory::createWithValueMap(RunningBook& book,
+                                                              const engine::ValueMap& map) {
     // An entry without a type is not an object: nothing is made and nothing is said.
     const auto found = map.find("type");
     if (found == map.end()) return nullptr;
@@ -49,7 +50,7 @@ std::shared_ptr<QLObject> QLObjectFactory::createWithValueMap(const engine::Valu
     }
     // A map that the object fails to read still gives the object, at its defaults.
     try {
-        return make(map);
+        return make(book, map);
     } catch (const std::bad_alloc&) {
         engine::log("%s, out of memory for type: %s", __PRETTY_FUNCTION__, type.c_str());
         return nullptr;

@@ -25,7 +25,6 @@ const Value* find(const ValueMap& map, const char* key) {
 
 void QLObject::updateObjectState() {
     const ValueMap& map = object_.objectMap;
-    const RunningBook& book = runningBook();
 
     object_.track = {};
     if (const Value* value = find(map, "track"))
@@ -55,9 +54,9 @@ void QLObject::updateObjectState() {
             QLBounds fractions;
             if (readBounds(limits, fractions)) {
                 const Vec2 low =
-                    book.getAbsolutePosition({fractions.minX, fractions.minY}, object_.forceEdge);
+                    book().getAbsolutePosition({fractions.minX, fractions.minY}, object_.forceEdge);
                 const Vec2 high =
-                    book.getAbsolutePosition({fractions.maxX, fractions.maxY}, object_.forceEdge);
+                    book().getAbsolutePosition({fractions.maxX, fractions.maxY}, object_.forceEdge);
                 object_.positionBounds = {low.x, high.x, low.y, high.y};
             }
         }
@@ -106,7 +105,7 @@ void QLObject::updateObjectState() {
         if (!variable.empty()) field = evaluated;
         return evaluated;
     };
-    const engine::Size stage = book.getBookSize();
+    const engine::Size stage = book().getBookSize();
 
     object_.relativePosition = {};
     if (!object_.positionMap.empty())

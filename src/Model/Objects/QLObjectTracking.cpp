@@ -157,7 +157,7 @@ void trackFixture(b2Body& body, const std::string& name, const std::string& valu
 
 // The body's names act only while physics is on and the object has its body.
 void trackBody(const QLObject& object, const std::string& name, const std::string& value) {
-    if (!runningBook().getPhysicsEnabled()) return;
+    if (!object.book().getPhysicsEnabled()) return;
     b2Body* body = object.getPhysicsBody();
     if (!body) return;
     if (const auto* setter = find(bodySetters, name)) setter->apply(*body, value);
@@ -223,8 +223,8 @@ void switchLayer(QLObject& object, bool hud) {
     const auto node = object.getDisplayingNode();
     object.setNode(node);
     if (!node) return;
-    const RunningBook& book = runningBook();
-    if (const auto layer = (hud ? book.hudLayerNode() : book.bookLayerNode()).lock()) layer->addChild(node);
+    if (const auto layer = (hud ? object.book().hudLayerNode() : object.book().bookLayerNode()).lock())
+        layer->addChild(node);
 }
 
 void setBound(QLBounds (QLObject::*get)() const, void (QLObject::*set)(QLBounds), float QLBounds::*side,

@@ -132,8 +132,7 @@ bool QLObject::checkCollision() {
     if (!getSolid()) return false;
     const auto node = getNode();
     if (!node) return false;
-    const auto book = runningBook().getBook();
-    const auto page = book ? book->getCurrentPage() : nullptr;
+    const auto page = book().currentPage();
     if (!page) return false;
 
     const Rect own = grown(node->getBoundingBox(), getCollisionMargin());

@@ -35,8 +35,8 @@ ValueMap builtInBar() { return {{"type", "image"}, {"image_path", "loading_bar.j
 ValueMap builtInText() { return {{"type", "text"}, {"text", "0%"}, {"font_size", 36}}; }
 
 // The node an inner object builds for its map; the object itself goes when its node is made.
-std::shared_ptr<Node> innerNode(const ValueMap& map) {
-    const auto object = QLObjectFactory::createWithValueMap(map);
+std::shared_ptr<Node> innerNode(RunningBook& book, const ValueMap& map) {
+    const auto object = QLObjectFactory::createWithValueMap(book, map);
     return object ? object->getDisplayingNode() : nullptr;
 }
 
@@ -104,12 +104,12 @@ void readPoint(const ValueMap& map, engine::Vec2& point) {
 
 } // namespace
 
-QLProgressTimer::QLProgressTimer() { progress_.bindVariable = "percent"; }
+QLProgressTimer::QLProgressTimer(RunningBook& book) : QLObject(book) { progress_.bindVariable = "percent"; }
 
 QLProgressTimer::~QLProgressTimer() { QLProgressTimer::setup(); }
 
-std::shared_ptr<QLProgressTimer> QLProgressTimer::createWithValueMap(const ValueMap& map) {
-    return createFromValueMap<QLProgressTimer>(map);
+std::shared_ptr<QLProgressTimer> QLProgressTimer::createWithValueMap(RunningBook& book, const ValueMap& map) {
+    return createFromValueMap<QLProgressTimer>(map, book);
 }
 
 void QLProgressTimer::setup() {
@@ -156,7 +156,7 @@ void QLProgressTimer::readProgressActions(const ValueMap& map) {
     for (const auto& [key, list] : entries) {
         QLActionPtrVector actions;
         for (const engine::Value& element : parseValueVector(list)) {
-            if (auto action = QLActionFactory::createWithValueMap(parseValueMap(element)))
+            if (auto action = QLActionFactory::createWithValueMap(book(), parseValueMap(element)))
                 actions.push_back(std::move(action));
         }
         // Two keys of the same whole percentage: the later one in the map's order stands.
@@ -177,7 +177,7 @@ void QLProgressTimer::setBackgroundImage(std::shared_ptr<Node> picture) {
 std::shared_ptr<Node> QLProgressTimer::makeBackground() {
     if (progress_.background.empty()) progress_.background = builtInBackground();
     // Made in every build, but asked for its node only when no picture is there already.
-    const auto object = QLObjectFactory::createWithValueMap(progress_.background);
+    const auto object = QLObjectFactory::createWithValueMap(book(), progress_.background);
     std::shared_ptr<Node> picture = getBackgroundImage();
     if (picture) {
         // A picture of an earlier build moves from that build's container into this one.
@@ -211,7 +211,7 @@ std::shared_ptr<Node> QLProgressTimer::getDisplayingNode() {
 
     if (progress_.bar.empty()) progress_.bar = builtInBar();
     progress_.progressTimer.reset();
-    if (const auto barPicture = innerNode(progress_.bar)) {
+    if (const auto barPicture = innerNode(book(), progress_.bar)) {
         auto timer = engine::ProgressTimer::create(
             progress_.showBar ? std::dynamic_pointer_cast<engine::Sprite>(barPicture) : nullptr);
         timer->setType(progress_.progressTimerType == radialTimer ? engine::ProgressTimer::Type::Radial
@@ -227,7 +227,7 @@ std::shared_ptr<Node> QLProgressTimer::getDisplayingNode() {
     progress_.progressLabel.reset();
     if (progress_.showText) {
         if (progress_.text.empty()) progress_.text = builtInText();
-        if (const auto labelNode = innerNode(progress_.text)) {
+        if (const auto labelNode = innerNode(book(), progress_.text)) {
             container->addChild(labelNode);
             progress_.progressLabel = labelIn(labelNode);
         }
@@ -273,7 +273,7 @@ void QLProgressTimer::onBoundVariableChanged(engine::EventCustom* event, const s
     if (property != "percent") return QLObject::onBoundVariableChanged(event, variable, property);
     if (!getProgressTimer()) return;
     // The change takes effect at once: its delay and duration do not apply here.
-    const auto variables = runningBook().variables().getGlobalVariables();
+    const auto variables = book().variables().getGlobalVariables();
     const auto found = variables.find(variable);
     showPercent(found == variables.end() ? 0.0f : getRandomFloatValueFromVector(found->second));
     checkProgress();

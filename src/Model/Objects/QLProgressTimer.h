@@ -14,6 +14,8 @@ class ProgressTimer;
 
 namespace quillon {
 
+class RunningBook;
+
 // The page object of type "progress_timer": a percentage shown by up to three nodes in one container, a
 // background picture, a progress indicator (a bar or a radial sweep) over a bar picture, and a label of
 // the percentage followed by "%". The percentage follows a global variable ("bind"): each change sets the
@@ -32,10 +34,11 @@ class QLProgressTimer : public QLObject {
 public:
     enum TimerType { radialTimer = 0, barTimer = 1 };
 
-    QLProgressTimer();
+    explicit QLProgressTimer(RunningBook& book);
     ~QLProgressTimer() override;
 
-    static std::shared_ptr<QLProgressTimer> createWithValueMap(const engine::ValueMap& map);
+    static std::shared_ptr<QLProgressTimer> createWithValueMap(RunningBook& book,
+                                                               const engine::ValueMap& map);
 
     void cleanup() override;
     void setup() override;

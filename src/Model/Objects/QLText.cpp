@@ -90,8 +90,8 @@ const FieldProperty fieldProperties[] = {
 
 QLText::~QLText() { QLText::setup(); }
 
-std::shared_ptr<QLText> QLText::createWithValueMap(const ValueMap& map) {
-    return createFromValueMap<QLText>(map);
+std::shared_ptr<QLText> QLText::createWithValueMap(RunningBook& book, const ValueMap& map) {
+    return createFromValueMap<QLText>(map, book);
 }
 
 void QLText::setup() {
@@ -158,7 +158,7 @@ void QLText::parseAndUpdateOutlineColor(const ValueMap& map) {
 void QLText::readLabelKeys(const ValueMap& map) {
     if (const auto text = map.find("text"); text != map.end()) {
         text_.text = parseString(text->second);
-    } else if (!runningBook().getNarrationEnabled() && has(map, "narrative_text")) {
+    } else if (!book().getNarrationEnabled() && has(map, "narrative_text")) {
         text_.text = QLNarrativeText::extractTextValue(parseString(map.at("narrative_text")), 0.0f);
     }
     readFloat(map, "font_size", text_.fontSize);

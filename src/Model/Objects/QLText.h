@@ -14,6 +14,8 @@ class Label;
 
 namespace quillon {
 
+class RunningBook;
+
 // The fonts that ship with the app, used by their bare names; an empty font name means the first.
 inline const std::array<std::string, 3> builtInFontFiles{"Wobbleton Bold.ttf", "Impact.ttf",
                                                          "Marker Felt.ttf"};
@@ -32,10 +34,10 @@ public:
     static constexpr const char* defaultAlignmentH = "left";
     static constexpr const char* defaultAlignmentV = "top";
 
-    QLText() = default;
+    explicit QLText(RunningBook& book) : QLObject(book) {}
     ~QLText() override;
 
-    static std::shared_ptr<QLText> createWithValueMap(const engine::ValueMap& map);
+    static std::shared_ptr<QLText> createWithValueMap(RunningBook& book, const engine::ValueMap& map);
 
     void cleanup() override;
     void setup() override;

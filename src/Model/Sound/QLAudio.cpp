@@ -8,12 +8,13 @@
 #include "Engine/Services/FileUtils.h"
 #include "Model/Actions/QLAudioFade.h"
 #include "Model/GuardedRead.h"
+#include "Model/RunningBook.h"
 #include "Model/Sound/QLAudioManager.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {
 
-QLAudio::QLAudio(const engine::ValueMap& map) { initWithValueMap(map); }
+QLAudio::QLAudio(RunningBook& book, const engine::ValueMap& map) : QLAudio(book) { initWithValueMap(map); }
 
 QLAudio::~QLAudio() { QLAudio::setup(); }
 
@@ -74,10 +75,10 @@ void QLAudio::playAudio() {
     playSoundWithFades(self, fades);
 }
 
-void QLAudio::fadeOutCallback(float fadeOut, const std::string& audioType) {
+void QLAudio::fadeOutCallback(RunningBook& book, float fadeOut, const std::string& audioType) {
     if (!(fadeOut > 0.0f)) return;
     if (auto* node = soundActionNode(true))
-        node->runAction(QLAudioFade::create(fadeOut, 0.0f, true, audioType, false));
+        node->runAction(QLAudioFade::create(book, fadeOut, 0.0f, true, audioType, false));
 }
 
 void QLAudio::playDueSounds(const std::vector<std::shared_ptr<QLAudio>>& sounds, QLSecondDuration elapsed) {
@@ -96,18 +97,22 @@ void playSoundWithFades(const std::shared_ptr<QLAudio>& sound, SoundFades fades)
     const std::string type = sound->getAudioType();
     // Played first, so that the silence of the fade-in holds from the sound's first sample: the player
     // sets the channel's volume as it starts a sound.
-    QLAudioManager::getInstance().playAudio(sound, volume);
+    RunningBook& book = sound->book();
+    book.sounds().playAudio(sound, volume);
     if (fades.in > 0.0f) {
         if (auto* node = soundActionNode(true))
-            node->runAction(QLAudioFade::create(fades.in, volume, false, type, true));
+            node->runAction(QLAudioFade::create(book, fades.in, volume, false, type, true));
     }
     const float fadeOutStart = sound->getDuration() - fades.out;
     if (fades.out > 0.0f && fadeOutStart > 0.0f) {
         if (auto* node = soundActionNode(true)) {
             const float fadeOut = fades.out;
-            node->runAction(engine::Sequence::create(
-                engine::DelayTime::create(fadeOutStart),
-                engine::CallFunc::create([fadeOut, type] { QLAudio::fadeOutCallback(fadeOut, type); })));
+            // The action goes with the running scene, which leaves the stage before the book closes.
+            RunningBook* running = &book;
+            node->runAction(engine::Sequence::create(engine::DelayTime::create(fadeOutStart),
+                                                     engine::CallFunc::create([running, fadeOut, type] {
+                                                         QLAudio::fadeOutCallback(*running, fadeOut, type);
+                                                     })));
         }
     }
 }

@@ -15,6 +15,8 @@ class Node;
 
 namespace quillon {
 
+class RunningBook;
+
 // One sound of a book: the book's music, a page's sound started by page time, the sound of a play-sound
 // or update action, a narration clip. It keeps its sound map and reads it again each time it plays, so
 // that references, expressions and random picks give fresh values at every playback. It plays through
@@ -23,15 +25,15 @@ namespace quillon {
 // Sounds are held by shared pointer: the page keeps its own, and the player keeps those it tracks.
 class QLAudio : public QLArchive, public std::enable_shared_from_this<QLAudio> {
 public:
-    QLAudio() = default;
-    explicit QLAudio(const engine::ValueMap& map);
+    explicit QLAudio(RunningBook& book) : book_(book) {}
+    QLAudio(RunningBook& book, const engine::ValueMap& map);
     ~QLAudio() override;
     QLAudio(const QLAudio&) = delete;
     QLAudio& operator=(const QLAudio&) = delete;
 
     // A new sound read from the map, or none when the map has no "audio_path".
-    static std::shared_ptr<QLAudio> createWithValueMap(const engine::ValueMap& map) {
-        return createFromValueMap<QLAudio>(map);
+    static std::shared_ptr<QLAudio> createWithValueMap(RunningBook& book, const engine::ValueMap& map) {
+        return createFromValueMap<QLAudio>(map, book);
     }
 
     // A failed reading cleans the sound up.
@@ -41,6 +43,8 @@ public:
     // The defaults, then "local_path" and every key of the map; false without "audio_path".
     bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
 
+    // The book that the sound was made for.
+    RunningBook& book() const { return book_; }
     // Page time in seconds at which a page sound starts.
     float getStartTime() const { return audio_.startTime; }
     void setStartTime(float seconds) { audio_.startTime = seconds; }
@@ -88,7 +92,7 @@ public:
     // the elapsed page time (unscaled seconds), and marks it started, also when it cannot be heard.
     static void playDueSounds(const std::vector<std::shared_ptr<QLAudio>>& sounds, QLSecondDuration elapsed);
     // The delayed start of a fade-out: a fade of the type's channel to silence, paused at its end.
-    static void fadeOutCallback(float fadeOut, const std::string& audioType);
+    static void fadeOutCallback(RunningBook& book, float fadeOut, const std::string& audioType);
 
 private:
     // Every field that setup() puts back, with its default.
@@ -108,6 +112,7 @@ private:
         bool localPath = false;
     };
     AudioFields audio_;
+    RunningBook& book_;
 };
 
 // Whether a sound of the type plays on the music channel; every other type is an effect.

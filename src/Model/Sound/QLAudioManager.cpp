@@ -16,22 +16,9 @@ namespace quillon {
 
 namespace {
 
-std::unique_ptr<QLAudioManager>& instance() {
-    static std::unique_ptr<QLAudioManager> manager;
-    return manager;
-}
-
 engine::AudioEngine& audio() { return engine::AudioEngine::getInstance(); }
 
 } // namespace
-
-QLAudioManager& QLAudioManager::getInstance() {
-    auto& manager = instance();
-    if (!manager) manager.reset(new QLAudioManager);
-    return *manager;
-}
-
-void QLAudioManager::reset() { instance().reset(); }
 
 void QLAudioManager::playAudio(const std::shared_ptr<QLAudio>& sound) {
     if (sound) playAudio(sound, sound->getVolume());
@@ -40,7 +27,7 @@ void QLAudioManager::playAudio(const std::shared_ptr<QLAudio>& sound) {
 void QLAudioManager::playAudio(const std::shared_ptr<QLAudio>& sound, float volume) {
     if (!sound) return;
     if (isMuted_) volume = 0.0f;
-    const RunningBook& state = runningBook();
+    const RunningBook& state = book_;
     const std::string path = sound->getFilePath();
     const std::string type = sound->getAudioType();
     const bool loop = sound->getRepeat();
@@ -81,7 +68,8 @@ void QLAudioManager::playAudio(const std::shared_ptr<QLAudio>& sound, float volu
 }
 
 void QLAudioManager::onEffectFinished(const std::weak_ptr<QLAudio>& sound) {
-    if (const auto finished = sound.lock()) getInstance().removeAudio(finished);
+    // A sound that is still there belongs to a book that is still open.
+    if (const auto finished = sound.lock()) finished->book().sounds().removeAudio(finished);
 }
 
 void QLAudioManager::addAudio(const std::shared_ptr<QLAudio>& sound) {
@@ -124,7 +112,7 @@ void QLAudioManager::muteAllAudio() {
 }
 
 void QLAudioManager::unmuteAllAudio() {
-    const RunningBook& state = runningBook();
+    const RunningBook& state = book_;
     audio().setBackgroundMusicVolume(state.getGlobalBackgroundMusicVolume());
     audio().setEffectsVolume(state.getGlobalEffectsVolume());
     setIsMuted(false);

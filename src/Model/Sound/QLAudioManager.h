@@ -7,8 +7,9 @@
 namespace quillon {
 
 class QLAudio;
+class RunningBook;
 
-// The process-wide player of book sounds, on the engine's audio player: one music channel and any
+// The player of a book's sounds, on the engine's audio player: one music channel and any
 // number of effects. It plays a sound as music or as an effect by its type, applies the host's volumes,
 // the mute state and the global time scale, and tracks the sounds that can later be found by name and
 // stopped: the music that the channel plays, and effects that have a name and a duration, until that
@@ -17,11 +18,8 @@ class QLAudioManager {
 public:
     using AudioList = std::vector<std::shared_ptr<QLAudio>>;
 
-    // Made on first use.
-    static QLAudioManager& getInstance();
-    // Forgets the tracked sounds and the mute state, so that tests run in any order; plays and stops
-    // nothing.
-    static void reset();
+    // The player of the book's sounds, at its host's volumes.
+    explicit QLAudioManager(RunningBook& book) : book_(book) {}
 
     QLAudioManager(const QLAudioManager&) = delete;
     QLAudioManager& operator=(const QLAudioManager&) = delete;
@@ -60,7 +58,7 @@ public:
     static void onEffectFinished(const std::weak_ptr<QLAudio>& sound);
 
 private:
-    QLAudioManager() = default;
+    RunningBook& book_;
 
     AudioList runningAudio_;
     bool isMuted_ = false;

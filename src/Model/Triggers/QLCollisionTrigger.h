@@ -9,8 +9,10 @@ namespace quillon {
 // by name. The object keeps its last collision trigger apart for them.
 class QLCollisionTrigger : public QLDelayedTrigger {
 public:
-    QLCollisionTrigger() : QLDelayedTrigger(WaitLog::Logged) {}
-    explicit QLCollisionTrigger(const engine::ValueMap& map) : QLCollisionTrigger() { initWithValueMap(map); }
+    explicit QLCollisionTrigger(RunningBook& book) : QLDelayedTrigger(book, WaitLog::Logged) {}
+    QLCollisionTrigger(RunningBook& book, const engine::ValueMap& map) : QLCollisionTrigger(book) {
+        initWithValueMap(map);
+    }
 };
 
 } // namespace quillon

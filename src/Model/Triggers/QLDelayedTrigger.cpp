@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Model/GuardedRead.h"
+#include "Model/RunningBook.h"
 #include "Model/Triggers/QLTriggerManager.h"
 #include "Model/Triggers/TriggerListening.h"
 #include "Values/ValueReaders.h"
@@ -37,7 +38,7 @@ void QLDelayedTrigger::fire() {
         return;
     }
     // The wait lives on the schedule node, which may outlive the trigger.
-    QLTriggerManager::getInstance().runFunction(
+    book().triggers().runFunction(
         [self = weakTrigger(*this)](float) {
             if (const auto trigger = self.lock()) trigger->fireAfterSchedule();
         },

@@ -31,7 +31,7 @@ public:
 protected:
     // Whether the end of a wait is logged with the trigger's name and delay.
     enum class WaitLog { Silent, Logged };
-    explicit QLDelayedTrigger(WaitLog waitLog) : waitLog_(waitLog) {}
+    QLDelayedTrigger(RunningBook& book, WaitLog waitLog) : QLTrigger(book), waitLog_(waitLog) {}
 
 private:
     // The end of a wait: the firing rule and the hand-over.

@@ -9,8 +9,10 @@ namespace quillon {
 // over before the event action's run returns.
 class QLEventTrigger : public QLDelayedTrigger {
 public:
-    QLEventTrigger() : QLDelayedTrigger(WaitLog::Silent) {}
-    explicit QLEventTrigger(const engine::ValueMap& map) : QLEventTrigger() { initWithValueMap(map); }
+    explicit QLEventTrigger(RunningBook& book) : QLDelayedTrigger(book, WaitLog::Silent) {}
+    QLEventTrigger(RunningBook& book, const engine::ValueMap& map) : QLEventTrigger(book) {
+        initWithValueMap(map);
+    }
 };
 
 } // namespace quillon

@@ -18,7 +18,7 @@ constexpr std::pair<std::string_view, engine::KeyCode> remoteKeys[] = {
 };
 } // namespace
 
-QLRemoteTrigger::QLRemoteTrigger(const engine::ValueMap& map) {
+QLRemoteTrigger::QLRemoteTrigger(RunningBook& book, const engine::ValueMap& map) : QLRemoteTrigger(book) {
     initWithValueMap(map);
     guardedRead(__PRETTY_FUNCTION__, [&] {
         const std::string name = parseString(requireKey(map, "key"));

@@ -15,10 +15,10 @@ namespace quillon {
 // "right", "up", "down" or "center". It listens to key presses on its node; it fires by name too.
 class QLRemoteTrigger : public QLTrigger {
 public:
-    QLRemoteTrigger() = default;
+    explicit QLRemoteTrigger(RunningBook& book) : QLTrigger(book) {}
     // The base's reading, then "key". Without "key", or with a name that is not one of the five, the
     // trigger is made all the same and only fires by name; a missing key is logged.
-    explicit QLRemoteTrigger(const engine::ValueMap& map);
+    QLRemoteTrigger(RunningBook& book, const engine::ValueMap& map);
 
     // Places the trigger and listens to key presses on the node.
     void setOnNode(engine::Node& node) override;

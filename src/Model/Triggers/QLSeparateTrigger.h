@@ -8,8 +8,10 @@ namespace quillon {
 // the object's separation mask; and by name. The object keeps its last separate trigger apart for it.
 class QLSeparateTrigger : public QLDelayedTrigger {
 public:
-    QLSeparateTrigger() : QLDelayedTrigger(WaitLog::Logged) {}
-    explicit QLSeparateTrigger(const engine::ValueMap& map) : QLSeparateTrigger() { initWithValueMap(map); }
+    explicit QLSeparateTrigger(RunningBook& book) : QLDelayedTrigger(book, WaitLog::Logged) {}
+    QLSeparateTrigger(RunningBook& book, const engine::ValueMap& map) : QLSeparateTrigger(book) {
+        initWithValueMap(map);
+    }
 };
 
 } // namespace quillon

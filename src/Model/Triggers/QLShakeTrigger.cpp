@@ -8,7 +8,9 @@
 
 namespace quillon {
 
-QLShakeTrigger::QLShakeTrigger(const engine::ValueMap& map) { initWithValueMap(map); }
+QLShakeTrigger::QLShakeTrigger(RunningBook& book, const engine::ValueMap& map) : QLShakeTrigger(book) {
+    initWithValueMap(map);
+}
 
 QLShakeTrigger::~QLShakeTrigger() { QLShakeTrigger::setup(); }
 

@@ -21,8 +21,8 @@ public:
     // Beyond this many g on one axis, a sample is shaken.
     static constexpr double shakeThreshold = 2.0;
 
-    QLShakeTrigger() = default;
-    explicit QLShakeTrigger(const engine::ValueMap& map);
+    explicit QLShakeTrigger(RunningBook& book) : QLTrigger(book) {}
+    QLShakeTrigger(RunningBook& book, const engine::ValueMap& map);
     ~QLShakeTrigger() override;
 
     void cleanup() override;

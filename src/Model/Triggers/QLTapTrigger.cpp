@@ -3,13 +3,16 @@
 #include "Engine/Scene/Node.h"
 #include "Input/TapGestureRecognizer.h"
 #include "Model/GuardedRead.h"
+#include "Model/RunningBook.h"
 #include "Model/Triggers/QLTriggerManager.h"
 #include "Model/Triggers/TriggerListening.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {
 
-QLTapTrigger::QLTapTrigger(const engine::ValueMap& map) { initWithValueMap(map); }
+QLTapTrigger::QLTapTrigger(RunningBook& book, const engine::ValueMap& map) : QLTapTrigger(book) {
+    initWithValueMap(map);
+}
 
 QLTapTrigger::~QLTapTrigger() { QLTapTrigger::setup(); }
 
@@ -56,7 +59,7 @@ void QLTapTrigger::setOnNode(engine::Node& node) {
     recognizer->setTarget([self = weakTrigger(*this)](Gesture* gesture, GestureRecognizer* reporter) {
         if (const auto trigger = self.lock()) trigger->gestureHandler(gesture, reporter);
     });
-    QLTriggerManager::getInstance().addGestureRecognizer(recognizer);
+    book().triggers().addGestureRecognizer(recognizer);
 
     // One trigger, one recognizer: placed again, the trigger takes its old one away.
     if (const auto previous = recognizer_.lock()) previous->removeFromParent();

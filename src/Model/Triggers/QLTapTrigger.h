@@ -17,8 +17,8 @@ class TapGestureRecognizer;
 // the count decide.
 class QLTapTrigger : public QLTrigger {
 public:
-    QLTapTrigger() = default;
-    explicit QLTapTrigger(const engine::ValueMap& map);
+    explicit QLTapTrigger(RunningBook& book) : QLTrigger(book) {}
+    QLTapTrigger(RunningBook& book, const engine::ValueMap& map);
     ~QLTapTrigger() override;
 
     void cleanup() override;

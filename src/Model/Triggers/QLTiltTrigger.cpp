@@ -10,7 +10,9 @@
 
 namespace quillon {
 
-QLTiltTrigger::QLTiltTrigger(const engine::ValueMap& map) { initWithValueMap(map); }
+QLTiltTrigger::QLTiltTrigger(RunningBook& book, const engine::ValueMap& map) : QLTiltTrigger(book) {
+    initWithValueMap(map);
+}
 
 QLTiltTrigger::~QLTiltTrigger() { QLTiltTrigger::setup(); }
 

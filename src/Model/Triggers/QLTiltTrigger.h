@@ -17,8 +17,8 @@ namespace quillon {
 // it fires by name in any case.
 class QLTiltTrigger : public QLTrigger {
 public:
-    QLTiltTrigger() = default;
-    explicit QLTiltTrigger(const engine::ValueMap& map);
+    explicit QLTiltTrigger(RunningBook& book) : QLTrigger(book) {}
+    QLTiltTrigger(RunningBook& book, const engine::ValueMap& map);
     ~QLTiltTrigger() override;
 
     void cleanup() override;

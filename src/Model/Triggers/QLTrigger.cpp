@@ -5,6 +5,7 @@
 #include "Model/Actions/QLActionFactory.h"
 #include "Model/Actions/QLNodeAction.h"
 #include "Model/GuardedRead.h"
+#include "Model/RunningBook.h"
 #include "Model/TrackList.h"
 #include "Model/Triggers/QLTriggerManager.h"
 #include "Values/ValueReaders.h"
@@ -18,7 +19,9 @@ bool allowsFiring(const std::string& word) {
 }
 } // namespace
 
-QLTrigger::QLTrigger(const engine::ValueMap& map) { initWithValueMap(map); }
+QLTrigger::QLTrigger(RunningBook& book, const engine::ValueMap& map) : QLTrigger(book) {
+    initWithValueMap(map);
+}
 
 QLTrigger::~QLTrigger() { QLTrigger::setup(); }
 
@@ -40,7 +43,7 @@ bool QLTrigger::parseAndUpdateFromValueMap(const engine::ValueMap& map) {
         actions_.clear();
         if (const auto actions = map.find("actions"); actions != map.end()) {
             for (const engine::Value& entry : parseValueVector(actions->second)) {
-                if (auto action = QLActionFactory::createWithValueMap(parseValueMap(entry)))
+                if (auto action = QLActionFactory::createWithValueMap(book(), parseValueMap(entry)))
                     actions_.push_back(std::move(action));
             }
         }
@@ -74,7 +77,7 @@ bool QLTrigger::canBeFired() {
     if (const auto condition = map.find("fire_only_if"); condition != map.end()) {
         if (!allowsFiring(parseString(condition->second))) return false;
     }
-    const QLTriggerManager& manager = QLTriggerManager::getInstance();
+    const QLTriggerManager& manager = book().triggers();
     if (!manager.wasFiredAllOf(trigger_.fireOnlyAfter)) return false;
     if (trigger_.maxFireNumber >= 0 && !triggerName_.empty())
         return manager.wasFiredTimesTriggerWithName(triggerName_) < trigger_.maxFireNumber;
@@ -89,7 +92,7 @@ void QLTrigger::masterFire() {
     engine::log("%s, trigger name: %s, can be fired", __PRETTY_FUNCTION__, triggerName_.c_str());
     // The actions may remove the owner and with it this trigger; both stay until the hand-over returns.
     const auto self = weak_from_this().lock();
-    if (!triggerName_.empty()) QLTriggerManager::getInstance().incrementFiredTriggerWithName(triggerName_);
+    if (!triggerName_.empty()) book().triggers().incrementFiredTriggerWithName(triggerName_);
     const ActionsHandler handler = actionsHandler;
     const QLActionPtrVector actions = actions_;
     if (handler) handler(actions);
@@ -118,7 +121,7 @@ void QLTrigger::trackProperties() {
 
 void QLTrigger::gestureHandler(Gesture*, GestureRecognizer* recognizer) {
     engine::log("%s", __PRETTY_FUNCTION__);
-    QLTriggerManager::getInstance().fireGesture(recognizer);
+    book().triggers().fireGesture(recognizer);
     fire();
 }
 

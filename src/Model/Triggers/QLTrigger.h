@@ -17,6 +17,7 @@ class Node;
 namespace quillon {
 
 class GestureRecognizer;
+class RunningBook;
 struct Gesture;
 
 // The base of every trigger: a named condition on a page or an object that, when it fires, hands its
@@ -31,8 +32,8 @@ public:
     // Receives the fired actions; set by the owner.
     using ActionsHandler = std::function<void(const QLActionPtrVector& actions)>;
 
-    QLTrigger() = default;
-    explicit QLTrigger(const engine::ValueMap& map);
+    explicit QLTrigger(RunningBook& book) : book_(book) {}
+    QLTrigger(RunningBook& book, const engine::ValueMap& map);
     ~QLTrigger() override;
     QLTrigger(const QLTrigger&) = delete;
     QLTrigger& operator=(const QLTrigger&) = delete;
@@ -43,6 +44,8 @@ public:
     void setup() override;
     bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
 
+    // The book that the trigger was made for.
+    RunningBook& book() const { return book_; }
     std::shared_ptr<engine::Node> getNode() const { return node_.lock(); }
     void setNode(std::shared_ptr<engine::Node> node) { node_ = node; }
     // The name under which firings are counted and by which the trigger is fired; may be empty.
@@ -103,6 +106,7 @@ protected:
         engine::ValueVector track;
     };
     TriggerFields trigger_;
+    RunningBook& book_;
     std::weak_ptr<engine::Node> node_;
     std::string triggerName_;
     QLActionPtrVector actions_;

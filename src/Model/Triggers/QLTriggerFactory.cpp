@@ -31,8 +31,9 @@ constexpr Kind<QLTrigger> kinds[] = {
 
 } // namespace
 
-std::shared_ptr<QLTrigger> QLTriggerFactory::createWithValueMap(const engine::ValueMap& map) {
-    return createKind(kinds, map);
+std::shared_ptr<QLTrigger> QLTriggerFactory::createWithValueMap(RunningBook& book,
+                                                                const engine::ValueMap& map) {
+    return createKind(kinds, book, map);
 }
 
 const std::vector<std::string>& QLTriggerFactory::typeNames() {

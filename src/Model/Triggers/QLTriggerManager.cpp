@@ -13,13 +13,6 @@
 
 namespace quillon {
 
-QLTriggerManager& QLTriggerManager::getInstance() {
-    static QLTriggerManager instance;
-    return instance;
-}
-
-void QLTriggerManager::reset() { getInstance() = QLTriggerManager(); }
-
 void QLTriggerManager::incrementFiredTriggerWithName(const std::string& name) {
     ++firedTriggerCounts_[name];
     updateTriggerCounters();

@@ -32,7 +32,7 @@ protected:
     ~QLTriggerCounterProtocol() = default;
 };
 
-// The process-wide registry of the trigger side of a page: how often each trigger name has fired, the
+// The book's registry of the trigger side of its pages: how often each trigger name has fired, the
 // running triggers, the trigger counters to refresh after a firing and the gesture recognizers that
 // triggers made. It also carries what triggers need of the running scene without knowing it: the event
 // dispatcher of the trigger event and the node on which delayed firings wait.
@@ -43,13 +43,9 @@ class QLTriggerManager {
 public:
     using Counters = std::vector<std::weak_ptr<QLTriggerCounterProtocol>>;
 
-    // Made on first use; lives for the whole process.
-    static QLTriggerManager& getInstance();
-    // Back to a fresh registry (providers empty, key numbering from the start), so that tests run in
-    // any order.
-    static void reset();
-
-    virtual ~QLTriggerManager() = default;
+    QLTriggerManager() = default;
+    QLTriggerManager(const QLTriggerManager&) = delete;
+    QLTriggerManager& operator=(const QLTriggerManager&) = delete;
 
     QLTriggerPtrVector getRunningTriggers() const { return runningTriggers_; }
     void setRunningTriggers(QLTriggerPtrVector triggers) { runningTriggers_ = std::move(triggers); }
@@ -106,8 +102,6 @@ public:
     std::function<engine::Node*()> scheduleNodeProvider;
 
 private:
-    QLTriggerManager() = default;
-
     std::map<std::string, int> firedTriggerCounts_;
     std::vector<std::weak_ptr<GestureRecognizer>> gestureRecognizers_;
     QLTriggerPtrVector runningTriggers_;

@@ -16,9 +16,10 @@ void listenOnNode(std::weak_ptr<engine::EventListener>& current,
     current = listener;
 }
 
-void listenToAccelerometer(std::weak_ptr<engine::EventListener>& current, engine::Node& node,
+void listenToAccelerometer(const RunningBook& book, std::weak_ptr<engine::EventListener>& current,
+                           engine::Node& node,
                            std::function<void(const engine::Acceleration&, engine::Event*)> onSample) {
-    if (!runningBook().getSupportsAccelerometer()) return;
+    if (!book.getSupportsAccelerometer()) return;
     engine::Device::setAccelerometerEnabled(true);
     listenOnNode(current, engine::EventListenerAcceleration::create(std::move(onSample)), node);
 }

@@ -12,6 +12,8 @@ class Node;
 
 namespace quillon {
 
+class RunningBook;
+
 // What the sensor and key triggers do alike when they are placed on a node.
 
 // The trigger as a weak reference of its own class, for the call-backs that it binds into listeners
@@ -29,7 +31,8 @@ void listenOnNode(std::weak_ptr<engine::EventListener>& current,
 // Tilt and shake triggers listen to the accelerometer only when the host allowed it, in which case the
 // device's accelerometer is switched on and the listener tied to the node in place of `current`; the
 // page scene switches the accelerometer off as it leaves the page. Each sample goes to onSample.
-void listenToAccelerometer(std::weak_ptr<engine::EventListener>& current, engine::Node& node,
+void listenToAccelerometer(const RunningBook& book, std::weak_ptr<engine::EventListener>& current,
+                           engine::Node& node,
                            std::function<void(const engine::Acceleration&, engine::Event*)> onSample);
 
 // The same for a trigger with onAcceleration(acceleration, event): the samples reach it while it lives.
@@ -37,7 +40,7 @@ template <class Trigger>
 void listenToAccelerometer(Trigger& trigger, std::weak_ptr<engine::EventListener>& current,
                            engine::Node& node) {
     listenToAccelerometer(
-        current, node,
+        trigger.book(), current, node,
         [self = weakTrigger(trigger)](const engine::Acceleration& acceleration, engine::Event* event) {
             if (const auto held = self.lock()) held->onAcceleration(acceleration, event);
         });

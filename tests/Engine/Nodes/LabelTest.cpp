@@ -431,6 +431,86 @@ TEST_F(LabelTest, UpdateKeepsLetterColoursWhereTheTextStayed) {
     EXPECT_EQ(label->getLetter(4)->getColor(), Color3B::white());
 }
 
+// A read-along lights one word: the text colour is white, each letter takes the colour of its word, and
+// the label is updated. Here the words are lit in turn, among them a word whose "fi" is one letter, one
+// with a letter of two bytes and one of three, and words that line breaking puts on the next line.
+TEST_F(LabelTest, AReadAlongLightsExactlyTheInkOfItsWord) {
+    const std::string text = "The fine caf\xc3\xa9 sells Vi\xe1\xbb\x87t coffee";
+    auto label = place(text, 14, {4, 10});
+    ASSERT_TRUE(label);
+    label->setMaxLineWidth(125); // "Việt coffee" on the second line
+    ASSERT_EQ(label->getStringNumLines(), 2u);
+    ASSERT_EQ(label->getStringLength(), 31u);
+    ASSERT_EQ(label->getLetter(4), label->getLetter(5));       // f and i joined
+    ASSERT_EQ(label->getLetter(23)->getFirstCharacter(), 23u); // the t after the three-byte letter
+    ASSERT_LT(label->getLetter(20)->getBoundingBox().getMaxY(),
+              label->getLetter(0)->getBoundingBox().getMinY());
+
+    std::vector<int> wordOf; // of each character; -1 for a blank
+    int words = 0;
+    for (const char32_t c : decodeUtf8(text)) {
+        wordOf.push_back(c == ' ' ? -1 : words);
+        if (c == ' ') ++words;
+    }
+    ++words;
+    const auto light = [&](int word) {
+        label->setTextColor(white);
+        for (std::size_t i = 0; i < wordOf.size(); ++i) {
+            if (const auto letter = label->getLetter(i))
+                letter->setColor(wordOf[i] == word ? Color3B{255, 0, 0} : Color3B::white());
+        }
+        label->updateContent();
+    };
+    const auto inkOf = [&](int word) {
+        Rect ink;
+        bool any = false;
+        for (std::size_t i = 0; i < wordOf.size(); ++i) {
+            if (wordOf[i] != word) continue;
+            const Rect letter = onStage(*label, *label->getLetter(i));
+            ink = any ? ink.unionWithRect(letter) : letter;
+            any = true;
+        }
+        return ink;
+    };
+    // The word's ink is all red, and nothing else is.
+    const auto expectLit = [&](int word) {
+        const Image image = frame();
+        const Rect ink = inkOf(word);
+        const Box red = boxOf(image, reddish);
+        ASSERT_FALSE(red.empty());
+        EXPECT_GE(red.left, ink.getMinX() - 1);
+        EXPECT_LE(red.right, ink.getMaxX());
+        EXPECT_GE(red.bottom, ink.getMinY() - 1);
+        EXPECT_LE(red.top, ink.getMaxY());
+        EXPECT_GT(countOf(image, ink, reddish), 20);
+        EXPECT_EQ(countOf(image, ink, whitish), 0);
+        for (int other = 0; other < words; ++other) {
+            if (other == word) continue;
+            EXPECT_GT(countOf(image, inkOf(other), whitish), 20) << "word " << other;
+        }
+    };
+
+    for (int word = 0; word < words; ++word) {
+        SCOPED_TRACE(word);
+        light(word);
+        expectLit(word);
+    }
+
+    // "sells" ends the first line; a narrower line moves it to the second, and its colour goes with it.
+    light(3);
+    ASSERT_GT(inkOf(3).getMaxY(), inkOf(0).getMinY());
+    label->setMaxLineWidth(100);
+    label->updateContent();
+    ASSERT_LT(inkOf(3).getMaxY(), inkOf(0).getMinY());
+    expectLit(3);
+
+    // The letters' colour is multiplied with the label's: red under cyan is black.
+    label->setColor({0, 255, 255});
+    const Image image = frame();
+    EXPECT_EQ(countOf(image, inkOf(3), anyLight), 0);
+    EXPECT_GT(countOf(image, inkOf(4), [](Color4B c) { return c.r < 64 && c.g > 128 && c.b > 128; }), 20);
+}
+
 // ---- Colour and opacity
 
 TEST_F(LabelTest, OpacityAndColourCascadeToLettersAndChildren) {

@@ -27,8 +27,8 @@ namespace {
 // timed base's run path.
 class MoveAlong : public quillon::QLAnimatedAction {
 public:
-    MoveAlong() = default;
-    explicit MoveAlong(const ValueMap& map) { initWithValueMap(map); }
+    explicit MoveAlong(quillon::RunningBook& book) : QLAnimatedAction(book) {}
+    MoveAlong(quillon::RunningBook& book, const ValueMap& map) : MoveAlong(book) { initWithValueMap(map); }
 
     void runAction(engine::Layer* layer, engine::Node* node) override {
         auto action = createFromActionMap(layer, node);
@@ -56,8 +56,8 @@ protected:
             scene->addChild(*layer);
         }
         quillon::BookManager::reset();
-        quillon::BookManager::getInstance().setHudLayerNode(hud.get());
-        quillon::BookManager::getInstance().setBookLayerNode(book.get());
+        state().setHudLayerNode(hud.get());
+        state().setBookLayerNode(book.get());
         node = engine::Node::create();
         page->addChild(node, 0, 7);
     }
@@ -72,10 +72,11 @@ protected:
         engine::setLogSink(std::move(previousSink_));
     }
 
+    static quillon::BookManager& state() { return quillon::BookManager::getInstance(); }
     // Runs a fresh action read from the map on the node.
     std::shared_ptr<MoveAlong> run(ValueMap map) {
         map.emplace("type", "move_along");
-        auto action = std::make_shared<MoveAlong>(map);
+        auto action = std::make_shared<MoveAlong>(state(), map);
         action->runAction(page.get(), node.get());
         return action;
     }
@@ -212,7 +213,7 @@ TEST_F(TimedActions, TargetTagFindsTheNodeOnThePageTheHeadUpOrTheBookLayer) {
 }
 
 TEST_F(TimedActions, TargetTagIsReadOnceWhenTheActionIsMade) {
-    auto action = std::make_shared<MoveAlong>(ValueMap{{"type", "m"}, {"target_tag", "5"}});
+    auto action = std::make_shared<MoveAlong>(state(), ValueMap{{"type", "m"}, {"target_tag", "5"}});
     EXPECT_EQ(action->getTargetTag(), 5);
     action->parseAndUpdateFromValueMap({{"type", "m"}});
     EXPECT_EQ(action->getTargetTag(), 0);
@@ -230,7 +231,7 @@ TEST_F(TimedActions, MapWithOnlyTheTypeRunsPlainly) {
 }
 
 TEST_F(TimedActions, SettersLastWhileTheMapDoesNotSayOtherwise) {
-    auto action = std::make_shared<MoveAlong>(ValueMap{{"type", "m"}, {"duration", 1}});
+    auto action = std::make_shared<MoveAlong>(state(), ValueMap{{"type", "m"}, {"duration", 1}});
     action->setDelay(5.0f);
     action->setRepeatAction(2);
     action->setReverseAction(true);
@@ -246,7 +247,7 @@ TEST_F(TimedActions, SettersLastWhileTheMapDoesNotSayOtherwise) {
 
     // An action that a runner built itself with an empty map keeps everything.
     node->setPositionX(0.0f);
-    auto built = std::make_shared<MoveAlong>();
+    auto built = std::make_shared<MoveAlong>(state());
     built->setDelay(1.0f);
     built->setDuration(2.0f);
     built->runAction(page.get(), node.get());
@@ -256,7 +257,7 @@ TEST_F(TimedActions, SettersLastWhileTheMapDoesNotSayOtherwise) {
 }
 
 TEST_F(TimedActions, DurationIsReadAtEveryRunThatHasIt) {
-    auto action = std::make_shared<MoveAlong>(ValueMap{{"type", "m"}, {"duration", "1::2"}});
+    auto action = std::make_shared<MoveAlong>(state(), ValueMap{{"type", "m"}, {"duration", "1::2"}});
     std::set<float> seen;
     for (int i = 0; i < 10; ++i) {
         action->runAction(page.get(), node.get());
@@ -266,18 +267,18 @@ TEST_F(TimedActions, DurationIsReadAtEveryRunThatHasIt) {
     }
     EXPECT_GT(seen.size(), 1u);
 
-    auto kept = std::make_shared<MoveAlong>(ValueMap{{"type", "m"}});
+    auto kept = std::make_shared<MoveAlong>(state(), ValueMap{{"type", "m"}});
     kept->setDuration(3.0f);
     kept->runAction(page.get(), node.get());
     EXPECT_FLOAT_EQ(kept->getDuration(), 3.0f);
 }
 
 TEST_F(TimedActions, WithoutLayerOrNodeNothingRuns) {
-    auto action = std::make_shared<MoveAlong>(ValueMap{{"type", "m"}, {"duration", 1}});
+    auto action = std::make_shared<MoveAlong>(state(), ValueMap{{"type", "m"}, {"duration", 1}});
     action->runAction(nullptr, nullptr);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     // The base runs nothing of its own and runs on the page only by logging.
-    quillon::QLAnimatedAction plain(ValueMap{{"duration", 1}});
+    quillon::QLAnimatedAction plain(state(), ValueMap{{"duration", 1}});
     plain.runAction(page.get(), node.get());
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(plain.shouldBeRunOnPage());
@@ -285,22 +286,21 @@ TEST_F(TimedActions, WithoutLayerOrNodeNothingRuns) {
     EXPECT_THAT(logLines.back(), HasSubstr("runOnPage"));
 }
 
-TEST(ActionFactory, KnowsEveryTypeNameExactly) {
+TEST_F(TimedActions, FactoryKnowsEveryTypeNameExactly) {
     const auto& names = quillon::QLActionFactory::typeNames();
     EXPECT_EQ(names.size(), 34u);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
     for (const char* type : {"Move_to", "move_to ", "", "5", "moveto"})
-        EXPECT_EQ(quillon::QLActionFactory::createWithValueMap({{"type", type}}), nullptr) << type;
-    EXPECT_EQ(quillon::QLActionFactory::createWithValueMap({{"duration", 1}}), nullptr);
+        EXPECT_EQ(quillon::QLActionFactory::createWithValueMap(state(), {{"type", type}}), nullptr) << type;
+    EXPECT_EQ(quillon::QLActionFactory::createWithValueMap(state(), {{"duration", 1}}), nullptr);
 }
 
-TEST(ActionFactory, TypeIsReadThroughTheValueLanguageOnce) {
-    quillon::BookManager::reset();
-    quillon::BookManager::getInstance().variables().setGlobalVariables({{"kind", ValueVector{"shader"}}});
-    auto made = quillon::QLActionFactory::createWithValueMap({{"type", "{kind}"}, {"delay", 4}});
+TEST_F(TimedActions, FactoryReadsTheTypeThroughTheValueLanguageOnce) {
+    state().variables().setGlobalVariables({{"kind", ValueVector{"shader"}}});
+    auto made = quillon::QLActionFactory::createWithValueMap(state(), {{"type", "{kind}"}, {"delay", 4}});
     ASSERT_NE(std::dynamic_pointer_cast<quillon::QLActionShader>(made), nullptr);
     // Each call makes an object of its own.
-    EXPECT_NE(quillon::QLActionFactory::createWithValueMap({{"type", "shader"}}), made);
+    EXPECT_NE(quillon::QLActionFactory::createWithValueMap(state(), {{"type", "shader"}}), made);
     EXPECT_EQ(made->getActionMap().at("delay"), Value(4));
     quillon::BookManager::reset();
     engine::Director::reset();

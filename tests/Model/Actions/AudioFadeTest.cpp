@@ -31,10 +31,10 @@ TEST_F(AudioFade, ZeroFirstSilencesItsChannelAtOnce) {
     for (const Channel& c : channels) {
         setChannel(true, 1.0f);
         setChannel(false, 1.0f);
-        QLAudioFade::create(1.0f, 1.0f, false, c.type, true);
+        QLAudioFade::create(state(), 1.0f, 1.0f, false, c.type, true);
         EXPECT_EQ(channel(c.music), 0.0f) << c.type;
         EXPECT_EQ(channel(!c.music), 1.0f) << c.type;
-        QLAudioFade::create(1.0f, 1.0f, false, c.type, false);
+        QLAudioFade::create(state(), 1.0f, 1.0f, false, c.type, false);
         EXPECT_EQ(channel(c.music), 0.0f) << c.type;
     }
 }
@@ -44,7 +44,7 @@ TEST_F(AudioFade, FadesInTheBooksVolumesTimesTheHostsFromWhereTheChannelIs) {
     state().setGlobalEffectsVolume(0.5f);
     for (const Channel& c : channels) {
         setChannel(c.music, 0.5f); // the book's full volume on a host volume of one half
-        bookLayer->runAction(QLAudioFade::create(1.0f, 0.2f, false, c.type, false));
+        bookLayer->runAction(QLAudioFade::create(state(), 1.0f, 0.2f, false, c.type, false));
         play(soundtest::frame);
         EXPECT_NEAR(channel(c.music), 0.5f * (1.0f - 0.8f / 60.0f), 0.001f) << c.type; // no jump
         play(0.5 - soundtest::frame);
@@ -59,14 +59,14 @@ TEST_F(AudioFade, PausesItsChannelAtTheEndWhenAsked) {
     auto effect = sound({{"audio_path", "high.wav"}, {"repeat", true}});
     music->playAudio();
     effect->playAudio();
-    bookLayer->runAction(QLAudioFade::create(0.2f, 0.0f, false, "effect", false));
+    bookLayer->runAction(QLAudioFade::create(state(), 0.2f, 0.0f, false, "effect", false));
     play(0.3);
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
     audio().setEffectsVolume(1.0f);
-    bookLayer->runAction(QLAudioFade::create(0.2f, 0.0f, true, "effect", false));
+    bookLayer->runAction(QLAudioFade::create(state(), 0.2f, 0.0f, true, "effect", false));
     play(0.3);
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
-    bookLayer->runAction(QLAudioFade::create(0.2f, 0.0f, true, "background", false));
+    bookLayer->runAction(QLAudioFade::create(state(), 0.2f, 0.0f, true, "background", false));
     play(0.3);
     EXPECT_FALSE(audio().isBackgroundMusicPlaying());
     EXPECT_LT(loudness(now() - 0.1, now()), soundtest::silence);
@@ -77,13 +77,13 @@ TEST_F(AudioFade, PausesItsChannelAtTheEndWhenAsked) {
 
 TEST_F(AudioFade, LeavesAMutedChannelSilent) {
     player().muteAllAudio();
-    bookLayer->runAction(QLAudioFade::create(0.5f, 1.0f, false, "background", true));
+    bookLayer->runAction(QLAudioFade::create(state(), 0.5f, 1.0f, false, "background", true));
     play(0.6);
     EXPECT_EQ(audio().getBackgroundMusicVolume(), 0.0f);
 }
 
 TEST_F(AudioFade, AClonePlaysTheSameFade) {
-    auto fade = QLAudioFade::create(0.5f, 0.3f, true, "effect", false);
+    auto fade = QLAudioFade::create(state(), 0.5f, 0.3f, true, "effect", false);
     fade->setTag(7);
     auto copy = std::dynamic_pointer_cast<QLAudioFade>(fade->clone());
     ASSERT_TRUE(copy);

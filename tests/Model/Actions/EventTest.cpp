@@ -21,6 +21,7 @@ namespace {
 
 class Thing : public quillon::QLObject {
 public:
+    using QLObject::QLObject;
     std::shared_ptr<engine::Node> getDisplayingNode() override { return engine::Node::create(); }
 };
 
@@ -63,10 +64,10 @@ protected:
             }));
     }
 
-    static QLTriggerManager& manager() { return QLTriggerManager::getInstance(); }
+    static QLTriggerManager& manager() { return state().triggers(); }
     static std::shared_ptr<quillon::QLTrigger> trigger(const std::string& name, const ValueMap& action) {
         return std::make_shared<quillon::QLTrigger>(
-            ValueMap{{"trigger_name", name}, {"actions", ValueVector{action}}});
+            state(), ValueMap{{"trigger_name", name}, {"actions", ValueVector{action}}});
     }
     static int fired(const std::string& name) { return manager().wasFiredTimesTriggerWithName(name); }
     // Runs the event action as a start action of the page with target tag 0 does: without a node.
@@ -79,8 +80,8 @@ protected:
 
     const ValueMap moveBy{{"type", "move_by"}, {"delta", ValueMap{{"x", 0.1}}}};
     const ValueMap turnObject{{"type", "rotate_by"}, {"angle", 90}, {"target_tag", 7}};
-    std::shared_ptr<quillon::QLPage> page = std::make_shared<quillon::QLPage>();
-    std::shared_ptr<Thing> object = std::make_shared<Thing>();
+    std::shared_ptr<quillon::QLPage> page = std::make_shared<quillon::QLPage>(state());
+    std::shared_ptr<Thing> object = std::make_shared<Thing>(state());
 };
 
 TEST_F(EventActions, FiresEveryTriggerOfEitherNameBeforeItReturnsAndWithoutANode) {

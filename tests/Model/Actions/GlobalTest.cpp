@@ -31,6 +31,7 @@ namespace {
 
 class Thing : public quillon::QLObject {
 public:
+    using QLObject::QLObject;
     std::shared_ptr<engine::Node> getDisplayingNode() override { return engine::Node::create(); }
 };
 
@@ -62,7 +63,6 @@ protected:
         };
     }
     void TearDown() override {
-        quillon::QLAudioManager::reset();
         engine::Director::getInstance().resume();
         KindStage::TearDown();
     }
@@ -74,7 +74,7 @@ protected:
         action->runOnPage(page.get());
     }
     std::shared_ptr<Thing> object(int tag) {
-        auto made = std::make_shared<Thing>();
+        auto made = std::make_shared<Thing>(state());
         made->setTag(tag);
         page->objects.push_back(made);
         return made;
@@ -103,7 +103,7 @@ protected:
         ValueMap transition;
         bool operator==(const Asked&) const = default;
     };
-    std::shared_ptr<quillon::QLPage> page = std::make_shared<quillon::QLPage>();
+    std::shared_ptr<quillon::QLPage> page = std::make_shared<quillon::QLPage>(state());
     std::vector<Asked> asked;
 };
 
@@ -265,7 +265,7 @@ TEST_F(GlobalCommands, TimeAndFiredCountsAreResetByThePresenceOfReset) {
     EXPECT_EQ(state().getCurrentSceneTime(), 0.0f);
     EXPECT_EQ(state().getBookMaxTime(), 30.0f);
 
-    auto& triggers = quillon::QLTriggerManager::getInstance();
+    auto& triggers = state().triggers();
     triggers.incrementFiredTriggerWithName("bell");
     triggers.incrementFiredTriggerWithName("gong");
     command(global("trigger", {{"trigger_name", "bell"}}));
@@ -296,7 +296,7 @@ TEST_F(GlobalCommands, TimeScaleNeedsItsRateAndPauseAndResumeComeInPairs) {
     command(global("resume"));
     EXPECT_FALSE(director.isPaused());
 
-    auto& sounds = quillon::QLAudioManager::getInstance();
+    auto& sounds = state().sounds();
     command(global("muteunmute"));
     EXPECT_TRUE(sounds.getIsMuted());
     command(global("muteunmute"));

@@ -14,6 +14,7 @@ namespace {
 
 class Thing : public quillon::QLObject {
 public:
+    using QLObject::QLObject;
     std::shared_ptr<engine::Node> getDisplayingNode() override { return engine::Node::create(); }
 };
 
@@ -22,18 +23,18 @@ class MotionActions : public kindtest::KindStage {
 protected:
     void SetUp() override {
         KindStage::SetUp();
-        auto book = std::make_shared<quillon::QLBook>();
+        auto book = std::make_shared<quillon::QLBook>(state());
         book->setPages({page});
         state().setBook(book);
     }
     std::shared_ptr<Thing> addObject(int tag) {
-        auto object = std::make_shared<Thing>();
+        auto object = std::make_shared<Thing>(state());
         object->setTag(tag);
         page->objects.push_back(object);
         return object;
     }
 
-    std::shared_ptr<quillon::QLPage> page = std::make_shared<quillon::QLPage>();
+    std::shared_ptr<quillon::QLPage> page = std::make_shared<quillon::QLPage>(state());
 };
 
 // The stage is 1136 x 500.

@@ -93,7 +93,6 @@ protected:
         bookLayer->addChild(node, 0, 7);
     }
     void TearDown() override {
-        quillon::QLTriggerManager::reset();
         quillon::BookManager::reset();
         node.reset();
         bookLayer.reset();
@@ -107,7 +106,7 @@ protected:
 
     // An action made by the factory from the map, which must name a known kind.
     static std::shared_ptr<quillon::QLNodeAction> make(const engine::ValueMap& map) {
-        auto action = quillon::QLActionFactory::createWithValueMap(map);
+        auto action = quillon::QLActionFactory::createWithValueMap(state(), map);
         EXPECT_NE(action, nullptr) << "no action for the map";
         return action;
     }

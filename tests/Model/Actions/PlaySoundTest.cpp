@@ -18,7 +18,7 @@ protected:
     // A play-sound action from the factory, run as a page trigger without a target runs it.
     std::shared_ptr<quillon::QLNodeAction> run(ValueMap map) {
         map["type"] = "play_sound";
-        auto action = QLActionFactory::createWithValueMap(map);
+        auto action = QLActionFactory::createWithValueMap(state(), map);
         EXPECT_TRUE(std::dynamic_pointer_cast<QLPlaySound>(action));
         if (action) action->runAction(nullptr, nullptr);
         return action;

@@ -56,6 +56,7 @@ protected:
         sprite->setPosition(20.0f, 20.0f);
         layer->addChild(sprite, 0, 3);
     }
+    static quillon::BookManager& state() { return quillon::BookManager::getInstance(); }
     void TearDown() override {
         sprite.reset();
         layer.reset();
@@ -97,6 +98,7 @@ private:
 TEST_F(Shaders, BuiltInUniformsReachTheShader) {
     engine::Director::getInstance().mainLoop(1.0f / 60.0f);
     QLActionShader::enableShader(
+        state(),
         shader(fragment("uniform vec2 WinSize; uniform float inputParamX; uniform float inputParamY;"
                         "uniform float startTime;",
                         "vec4(WinSize.x / 400.0, inputParamX, inputParamY, startTime > 0.0 ? 1.0 : 0.0)")),
@@ -120,7 +122,8 @@ TEST_F(Shaders, InitialTouchSetsTheTouchUniforms) {
         {{{"x", 0.25}, {"y", 0.75}}, 0.25f, 0.75f},
     };
     for (const Case& c : cases) {
-        QLActionShader::enableShader(shader(fragment("uniform float inputParamX; uniform float inputParamY;",
+        QLActionShader::enableShader(state(),
+                                     shader(fragment("uniform float inputParamX; uniform float inputParamY;",
                                                      "vec4(inputParamX, inputParamY, 0.0, 1.0)"),
                                             {{"initial_touch", c.initial}}),
                                      *sprite, false);
@@ -140,6 +143,7 @@ TEST_F(Shaders, BookUniformsOfEveryTypeAreDrawnWith) {
                  {"value", ValueMap{{"value1", 1.0}, {"value2", 0.0}, {"value3", 0.0}, {"value4", 1.0}}}},
     };
     QLActionShader::enableShader(
+        state(),
         shader(fragment("uniform float f; uniform int i; uniform vec2 v2; uniform vec4 v4;",
                         "vec4(f * v4.x, v2.x, i == 3 ? v2.y : 0.0, v4.w)"),
                {{"uniforms", uniforms}}),
@@ -159,6 +163,7 @@ TEST_F(Shaders, ArraysKeepOneElementPerEntry) {
         ValueMap{{"type", "floatv"}, {"name", "unset"}, {"value", ValueVector{}}},
     };
     QLActionShader::enableShader(
+        state(),
         shader(fragment("uniform vec3 colours[3]; uniform float weights[2]; uniform float unset[2];",
                         "vec4(colours[0].x * weights[1], colours[1].x * 0.5 + colours[1].z, colours[2].z * "
                         "weights[0] + unset[1], 1.0)"),
@@ -181,6 +186,7 @@ TEST_F(Shaders, MatrixTakesRowsAndColumnsAsTheBookWritesThem) {
     const std::string source =
         fragment("uniform mat4 m;", "vec4((m * vec4(0.0, 0.0, 0.0, 1.0)).x, 0.0, 0.0, 1.0)");
     QLActionShader::enableShader(
+        state(),
         shader(source,
                {{"uniforms", ValueVector{ValueMap{{"type", "mat4"}, {"name", "m"}, {"value", matrix}}}}}),
         *sprite, false);
@@ -189,6 +195,7 @@ TEST_F(Shaders, MatrixTakesRowsAndColumnsAsTheBookWritesThem) {
 
     matrix["row4"] = ValueMap{{"column1", 0}, {"column3", 0}, {"column4", 1}};
     QLActionShader::enableShader(
+        state(),
         shader(source,
                {{"uniforms", ValueVector{ValueMap{{"type", "mat4"}, {"name", "m"}, {"value", matrix}}}}}),
         *sprite, false);
@@ -204,6 +211,7 @@ TEST_F(Shaders, EntriesThatDoNotFitSetNothing) {
         ValueMap{{"type", "float"}, {"name", "e"}, {"value", 1.0}},
     };
     QLActionShader::enableShader(
+        state(),
         shader(fragment(
                    "uniform float a; uniform vec3 b; uniform sampler2D c; uniform float d; uniform float e;",
                    "vec4(a, b.x, texture2D(c, v_texCoord).a * d, e)"),
@@ -225,6 +233,7 @@ TEST_F(Shaders, TexturesEachTakeAUnitOfTheirOwn) {
         ValueMap{{"type", "texture"}, {"name", "missing"}, {"image_path", "none.png"}},
     };
     QLActionShader::enableShader(
+        state(),
         shader(fragment("uniform sampler2D first; uniform sampler2D second; uniform sampler2D missing;",
                         "texture2D(first, v_texCoord) + texture2D(second, v_texCoord) + "
                         "texture2D(missing, v_texCoord)"),
@@ -250,24 +259,24 @@ TEST_F(Shaders, SheetFrameGivesTheWholeSheetsTexture) {
                         {"sprite_sheet_plist", "sheet.plist"}};
     };
     const std::string source = fragment("uniform sampler2D leaf;", "texture2D(leaf, v_texCoord)");
-    QLActionShader::enableShader(shader(source, {{"uniforms", ValueVector{entry("leaf.png")}}}), *sprite,
-                                 false);
+    QLActionShader::enableShader(state(), shader(source, {{"uniforms", ValueVector{entry("leaf.png")}}}),
+                                 *sprite, false);
     EXPECT_TRUE(near(centre(), {0, 255, 0, 255}));
-    QLActionShader::enableShader(shader(source, {{"uniforms", ValueVector{entry("stem.png")}}}), *sprite,
-                                 false);
+    QLActionShader::enableShader(state(), shader(source, {{"uniforms", ValueVector{entry("stem.png")}}}),
+                                 *sprite, false);
     EXPECT_EQ(uniform("leaf"), nullptr);
 }
 
 TEST_F(Shaders, EmptyMapGivesTheDefaultProgramBack) {
-    QLActionShader::enableShader(shader(fragment("", "vec4(1.0, 0.0, 0.0, 1.0)")), *sprite, false);
+    QLActionShader::enableShader(state(), shader(fragment("", "vec4(1.0, 0.0, 0.0, 1.0)")), *sprite, false);
     EXPECT_TRUE(near(centre(), {255, 0, 0, 255}));
-    QLActionShader::enableShader({}, *sprite, false);
+    QLActionShader::enableShader(state(), {}, *sprite, false);
     EXPECT_EQ(sprite->getProgramState(), nullptr);
     EXPECT_TRUE(near(centre(), {255, 255, 255, 255}));
 }
 
 TEST_F(Shaders, WhatCannotBuildLeavesTheProgramInPlace) {
-    QLActionShader::enableShader(shader(fragment("", "vec4(1.0, 0.0, 0.0, 1.0)")), *sprite, false);
+    QLActionShader::enableShader(state(), shader(fragment("", "vec4(1.0, 0.0, 0.0, 1.0)")), *sprite, false);
     const engine::ProgramState* installed = sprite->getProgramState();
     ValueMap onlyVertex = shader(fragment("", "vec4(0.0)"));
     onlyVertex.erase("fragment");
@@ -278,7 +287,7 @@ TEST_F(Shaders, WhatCannotBuildLeavesTheProgramInPlace) {
         shader("void main() { this is not a shader }"),
     };
     for (const ValueMap& map : cases) {
-        QLActionShader::enableShader(map, *sprite, false);
+        QLActionShader::enableShader(state(), map, *sprite, false);
         EXPECT_EQ(sprite->getProgramState(), installed);
     }
     EXPECT_TRUE(logged("absent.fsh"));
@@ -295,7 +304,7 @@ TEST_F(Shaders, ActionInstallsAtOnceOnItsTarget) {
 
     // Through the factory, as a book makes it; the delay changes nothing.
     auto action = quillon::QLActionFactory::createWithValueMap(
-        {{"type", "shader"}, {"shader", red}, {"delay", 2}, {"target_tag", 5}});
+        state(), {{"type", "shader"}, {"shader", red}, {"delay", 2}, {"target_tag", 5}});
     ASSERT_NE(std::dynamic_pointer_cast<QLActionShader>(action), nullptr);
     // Without a layer and a node (a page trigger's action with no target) nothing happens.
     action->runAction(nullptr, nullptr);
@@ -305,15 +314,15 @@ TEST_F(Shaders, ActionInstallsAtOnceOnItsTarget) {
     EXPECT_EQ(sprite->getProgramState(), nullptr);
 
     // Its own tag needs no lookup; a tag that nothing carries does nothing.
-    QLActionShader own(ValueMap{{"type", "shader"}, {"shader", red}, {"target_tag", 3}});
+    QLActionShader own(state(), ValueMap{{"type", "shader"}, {"shader", red}, {"target_tag", 3}});
     own.runAction(empty.get(), sprite.get());
     EXPECT_NE(sprite->getProgramState(), nullptr);
-    QLActionShader nobody(ValueMap{{"type", "shader"}, {"shader", ValueMap{}}, {"target_tag", 9}});
+    QLActionShader nobody(state(), ValueMap{{"type", "shader"}, {"shader", ValueMap{}}, {"target_tag", 9}});
     nobody.runAction(layer.get(), sprite.get());
     EXPECT_NE(sprite->getProgramState(), nullptr);
 
     // Without "shader" it takes the shader off.
-    QLActionShader off(ValueMap{{"type", "shader"}});
+    QLActionShader off(state(), ValueMap{{"type", "shader"}});
     off.runAction(layer.get(), sprite.get());
     EXPECT_EQ(sprite->getProgramState(), nullptr);
 }
@@ -321,10 +330,10 @@ TEST_F(Shaders, ActionInstallsAtOnceOnItsTarget) {
 TEST_F(Shaders, WholeSceneShaderIsKeptByTheBook) {
     const ValueMap map = shader(fragment("", "vec4(1.0)"));
     QLActionShader wholeScene(
-        ValueMap{{"type", "shader"}, {"shader", map}, {"target_tag", -1}, {"local_path", true}});
+        state(), ValueMap{{"type", "shader"}, {"shader", map}, {"target_tag", -1}, {"local_path", true}});
     wholeScene.runAction(layer.get(), sprite.get());
-    EXPECT_EQ(quillon::BookManager::getInstance().getSceneShader(), map);
-    EXPECT_TRUE(quillon::BookManager::getInstance().getLocalShader());
+    EXPECT_EQ(state().getSceneShader(), map);
+    EXPECT_TRUE(state().getLocalShader());
     EXPECT_EQ(sprite->getProgramState(), nullptr);
 }
 

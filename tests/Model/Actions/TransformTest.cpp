@@ -211,7 +211,7 @@ TEST_F(TransformActions, EasedReversedAndRepeatedTimelines) {
 
 TEST_F(TransformActions, AnActionThatARunnerBuildsReadsNoKey) {
     // As the tilt interaction turns its object.
-    quillon::QLActionRotateTo tilt;
+    quillon::QLActionRotateTo tilt(state());
     tilt.setAngle(45.0f);
     tilt.setDuration(0.5f);
     tilt.setDelay(0.25f);

@@ -22,15 +22,19 @@ using testing::IsEmpty;
 
 namespace {
 
-std::shared_ptr<quillon::QLNodeAction> updateAction(ValueMap update, ValueMap keys = {}) {
-    keys["type"] = "update";
-    keys["update"] = std::move(update);
-    auto action = QLActionFactory::createWithValueMap(keys);
-    EXPECT_TRUE(std::dynamic_pointer_cast<QLUpdateAction>(action));
-    return action;
-}
+// An update action read from the update map and the action's other keys, as a book gives it.
+class UpdateStage : public soundtest::SoundStage {
+protected:
+    std::shared_ptr<quillon::QLNodeAction> updateAction(ValueMap update, ValueMap keys = {}) {
+        keys["type"] = "update";
+        keys["update"] = std::move(update);
+        auto action = QLActionFactory::createWithValueMap(state(), keys);
+        EXPECT_TRUE(std::dynamic_pointer_cast<QLUpdateAction>(action));
+        return action;
+    }
+};
 
-class SoundUpdate : public soundtest::SoundStage {
+class SoundUpdate : public UpdateStage {
 protected:
     // Book music named "theme" on the low tone, as a play-sound or the book would start it.
     std::shared_ptr<quillon::QLAudio> playTheme() {
@@ -153,7 +157,7 @@ TEST_F(SoundUpdate, DoesNothingWithoutWhatItNeeds) {
 }
 
 // Pictures and texts on an off-screen surface.
-class PictureUpdate : public soundtest::SoundStage {
+class PictureUpdate : public UpdateStage {
 protected:
     void SetUp() override {
         SoundStage::SetUp();

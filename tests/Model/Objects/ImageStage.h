@@ -80,7 +80,6 @@ protected:
         objects.clear();
         layer.reset();
         scene.reset();
-        quillon::QLTriggerManager::reset();
         quillon::BookManager::reset();
         engine::Director::reset();
         engine::SpriteFrameCache::getInstance().removeSpriteFrames();
@@ -96,7 +95,7 @@ protected:
 
     // An object of the factory, put on the page layer as the page puts it there, and kept for the test.
     std::shared_ptr<quillon::QLObject> place(const engine::ValueMap& map) {
-        auto object = quillon::QLObjectFactory::createWithValueMap(map);
+        auto object = quillon::QLObjectFactory::createWithValueMap(book(), map);
         if (!object) return nullptr;
         objects.push_back(object);
         object->createDisplayingNode(layer.get());

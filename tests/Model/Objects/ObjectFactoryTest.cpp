@@ -12,8 +12,8 @@ namespace {
 class ObjectFactory : public objecttest::ObjectStage {};
 
 TEST_F(ObjectFactory, AMapWithoutTypeGivesNothingAndSaysNothing) {
-    EXPECT_EQ(QLObjectFactory::createWithValueMap({{"tag", 3}}), nullptr);
-    EXPECT_EQ(QLObjectFactory::createWithValueMap({}), nullptr);
+    EXPECT_EQ(QLObjectFactory::createWithValueMap(book(), {{"tag", 3}}), nullptr);
+    EXPECT_EQ(QLObjectFactory::createWithValueMap(book(), {}), nullptr);
     EXPECT_TRUE(logLines.empty());
 }
 
@@ -21,7 +21,8 @@ TEST_F(ObjectFactory, ANameThatNoClassHasIsLoggedWithTheName) {
     // Names match whole and case-sensitive.
     for (const char* type : {"Image", "image ", "", "sprite"}) {
         logLines.clear();
-        EXPECT_EQ(QLObjectFactory::createWithValueMap({{"type", type}}), nullptr) << '"' << type << '"';
+        EXPECT_EQ(QLObjectFactory::createWithValueMap(book(), {{"type", type}}), nullptr)
+            << '"' << type << '"';
         ASSERT_EQ(logLines.size(), 1u);
         EXPECT_NE(logLines[0].find("QLObjectFactory::createWithValueMap"), std::string::npos) << logLines[0];
         EXPECT_NE(logLines[0].find(std::string(". unknoun type: ") + type), std::string::npos) << logLines[0];
@@ -30,7 +31,7 @@ TEST_F(ObjectFactory, ANameThatNoClassHasIsLoggedWithTheName) {
 
 TEST_F(ObjectFactory, TheTypeIsReadThroughTheValueLanguage) {
     book().variables().setGlobalVariable("kind", "Sprite");
-    EXPECT_EQ(QLObjectFactory::createWithValueMap({{"type", "{kind}"}}), nullptr);
+    EXPECT_EQ(QLObjectFactory::createWithValueMap(book(), {{"type", "{kind}"}}), nullptr);
     EXPECT_TRUE(logged("unknoun type: Sprite"));
 }
 

@@ -20,9 +20,7 @@ namespace {
 
 class ObjectOnStage : public objecttest::ObjectStage {
 protected:
-    quillon::QLTriggerPtrVector running() const {
-        return QLTriggerManager::getInstance().getRunningTriggers();
-    }
+    quillon::QLTriggerPtrVector running() const { return book().triggers().getRunningTriggers(); }
 };
 
 TEST_F(ObjectOnStage, TheNodeGoesOnTheLayerWithTheObjectsZorderAndTag) {
@@ -224,7 +222,7 @@ TEST_F(ObjectOnStage, ResetWithoutNodeOnlyRereadsAndWithoutMapDoesNothing) {
     EXPECT_EQ(nodeless->getTag(), 3);
     EXPECT_EQ(nodeless->builds, 1);
 
-    Piece blank;
+    Piece blank(book());
     blank.setTag(4);
     blank.reset();
     EXPECT_EQ(blank.getTag(), 4);

@@ -76,7 +76,7 @@ ValueMap everyCommonKey() {
 }
 
 TEST_F(ObjectReading, ANewObjectHoldsItsDefaults) {
-    Piece object;
+    Piece object(book());
     expectDefaults(object);
     EXPECT_EQ(object.getSize(), engine::Size());
 }
@@ -130,7 +130,7 @@ TEST_F(ObjectReading, ForceEdgeFollowsHudUnlessGiven) {
 TEST_F(ObjectReading, AMapWithoutTypeFailsAndLeavesOnlyDefaults) {
     ValueMap map = everyCommonKey();
     map.erase("type");
-    auto object = std::make_shared<Piece>();
+    auto object = std::make_shared<Piece>(book());
     object->setSize({0.3f, 0.4f});
 
     EXPECT_FALSE(object->initWithValueMap(map));
@@ -169,13 +169,13 @@ TEST_F(ObjectReading, SizeFromItsKeys) {
         {{{"depth", 0.3}}, {0.0f, 0.0f}},
     };
     for (const auto& [size, expected] : cases) {
-        Piece object;
+        Piece object(book());
         object.setSize({9, 9});
         object.parseAndUpdateSize(ValueMap{{"size", size}});
         EXPECT_NEAR(object.getSize().width, expected.width, 1e-5f) << size.begin()->first;
         EXPECT_NEAR(object.getSize().height, expected.height, 1e-5f) << size.begin()->first;
     }
-    Piece sizeless;
+    Piece sizeless(book());
     sizeless.setSize({9, 9});
     sizeless.parseAndUpdateSize(ValueMap{{"type", "image"}});
     EXPECT_EQ(sizeless.getSize(), engine::Size());
@@ -195,7 +195,7 @@ TEST_F(ObjectReading, ASizeNamingAVariableTakesItsValueAndBindsIt) {
 
 TEST_F(ObjectReading, SizeAndPositionInWindowPoints) {
     // A 1136 x 640 window shows a stage of 1136 x 639 from y = 0.
-    Piece object;
+    Piece object(book());
     object.setSize({0.5f, 0.5f});
     EXPECT_NEAR(object.getAbsoluteSize().width, 568.0f, 1e-3f);
     EXPECT_NEAR(object.getAbsoluteSize().height, 319.5f, 1e-3f);

@@ -21,6 +21,7 @@ namespace objecttest {
 // and anchored as the object says. `buildsNode` false makes it a class that builds no node.
 class Piece : public quillon::QLObject {
 public:
+    using QLObject::QLObject;
     std::shared_ptr<engine::Node> getDisplayingNode() override {
         QLObject::getDisplayingNode();
         ++builds;
@@ -46,8 +47,9 @@ public:
 // A trigger that writes what is done to it into a shared journal as "<name>.<what>".
 class RecordingTrigger : public quillon::QLTrigger {
 public:
-    RecordingTrigger(std::string name, std::shared_ptr<std::vector<std::string>> journal)
-        : journal_(std::move(journal)) {
+    RecordingTrigger(quillon::RunningBook& book, std::string name,
+                     std::shared_ptr<std::vector<std::string>> journal)
+        : QLTrigger(book), journal_(std::move(journal)) {
         setTriggerName(std::move(name));
     }
     void setOnNode(engine::Node& node) override {
@@ -83,7 +85,6 @@ protected:
     }
     void TearDown() override {
         engine::setLogSink(previousSink);
-        quillon::QLTriggerManager::reset();
         quillon::BookManager::reset();
         layer.reset();
         hudLayer.reset();
@@ -92,12 +93,12 @@ protected:
     }
 
     static std::shared_ptr<Piece> piece(const engine::ValueMap& map) {
-        auto object = std::make_shared<Piece>();
+        auto object = std::make_shared<Piece>(book());
         object->initWithValueMap(map);
         return object;
     }
     std::shared_ptr<RecordingTrigger> trigger(const std::string& name) {
-        return std::make_shared<RecordingTrigger>(name, journal);
+        return std::make_shared<RecordingTrigger>(book(), name, journal);
     }
     static quillon::BookManager& book() { return quillon::BookManager::getInstance(); }
     bool logged(const std::string& text) const {

@@ -41,8 +41,8 @@ protected:
         return made(map);
     }
     std::shared_ptr<QLProgressTimer> made(const ValueMap& map) {
-        auto object =
-            std::dynamic_pointer_cast<QLProgressTimer>(quillon::QLObjectFactory::createWithValueMap(map));
+        auto object = std::dynamic_pointer_cast<QLProgressTimer>(
+            quillon::QLObjectFactory::createWithValueMap(book(), map));
         objects.push_back(object);
         object->actionsHandler = [this](quillon::QLObject&, const quillon::QLActionPtrVector& list) {
             ran.push_back(static_cast<int>(list.size()));

@@ -33,8 +33,8 @@ class UpdateStage : public ObjectStage {
 protected:
     void SetUp() override {
         ObjectStage::SetUp();
-        page = std::make_shared<quillon::QLPage>();
-        bookModel = std::make_shared<quillon::QLBook>();
+        page = std::make_shared<quillon::QLPage>(book());
+        bookModel = std::make_shared<quillon::QLBook>(book());
         bookModel->setPages({page});
         book().setBook(bookModel);
         book().setBookLayerNode(layer.get());

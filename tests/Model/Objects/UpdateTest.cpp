@@ -15,7 +15,7 @@ namespace {
 class ObjectUpdate : public objecttest::UpdateStage {
 protected:
     std::shared_ptr<UpdatedTrigger> updatedTrigger(const std::string& name) {
-        return std::make_shared<UpdatedTrigger>(name, journal);
+        return std::make_shared<UpdatedTrigger>(book(), name, journal);
     }
     static engine::Director& director() { return engine::Director::getInstance(); }
     static Vec2 scaleOf(const std::shared_ptr<objecttest::Piece>& object) {

@@ -75,7 +75,7 @@ TEST_F(SoundModel, WithoutAPathThereIsNoSound) {
     EXPECT_FALSE(sound({{"volume", 0.5f}, {"audio_name", "x"}}));
     EXPECT_EQ(linesMentioning("audio_path"), 1);
     // Made directly, the sound is left at its defaults.
-    QLAudio direct(ValueMap{{"volume", 0.5f}, {"audio_name", "x"}});
+    QLAudio direct(state(), ValueMap{{"volume", 0.5f}, {"audio_name", "x"}});
     EXPECT_EQ(direct.getVolume(), 1.0f);
     EXPECT_EQ(direct.getName(), "");
     EXPECT_THAT(direct.getAudioMap(), IsEmpty());

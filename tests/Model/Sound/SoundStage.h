@@ -86,8 +86,6 @@ protected:
         writeTone(book.file("high.wav"), 440.0, 4.0);
     }
     void TearDown() override {
-        quillon::QLAudioManager::reset();
-        quillon::QLTriggerManager::reset();
         quillon::BookManager::reset();
         engine::Director::reset();
         engine::AudioEngine::reset();
@@ -98,7 +96,7 @@ protected:
     static engine::AudioEngine& audio() { return engine::AudioEngine::getInstance(); }
     static engine::Director& director() { return engine::Director::getInstance(); }
     static quillon::BookManager& state() { return quillon::BookManager::getInstance(); }
-    static quillon::QLAudioManager& player() { return quillon::QLAudioManager::getInstance(); }
+    static quillon::QLAudioManager& player() { return state().sounds(); }
 
     // Frames of 1/60 s for that long; each renders its own stretch of sound after the director's step.
     void play(double seconds) {
@@ -135,7 +133,7 @@ protected:
 
     // A sound read from a map, as the book's readers make them.
     static std::shared_ptr<quillon::QLAudio> sound(const engine::ValueMap& map) {
-        return quillon::QLAudio::createWithValueMap(map);
+        return quillon::QLAudio::createWithValueMap(state(), map);
     }
     long linesMentioning(const std::string& text) const {
         return std::count_if(logLines.begin(), logLines.end(),

@@ -28,7 +28,7 @@ class EventTriggers : public inputtest::TriggerStage {
 protected:
     // The page made from the trigger maps; their hand-overs are recorded.
     std::shared_ptr<quillon::QLPage> pageWith(const ValueVector& triggers) {
-        page = std::make_shared<quillon::QLPage>(ValueMap{{"page_triggers", triggers}});
+        page = std::make_shared<quillon::QLPage>(book(), ValueMap{{"page_triggers", triggers}});
         for (const auto& trigger : page->pageTriggers)
             record(*trigger);
         manager().addEventListener(engine::EventListenerCustom::create(

@@ -30,6 +30,7 @@ protected:
 // An object whose node is a plain 100 x 100 node at (200, 200).
 class PlainObject : public quillon::QLObject {
 public:
+    using QLObject::QLObject;
     std::shared_ptr<engine::Node> getDisplayingNode() override {
         auto node = engine::Node::create();
         node->setContentSize({100.0f, 100.0f});
@@ -40,7 +41,7 @@ public:
 
 TEST_F(TapTriggers, ObjectTapHandsTheTriggersActionsToTheObjectsOwner) {
     const ValueMap shader{{"type", "shader"}};
-    auto object = std::make_shared<PlainObject>();
+    auto object = std::make_shared<PlainObject>(book());
     ASSERT_TRUE(object->initWithValueMap(
         {{"type", "plain"},
          {"tag", 7},

@@ -23,23 +23,23 @@ class TriggerStage : public TouchStage {
 protected:
     void SetUp() override {
         TouchStage::SetUp();
-        quillon::QLTriggerManager::reset();
         quillon::BookManager::reset();
         engine::Device::setAccelerometerEnabled(false);
         manager().eventDispatcherProvider = [] { return &dispatcher(); };
         manager().scheduleNodeProvider = [this] { return scene.get(); };
     }
     void TearDown() override {
-        quillon::QLTriggerManager::reset();
         quillon::BookManager::reset();
         engine::Device::setAccelerometerEnabled(false);
         TouchStage::TearDown();
     }
-    static quillon::QLTriggerManager& manager() { return quillon::QLTriggerManager::getInstance(); }
+    static quillon::BookManager& book() { return quillon::BookManager::getInstance(); }
+    static quillon::QLTriggerManager& manager() { return book().triggers(); }
 
     // A trigger of the kind the map's "type" names, made by the factory, whose hand-overs are recorded.
     template <class Kind> std::shared_ptr<Kind> make(const engine::ValueMap& map) {
-        auto made = std::dynamic_pointer_cast<Kind>(quillon::QLTriggerFactory::createWithValueMap(map));
+        auto made =
+            std::dynamic_pointer_cast<Kind>(quillon::QLTriggerFactory::createWithValueMap(book(), map));
         if (made) record(*made);
         return made;
     }

@@ -30,19 +30,18 @@ class Triggers : public inputtest::TouchStage {
 protected:
     void SetUp() override {
         TouchStage::SetUp();
-        QLTriggerManager::reset();
         quillon::BookManager::reset();
     }
     void TearDown() override {
-        QLTriggerManager::reset();
         quillon::BookManager::reset();
         TouchStage::TearDown();
     }
-    static QLTriggerManager& manager() { return QLTriggerManager::getInstance(); }
+    static quillon::BookManager& book() { return quillon::BookManager::getInstance(); }
+    static QLTriggerManager& manager() { return book().triggers(); }
 
     // A trigger read from the map whose hand-overs are counted in `fired`.
     std::shared_ptr<QLTrigger> trigger(const ValueMap& map) {
-        auto made = std::make_shared<QLTrigger>(map);
+        auto made = std::make_shared<QLTrigger>(book(), map);
         made->actionsHandler = [this, name = made->getTriggerName()](const quillon::QLActionPtrVector&) {
             fired.push_back(name);
         };
@@ -155,7 +154,7 @@ TEST_F(Triggers, CountsAndCountersComeBeforeTheActions) {
     struct Counter : quillon::QLTriggerCounterProtocol {
         std::vector<int>* seen = nullptr;
         void updateCounter() override {
-            seen->push_back(QLTriggerManager::getInstance().wasFiredTimesTriggerWithName("n"));
+            seen->push_back(quillon::BookManager::getInstance().triggers().wasFiredTimesTriggerWithName("n"));
         }
     };
     std::vector<int> seen;
@@ -201,11 +200,11 @@ TEST_F(Triggers, FireWhenTrackFiresEveryFrameWhileTrue) {
 
 TEST_F(Triggers, ReadingKeepsTheNameAndResetsTheRest) {
     auto made = std::make_shared<QLTrigger>(
-        ValueMap{{"trigger_name", "kept"},
-                 {"trigger_value", 5},
-                 {"max_fire_number", 2},
-                 {"allowed_only_after", ValueVector{"x"}},
-                 {"actions", ValueVector{ValueMap{{"type", "unknown"}}, ValueMap{{"no", "type"}}}}});
+        book(), ValueMap{{"trigger_name", "kept"},
+                         {"trigger_value", 5},
+                         {"max_fire_number", 2},
+                         {"allowed_only_after", ValueVector{"x"}},
+                         {"actions", ValueVector{ValueMap{{"type", "unknown"}}, ValueMap{{"no", "type"}}}}});
     EXPECT_EQ(made->getTriggerValue(), 5);
     EXPECT_EQ(made->getMaxFireNumber(), 2);
     EXPECT_THAT(made->getFireOnlyAfter(), ElementsAre("x"));
@@ -288,7 +287,7 @@ TEST_F(TriggerEvent, WithoutNamesOrDispatcherNothingIsSent) {
 
 TEST_F(TriggerEvent, TriggersThatFireEachOtherByNameAreBounded) {
     Owner page;
-    auto echo = std::make_shared<QLTrigger>(ValueMap{{"trigger_name", "echo"}});
+    auto echo = std::make_shared<QLTrigger>(book(), ValueMap{{"trigger_name", "echo"}});
     int handed = 0;
     // Every firing sends two more.
     echo->actionsHandler = [&](const quillon::QLActionPtrVector&) {
@@ -394,13 +393,13 @@ TEST_F(Triggers, FiredCountQueries) {
     EXPECT_FALSE(manager().wasFiredAnyTriggerFrom({"x"}));
 }
 
-TEST(TriggerFactory, KnowsElevenNamesExactly) {
+TEST_F(Triggers, FactoryKnowsElevenNamesExactly) {
     const auto& names = quillon::QLTriggerFactory::typeNames();
     EXPECT_EQ(names.size(), 11u);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
     for (const char* type : {"Tap", "tap ", "", "trigger"})
-        EXPECT_EQ(quillon::QLTriggerFactory::createWithValueMap({{"type", type}}), nullptr) << type;
-    EXPECT_EQ(quillon::QLTriggerFactory::createWithValueMap({{"trigger_name", "x"}}), nullptr);
+        EXPECT_EQ(quillon::QLTriggerFactory::createWithValueMap(book(), {{"type", type}}), nullptr) << type;
+    EXPECT_EQ(quillon::QLTriggerFactory::createWithValueMap(book(), {{"trigger_name", "x"}}), nullptr);
 }
 
 } // namespace
