@@ -14,7 +14,6 @@ namespace quillon {
 namespace {
 constexpr double designHeight = 640.0;
 constexpr double stageAspect = 16.0 / 9.0;
-
 } // namespace
 
 Stage Stage::forWindow(engine::Size window) {
