@@ -133,13 +133,12 @@ public:
     Page() {
         previousSink_ = engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
         scene_ = engine::Scene::create();
-        bookLayer_ = std::make_shared<quillon::BookScene>();
-        hudLayer_ = std::make_shared<quillon::HudScene>();
+        auto& book = *(state_ = std::make_unique<quillon::BookManager>());
+        bookLayer_ = std::make_shared<quillon::BookScene>(book);
+        hudLayer_ = std::make_shared<quillon::HudScene>(book);
         scene_->addChild(bookLayer_);
         scene_->addChild(hudLayer_);
         engine::Director::getInstance().runWithScene(scene_);
-        quillon::BookManager::reset();
-        auto& book = quillon::BookManager::getInstance();
         book.setBookLayer(bookLayer_.get());
         book.setHudLayer(hudLayer_.get());
         book.setBookLayerNode(bookLayer_.get());
@@ -162,7 +161,9 @@ public:
         bookLayer_.reset();
         hudLayer_.reset();
         scene_.reset();
-        quillon::BookManager::reset();
+        // The page scene leaves while the book state that it reads is there.
+        engine::Director::getInstance().clearStage();
+        state_.reset();
         engine::Director::reset();
         engine::setLogSink(std::move(previousSink_));
     }
@@ -173,22 +174,20 @@ public:
 
     // Runs the book's sequence on every rectangle, as a trigger of its object would.
     void runSequences() {
-        const auto action = quillon::QLActionFactory::createWithValueMap(quillon::BookManager::getInstance(),
-                                                                         movingSequence());
+        const auto action = quillon::QLActionFactory::createWithValueMap(*state_, movingSequence());
         for (engine::Node* node : nodes)
             action->runAction(bookLayer_.get(), node);
     }
 
     // The move of the sequence in window points.
-    static engine::Vec2 moveDelta() {
-        return quillon::BookManager::getInstance().getAbsolutePosition({moveX, moveY}, true);
-    }
+    engine::Vec2 moveDelta() const { return state_->getAbsolutePosition({moveX, moveY}, true); }
 
     std::vector<engine::Node*> nodes;
     std::vector<Pose> starts;
     std::vector<std::string> logLines;
 
 private:
+    std::unique_ptr<quillon::BookManager> state_;
     std::shared_ptr<engine::Scene> scene_;
     std::shared_ptr<quillon::BookScene> bookLayer_;
     std::shared_ptr<quillon::HudScene> hudLayer_;
@@ -198,7 +197,7 @@ private:
 
 // How far a node stands from where the curve says after `seconds`; 0 when every node is on it.
 float largestMiss(const Page& page, double seconds) {
-    const engine::Vec2 delta = Page::moveDelta();
+    const engine::Vec2 delta = page.moveDelta();
     float miss = 0.0f;
     for (std::size_t i = 0; i < page.nodes.size(); ++i) {
         const Pose expected = poseAt(page.starts[i], delta, seconds);
@@ -256,7 +255,7 @@ void plainLoop(benchmark::State& state) {
         return;
     }
     engine::Director& director = engine::Director::getInstance();
-    const engine::Vec2 delta = Page::moveDelta();
+    const engine::Vec2 delta = page.moveDelta();
     double seconds = 0.0;
     const std::size_t before = allocations.load();
     for (auto _ : state) {

@@ -83,6 +83,7 @@ private:
 // way, so that each solid mover tests the whole page in every frame and finds nothing. They turn back
 // every ten seconds, well inside the bounds of the stage.
 struct Page {
+    std::unique_ptr<BookManager> state = std::make_unique<BookManager>();
     std::shared_ptr<engine::Scene> scene;
     std::shared_ptr<quillon::BookScene> layer;
     std::shared_ptr<quillon::QLPage> page;
@@ -92,9 +93,9 @@ struct Page {
         engine::setLogSink([](const std::string&) {});
         scene = engine::Scene::create();
         engine::Director::getInstance().runWithScene(scene);
-        layer = std::make_shared<quillon::BookScene>();
+        layer = std::make_shared<quillon::BookScene>(*state);
         scene->addChild(layer);
-        BookManager& book = BookManager::getInstance();
+        BookManager& book = *state;
         book.setBookLayerNode(layer.get());
         auto model = std::make_shared<quillon::QLBook>(book);
         page = std::make_shared<quillon::QLPage>(book);
@@ -118,7 +119,9 @@ struct Page {
         page.reset();
         layer.reset();
         scene.reset();
-        BookManager::reset();
+        // The page scene leaves while the book state that it reads is there.
+        engine::Director::getInstance().clearStage();
+        state.reset();
         engine::Director::reset();
         engine::setLogSink({});
     }
@@ -158,8 +161,7 @@ template <class Call> double allocationsPer(int calls, Call call) {
     return static_cast<double>(allocations.load() - before) / calls;
 }
 
-void defineSources() {
-    BookManager& book = BookManager::getInstance();
+void defineSources(BookManager& book) {
     book.variables().setGlobalVariable("speed", 7);
     book.variables().setGlobalExpressions(
         {{"twice", ValueMap{{"type", Value("multiply")}, {"a", Value("{speed}")}, {"b", Value(2)}}}});
@@ -171,7 +173,7 @@ ValueMap entry(const char* property, ValueMap source) {
 
 void reportAllocations() {
     Page page(true);
-    defineSources();
+    defineSources(*page.state);
     // Trackers among the moving objects, one source kind each: another object, the book's time, a
     // variable and an expression.
     const std::vector<std::pair<const char*, ValueMap>> kinds{

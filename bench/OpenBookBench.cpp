@@ -93,18 +93,33 @@ bool makeBook(const std::string& assets) {
     return true;
 }
 
-// What the loading scene does with a book on the device: read it, keep it in the book state, and hand
-// over to the page scene, whose first frame draws the first page.
+// The state of the book open now, as the application holds it.
+std::unique_ptr<quillon::BookManager> bookState;
+
+// Back to no book and an empty cache, the state of an app that has just been asked for a book.
+void closeBook() {
+    auto& director = engine::Director::getInstance();
+    director.replaceScene(engine::Scene::create());
+    director.mainLoop(1.0f / 60.0f);
+    bookState.reset();
+    quillon::PageWatch::reset();
+    engine::TextureCache::getInstance().removeAllTextures();
+}
+
+// What a launch and the loading scene do with a book on the device: a new book state, the book read
+// and kept there, and the hand-over to the page scene, whose first frame draws the first page.
 void openBook(const std::string& assets) {
+    if (bookState) closeBook();
     const engine::ValueMap map =
         engine::FileUtils::getInstance().getValueMapFromFile(assets + "bookmap.plist");
     engine::PathGate::setBookRoot(assets);
-    auto& state = quillon::BookManager::getInstance();
+    bookState = std::make_unique<quillon::BookManager>();
+    auto& state = *bookState;
     auto book = state.openBook(map, assets);
     book->setCurrentPageNumber(0);
     state.setBook(book);
     auto& director = engine::Director::getInstance();
-    director.replaceScene(quillon::BookScene::createScene());
+    director.replaceScene(quillon::BookScene::createScene(state));
     director.mainLoop(1.0f / 60.0f);
     glFinish(); // the frame is drawn, not only asked for
 }
@@ -118,16 +133,6 @@ void readAndDecode(const std::string& assets) {
         engine::Image image;
         if (!image.initWithImageFile(assets + pictureName(i))) std::abort();
     }
-}
-
-// Back to no book and an empty cache, the state of an app that has just been asked for a book.
-void closeBook() {
-    auto& director = engine::Director::getInstance();
-    director.replaceScene(engine::Scene::create());
-    director.mainLoop(1.0f / 60.0f);
-    quillon::BookManager::reset();
-    quillon::PageWatch::reset();
-    engine::TextureCache::getInstance().removeAllTextures();
 }
 
 } // namespace
@@ -176,11 +181,10 @@ int main() {
 
     // Turning pages with a budget of one page's pictures: what stays is the page on screen.
     cache.setBudget(cache.getBytesInCache());
-    const auto book = quillon::BookManager::getInstance().getBook();
     constexpr int turned = 10;
     for (int page = 1; page <= turned; ++page) {
-        book->setCurrentPageNumber(static_cast<std::uint32_t>(page));
-        director.replaceScene(quillon::BookScene::createScene());
+        bookState->getBook()->setCurrentPageNumber(static_cast<std::uint32_t>(page));
+        director.replaceScene(quillon::BookScene::createScene(*bookState));
         director.mainLoop(1.0f / 60.0f);
     }
     std::printf(

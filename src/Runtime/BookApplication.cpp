@@ -16,6 +16,10 @@ constexpr float resourceWidth = 1136.0f;
 constexpr float resourceHeight = 640.0f;
 } // namespace
 
+BookApplication::BookApplication() = default;
+
+BookApplication::~BookApplication() = default;
+
 BookApplication* BookApplication::getInstance() {
     return dynamic_cast<BookApplication*>(engine::Application::getInstance());
 }
@@ -48,7 +52,9 @@ void BookApplication::applicationWillEnterForeground() {
 void BookApplication::launchBook(std::string bookId, std::string bookName, std::string packageUrl,
                                  std::string versionUrl, std::string splashUrl, float effectsVolume,
                                  float musicVolume, bool narrationEnabled, bool accelerometerAllowed) {
-    auto& book = BookManager::getInstance();
+    if (bookState_) releaseBookState();
+    bookState_ = std::make_unique<BookManager>();
+    auto& book = *bookState_;
     book.setBookID(std::move(bookId));
     book.setBookName(std::move(bookName));
     book.setAssetsPath(std::move(packageUrl));
@@ -67,15 +73,19 @@ void BookApplication::launchBook(std::string bookId, std::string bookName, std::
     auto& director = engine::Director::getInstance();
     director.resume();
     director.startAnimation();
-    director.replaceScene(LoadingScene::createScene());
+    director.replaceScene(LoadingScene::createScene(book));
 }
 
 void BookApplication::closeBook() { engine::Director::getInstance().replaceScene(NullScene::createScene()); }
 
 void BookApplication::shutDown() {
-    if (engine::Director::exists()) engine::Director::getInstance().clearStage();
-    BookManager::reset();
+    releaseBookState();
     engine::Director::reset();
+}
+
+void BookApplication::releaseBookState() {
+    if (engine::Director::exists()) engine::Director::getInstance().clearStage();
+    bookState_.reset();
 }
 
 void BookApplication::pauseNullScene() {

@@ -14,12 +14,6 @@ namespace quillon {
 namespace {
 constexpr double designHeight = 640.0;
 constexpr double stageAspect = 16.0 / 9.0;
-
-std::unique_ptr<BookManager>& instance() {
-    static std::unique_ptr<BookManager> manager;
-    return manager;
-}
-
 } // namespace
 
 Stage Stage::forWindow(engine::Size window) {
@@ -36,35 +30,33 @@ engine::Vec2 Stage::toWindow(engine::Vec2 fraction, bool fullWindowHeight, float
     return {x, originY + fraction.y * size.height};
 }
 
-BookManager& BookManager::getInstance() {
-    if (!instance()) instance().reset(new BookManager());
-    return *instance();
-}
-
-bool BookManager::exists() { return instance() != nullptr; }
-
-void BookManager::reset() {
-    if (!instance()) return;
-    // Taken out, then let go while the state that its objects reach is whole and holds no book.
-    { const Book released = std::exchange(instance()->book_, {}); }
-    instance().reset();
-}
-
-std::weak_ptr<engine::Layer> BookManager::weakLayer(engine::Layer* layer) {
+std::weak_ptr<engine::Layer> BookManager::weakOf(engine::Layer* layer) {
     if (!layer) return {};
     return std::static_pointer_cast<engine::Layer>(layer->weak_from_this().lock());
 }
 
-std::weak_ptr<engine::Layer> BookManager::pageBookLayer() const { return weakLayer(layers_.book); }
+std::weak_ptr<engine::Layer> BookManager::pageBookLayer() const { return layers_.book; }
 
-std::weak_ptr<engine::Layer> BookManager::pageHudLayer() const { return weakLayer(layers_.hud); }
+std::weak_ptr<engine::Layer> BookManager::pageHudLayer() const { return layers_.hud; }
+
+void BookManager::setBookLayer(BookScene* layer) {
+    layers_.book = std::static_pointer_cast<BookScene>(weakOf(layer).lock());
+}
+
+void BookManager::setRenderLayer(RenderScene* layer) {
+    layers_.render = std::static_pointer_cast<RenderScene>(weakOf(layer).lock());
+}
+
+void BookManager::setHudLayer(HudScene* layer) {
+    layers_.hud = std::static_pointer_cast<HudScene>(weakOf(layer).lock());
+}
 
 void BookManager::takeScreenshot(const std::string& name) {
-    if (layers_.render) layers_.render->takeScreenshot(name);
+    if (auto* render = getRenderLayer()) render->takeScreenshot(name);
 }
 
 void BookManager::flashScreen() {
-    if (layers_.render) layers_.render->flash();
+    if (auto* render = getRenderLayer()) render->flash();
 }
 
 BookManager::BookManager()
@@ -73,6 +65,11 @@ BookManager::BookManager()
           []() -> engine::EventDispatcher& { return engine::Director::getInstance().getEventDispatcher(); }),
       valueScope_(variables_, *this) {
     setGlobalTimeScale(1.0f);
+}
+
+BookManager::~BookManager() {
+    // Taken out, then let go while the state that its objects reach is whole and holds no book.
+    { const Book released = std::exchange(book_, {}); }
 }
 
 engine::Vec2 BookManager::getAbsolutePosition(engine::Vec2 point, bool fullWindowHeight) const {

@@ -58,16 +58,12 @@ public:
     using CounterList = std::vector<std::weak_ptr<QLTriggerCounterProtocol>>;
     using ActionList = std::vector<std::shared_ptr<QLNodeAction>>;
 
-    // Made on first use, from the window size the director reports then.
-    static BookManager& getInstance();
-    // Whether the instance has been made: what is torn down may ask without making it.
-    static bool exists();
-    // Drops the instance, so that the next use starts afresh (tests run in any order); every way a run
-    // ends comes here through the application's shutDown. The book model goes first, while the instance
-    // is still the one that its objects reach and its tables are whole: each object takes its listeners
-    // out of them as it goes.
-    static void reset();
-
+    // The stage is taken from the window size that the director reports now. The application makes one
+    // at every launch of a book and holds it until the next launch or the end of the run.
+    BookManager();
+    // The book model goes first, while this state is still the one that its objects reach and its tables
+    // are whole: each object takes its listeners out of them as it goes.
+    ~BookManager() override;
     BookManager(const BookManager&) = delete;
     BookManager& operator=(const BookManager&) = delete;
 
@@ -115,6 +111,11 @@ public:
     void setBookActions(ActionList actions) { book_.bookActions = std::move(actions); }
     bool getLocalShader() const { return book_.localShader; }
     void setLocalShader(bool local) override { book_.localShader = local; }
+    // Why the book's description could not be read (missing, malformed or not a map), as the
+    // property-list reader logged it; empty until then, and when it was read. The book opens without
+    // pages all the same: a host may look here to tell its user why.
+    std::string getDescriptionFault() const { return book_.descriptionFault; }
+    void setDescriptionFault(std::string fault) { book_.descriptionFault = std::move(fault); }
 
     // The book's sound player and its trigger registry.
     QLAudioManager& sounds() override { return sounds_; }
@@ -170,23 +171,24 @@ public:
 
     // The book and head-up layers as plain engine layers, for finding a node by tag without knowing the
     // page scene's classes; the page scene sets them together with the layers.
-    engine::Layer* getBookLayerNode() const { return layers_.bookNode; }
-    void setBookLayerNode(engine::Layer* layer) { layers_.bookNode = layer; }
-    engine::Layer* getHudLayerNode() const { return layers_.hudNode; }
-    void setHudLayerNode(engine::Layer* layer) { layers_.hudNode = layer; }
+    engine::Layer* getBookLayerNode() const { return layers_.bookNode.lock().get(); }
+    void setBookLayerNode(engine::Layer* layer) { layers_.bookNode = weakOf(layer); }
+    engine::Layer* getHudLayerNode() const { return layers_.hudNode.lock().get(); }
+    void setHudLayerNode(engine::Layer* layer) { layers_.hudNode = weakOf(layer); }
 
-    // The layers of the latest page scene; set as each is built, never cleared, owned by the scene.
-    BookScene* getBookLayer() const { return layers_.book; }
-    void setBookLayer(BookScene* layer) { layers_.book = layer; }
-    RenderScene* getRenderLayer() const { return layers_.render; }
-    void setRenderLayer(RenderScene* layer) { layers_.render = layer; }
-    HudScene* getHudLayer() const { return layers_.hud; }
-    void setHudLayer(HudScene* layer) { layers_.hud = layer; }
+    // The layers of the latest page scene; set as each is built, owned by the scene and held weakly, so
+    // that a layer that has gone is none and one may outlive this state.
+    BookScene* getBookLayer() const { return layers_.book.lock().get(); }
+    void setBookLayer(BookScene* layer);
+    RenderScene* getRenderLayer() const { return layers_.render.lock().get(); }
+    void setRenderLayer(RenderScene* layer);
+    HudScene* getHudLayer() const { return layers_.hud.lock().get(); }
+    void setHudLayer(HudScene* layer);
 
     std::weak_ptr<engine::Layer> pageBookLayer() const override;
     std::weak_ptr<engine::Layer> pageHudLayer() const override;
-    std::weak_ptr<engine::Layer> bookLayerNode() const override { return weakLayer(layers_.bookNode); }
-    std::weak_ptr<engine::Layer> hudLayerNode() const override { return weakLayer(layers_.hudNode); }
+    std::weak_ptr<engine::Layer> bookLayerNode() const override { return layers_.bookNode; }
+    std::weak_ptr<engine::Layer> hudLayerNode() const override { return layers_.hudNode; }
     void takeScreenshot(const std::string& name) override;
     void flashScreen() override;
 
@@ -205,8 +207,8 @@ public:
     engine::Size stageSize() const override { return stage_.size; }
     float stageBottom() const override;
     PhysicsSettings physicsSettings() const override { return physics_; }
-    engine::Layer* bookLayer() const override { return layers_.bookNode; }
-    engine::Layer* hudLayer() const override { return layers_.hudNode; }
+    engine::Layer* bookLayer() const override { return getBookLayerNode(); }
+    engine::Layer* hudLayer() const override { return getHudLayerNode(); }
 
     // Achievements (BookManagerAchievements.cpp). The state holds, under each achievement's name, its
     // definition with every goal map carrying "completed"; it starts with no goal completed at every
@@ -268,8 +270,6 @@ public:
     void updateRenderTexture();
 
 private:
-    BookManager();
-
     struct Launch {
         std::string bookId;
         std::string bookName;
@@ -289,6 +289,7 @@ private:
         int skeletonsBufferSize = 512;
         ActionList bookActions;
         bool localShader = false;
+        std::string descriptionFault;
     };
     struct Play {
         BodyList bodiesToRemove;
@@ -304,11 +305,11 @@ private:
         engine::ValueMap sceneShader;
     };
     struct Layers {
-        BookScene* book = nullptr;
-        RenderScene* render = nullptr;
-        HudScene* hud = nullptr;
-        engine::Layer* bookNode = nullptr;
-        engine::Layer* hudNode = nullptr;
+        std::weak_ptr<BookScene> book;
+        std::weak_ptr<RenderScene> render;
+        std::weak_ptr<HudScene> hud;
+        std::weak_ptr<engine::Layer> bookNode;
+        std::weak_ptr<engine::Layer> hudNode;
     };
 
     Stage stage_;
@@ -320,7 +321,8 @@ private:
     // Installs the store and this state's facts for the value readers; it ends before either goes.
     ValueScope valueScope_;
 
-    static std::weak_ptr<engine::Layer> weakLayer(engine::Layer* layer);
+    // The layer as its owner holds it; none for a layer that no shared pointer owns.
+    static std::weak_ptr<engine::Layer> weakOf(engine::Layer* layer);
     void runTimedBookAction(const std::shared_ptr<QLNodeAction>& action);
 
     // Before the book: its sounds and triggers are released while these are whole.

@@ -21,7 +21,6 @@ constexpr float releaseDelay = 0.5f;
 void BookManager::cleanBook() {
     auto& director = engine::Director::getInstance();
     auto& dispatcher = director.getEventDispatcher();
-    auto& triggers = BookManager::getInstance().triggers();
 
     play_.cameraFollowTag = 0;
     play_.bodiesToRemove.clear();
@@ -32,8 +31,8 @@ void BookManager::cleanBook() {
     play_.lastTouch = {0.5f, 0.5f};
     setGlobalTimeScale(1.0f);
 
-    triggers.cancelAllTriggers();
-    triggers.clearGestureRecognizers();
+    triggers_.cancelAllTriggers();
+    triggers_.clearGestureRecognizers();
 
     play_.sceneShader.clear();
 
@@ -47,19 +46,19 @@ void BookManager::cleanBook() {
     // Actions keep running, so the release below still takes place.
     director.getScheduler().unscheduleAllWithMinPriority(0);
 
-    triggers.clearTriggers();
-    triggers.clearTriggerCounters();
-    triggers.resetFiredTriggerCount("");
+    triggers_.clearTriggers();
+    triggers_.clearTriggerCounters();
+    triggers_.resetFiredTriggerCount("");
 
     // Nothing of the book plays any more, so the player forgets its sounds too.
-    auto& sounds = BookManager::getInstance().sounds();
-    sounds.stopAllAudio();
-    sounds.clearAudio();
+    sounds_.stopAllAudio();
+    sounds_.clearAudio();
 
+    // The running scene leaves the stage before this state goes, and its actions with it.
     if (auto* scene = director.getRunningScene()) {
-        scene->runAction(engine::Sequence::create(
-            engine::DelayTime::create(releaseDelay),
-            engine::CallFunc::create([] { BookManager::getInstance().releaseBookCallback(); })));
+        scene->runAction(
+            engine::Sequence::create(engine::DelayTime::create(releaseDelay),
+                                     engine::CallFunc::create([this] { releaseBookCallback(); })));
     }
 }
 

@@ -17,28 +17,20 @@
 
 namespace quillon {
 
-std::shared_ptr<engine::Scene> BookScene::createScene() {
+std::shared_ptr<engine::Scene> BookScene::createScene(BookManager& state) {
     auto scene = engine::Scene::create();
-    auto hud = HudScene::create();
-    auto book = BookScene::create();
-    auto render = RenderScene::create();
+    auto hud = HudScene::create(state);
+    auto book = BookScene::create(state);
+    auto render = RenderScene::create(state);
     if (book) scene->addChild(book, 0);
     if (render) scene->addChild(render, 0);
     if (hud) scene->addChild(hud, 0);
     return scene;
 }
 
-std::shared_ptr<BookScene> BookScene::create() {
-    auto layer = std::make_shared<BookScene>();
+std::shared_ptr<BookScene> BookScene::create(BookManager& state) {
+    auto layer = std::make_shared<BookScene>(state);
     return layer->init() ? layer : nullptr;
-}
-
-BookScene::~BookScene() {
-    if (!BookManager::exists()) return;
-    auto& state = BookManager::getInstance();
-    if (state.getBookLayer() != this) return;
-    state.setBookLayer(nullptr);
-    state.setBookLayerNode(nullptr);
 }
 
 std::string BookScene::pageSubtitle(std::size_t index, std::size_t pages) {
@@ -55,11 +47,10 @@ bool BookScene::init() {
     timeRunning_ = false;
     haltPhysics_ = true;
 
-    auto& state = BookManager::getInstance();
-    state.setBookLayer(this);
-    state.setBookLayerNode(this);
+    state_.setBookLayer(this);
+    state_.setBookLayerNode(this);
 
-    const auto book = state.getBook();
+    const auto book = state_.getBook();
     if (!book) return true;
 
     // The book, the page and the trigger manager outlive this scene: what they are given reaches the
@@ -82,9 +73,9 @@ bool BookScene::init() {
 
     if (const auto page = book->getCurrentPage()) {
         const engine::ValueMap physics = page->getPhysicsMap();
-        if (!physics.empty()) state.configurePhysicsFromValueMap(physics);
+        if (!physics.empty()) state_.configurePhysicsFromValueMap(physics);
         page->layerProvider = layerOf;
-        auto& triggers = BookManager::getInstance().triggers();
+        auto& triggers = state_.triggers();
         triggers.eventDispatcherProvider = dispatcherOf;
         triggers.scheduleNodeProvider = [layerOf]() -> engine::Node* { return layerOf(); };
         bindNavigation(*page);
@@ -101,11 +92,12 @@ bool BookScene::init() {
 void BookScene::watchTouches() {
     touchWatch_ = engine::EventListenerTouchOneByOne::create();
     touchWatch_->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    touchWatch_->onTouchMoved = [](engine::Touch* touch, engine::Event*) {
+    // The listener goes with this layer, and the layer is on the stage only while its state is there.
+    touchWatch_->onTouchMoved = [&state = state_](engine::Touch* touch, engine::Event*) {
         const engine::Size window = engine::Director::getInstance().getWinSize();
         if (window.width <= 0.0f || window.height <= 0.0f) return;
         const engine::Vec2 at = touch->getLocation();
-        BookManager::getInstance().setLastTouch({at.x / window.width, at.y / window.height});
+        state.setLastTouch({at.x / window.width, at.y / window.height});
     };
     engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchWatch_,
                                                                                                 this);
@@ -118,10 +110,9 @@ void BookScene::onEnter() {
 
 void BookScene::onEnterTransitionDidFinish() {
     engine::LayerColor::onEnterTransitionDidFinish();
-    auto& state = BookManager::getInstance();
-    const auto book = state.getBook();
+    const auto book = state_.getBook();
     if (!book) return;
-    state.setCurrentSceneTime(0.0f);
+    state_.setCurrentSceneTime(0.0f);
     timeRunning_ = true;
     const auto page = book->getCurrentPage();
     if (!page) {
@@ -141,8 +132,8 @@ void BookScene::onEnterTransitionDidFinish() {
 void BookScene::onExitTransitionDidStart() {
     engine::LayerColor::onExitTransitionDidStart();
     // Book music that plays across pages goes on; a page's own sounds stop with it.
-    auto& sounds = BookManager::getInstance().sounds();
-    if (BookManager::getInstance().getHasBackgroundMusic()) {
+    auto& sounds = state_.sounds();
+    if (state_.getHasBackgroundMusic()) {
         sounds.stopEffectsAudio();
     } else {
         sounds.stopAllAudio();
@@ -154,12 +145,11 @@ void BookScene::update(float delta) {
     engine::LayerColor::update(delta);
     // Held for the frame: what the page runs may change the scene or close the book.
     const auto keep = shared_from_this();
-    auto& state = BookManager::getInstance();
-    if (timeRunning_) state.updateTime(delta);
-    const auto book = state.getBook();
+    if (timeRunning_) state_.updateTime(delta);
+    const auto book = state_.getBook();
     if (!book) return;
     // A timed action may have turned the page: the page is then the newer page scene's.
-    if (state.getBookLayer() != this) return;
+    if (state_.getBookLayer() != this) return;
     if (const auto page = book->getCurrentPage()) page->updateOnLayer(*this);
 }
 
@@ -172,10 +162,9 @@ void BookScene::prepareScene() {
     haltPhysics_ = true;
     // Tilt and shake triggers switch the sensor on as they are placed; the next page's switch it on
     // again, so a page without them leaves it off.
-    auto& state = BookManager::getInstance();
-    if (state.getSupportsAccelerometer()) engine::Device::setAccelerometerEnabled(false);
+    if (state_.getSupportsAccelerometer()) engine::Device::setAccelerometerEnabled(false);
     dispatcher.removeAllEventListeners();
-    const auto book = state.getBook();
+    const auto book = state_.getBook();
     if (!book) return;
     if (const auto page = book->getCurrentPage()) page->setOnLeave(*this);
 }
@@ -184,12 +173,11 @@ void BookScene::closeBook() {
     const auto keep = shared_from_this();
     unscheduleUpdate();
     prepareScene();
-    auto& state = BookManager::getInstance();
-    if (const auto book = state.getBook()) {
+    if (const auto book = state_.getBook()) {
         if (const auto page = book->getCurrentPage()) page->reset();
     }
-    state.cleanBook();
-    state.closeBook();
+    state_.cleanBook();
+    state_.closeBook();
 }
 
 } // namespace quillon

@@ -16,11 +16,13 @@ class Layer;
 
 namespace quillon {
 
+class BookManager;
 class QLPage;
 
 // The book layer of a page scene, the lowest of its three layers: opaque black, it holds the page's
-// objects and runs the main loop. Every page gets a new page scene; building its book layer puts the
-// current page on the stage and tells the host the title-bar switch and the header.
+// objects and runs the main loop. Every page gets a new page scene, made for the book state of its book
+// and handed it; building its book layer puts the current page on the stage and tells the host the
+// title-bar switch and the header.
 //
 // Book and scene time stand still until the entry transition has finished, and again from the start of
 // the exit transition. The page's physics world and its navigation to other pages are not part of the
@@ -29,10 +31,9 @@ class BookScene : public engine::LayerColor {
 public:
     // A plain scene of the book layer, the render layer and the head-up layer, drawn in that order from
     // the bottom. The head-up layer is made first, so that the page finds it as it is put on the stage.
-    static std::shared_ptr<engine::Scene> createScene();
-    static std::shared_ptr<BookScene> create();
-    // Withdraws itself from the book state when it is still the registered book layer.
-    ~BookScene() override;
+    static std::shared_ptr<engine::Scene> createScene(BookManager& state);
+    static std::shared_ptr<BookScene> create(BookManager& state);
+    explicit BookScene(BookManager& state) : state_(state) {}
 
     // Building: registers the layer, and with a book and a current page applies the page's physics
     // settings, binds the providers and the close, puts the page on the layer, sends the title-bar switch
@@ -97,6 +98,7 @@ private:
     // A move of a touch over the layer gives the last touch, in fractions of the window.
     void watchTouches();
 
+    BookManager& state_;
     bool timeRunning_ = false;
     bool haltPhysics_ = true;
     std::shared_ptr<engine::EventListenerTouchOneByOne> touchWatch_;

@@ -55,27 +55,27 @@ void BookScene::bindNavigation(QLPage& page) {
 }
 
 void BookScene::nextPage(engine::ValueMap transition) {
-    const auto book = BookManager::getInstance().getBook();
+    const auto book = state_.getBook();
     if (!book) return;
     turnTo(book->getCurrentPageNumber() + 1, true, std::move(transition), __PRETTY_FUNCTION__);
 }
 
 void BookScene::previousPage(engine::ValueMap transition) {
-    const auto book = BookManager::getInstance().getBook();
+    const auto book = state_.getBook();
     if (!book) return;
     // Before the first page the index wraps round, to a page that no book has.
     turnTo(book->getCurrentPageNumber() - 1, false, std::move(transition), __PRETTY_FUNCTION__);
 }
 
 void BookScene::jumpPage(int page, engine::ValueMap transition) {
-    const auto book = BookManager::getInstance().getBook();
+    const auto book = state_.getBook();
     if (!book) return;
     const auto index = static_cast<std::uint32_t>(page);
     turnTo(index, index >= book->getCurrentPageNumber(), std::move(transition), __PRETTY_FUNCTION__);
 }
 
 void BookScene::jumpScene(std::string name, engine::ValueMap transition) {
-    const auto book = BookManager::getInstance().getBook();
+    const auto book = state_.getBook();
     if (!book) return;
     // The book answers the first page for a name that no page has; that would be a jump nobody asked for.
     const QLBook::Pages pages = book->getPages();
@@ -89,7 +89,7 @@ void BookScene::jumpScene(std::string name, engine::ValueMap transition) {
 }
 
 void BookScene::turnTo(std::uint32_t page, bool forward, engine::ValueMap transition, const char* operation) {
-    const auto book = BookManager::getInstance().getBook();
+    const auto book = state_.getBook();
     if (!book) return;
     if (page >= pageCount(*book)) {
         engine::log("%s, the book has no page %d: the page goes on", operation, static_cast<int>(page));
@@ -123,7 +123,7 @@ void BookScene::deferChange(void (BookScene::*change)(engine::ValueMap), engine:
 }
 
 void BookScene::runRefresh(engine::ValueMap transition) {
-    const auto book = BookManager::getInstance().getBook();
+    const auto book = state_.getBook();
     if (!book) return;
     const auto keep = shared_from_this();
     leavePage();
@@ -132,27 +132,25 @@ void BookScene::runRefresh(engine::ValueMap transition) {
 }
 
 void BookScene::runRestart(engine::ValueMap transition) {
-    auto& state = BookManager::getInstance();
-    const auto book = state.getBook();
+    const auto book = state_.getBook();
     if (!book) return;
     const auto keep = shared_from_this();
     leavePage();
     // Clearing the book state schedules the book's release; the change of scene below drops it, so the
     // same book plays again from its first page.
-    state.cleanBook();
-    state.setupBook(*book);
+    state_.cleanBook();
+    state_.setupBook(*book);
     if (const auto page = book->getCurrentPage()) page->reset();
     book->setCurrentPageNumber(0);
     changeScene(true, std::move(transition));
 }
 
 void BookScene::changeScene(bool forward, engine::ValueMap transition) {
-    auto& state = BookManager::getInstance();
-    const auto book = state.getBook();
+    const auto book = state_.getBook();
     if (!book) return;
     auto& director = engine::Director::getInstance();
-    auto scene = BookScene::createScene();
-    state.setCameraFollowTag(0);
+    auto scene = BookScene::createScene(state_);
+    state_.setCameraFollowTag(0);
     // Whatever still waits on the old scene (a refresh, the book's release, a follower's run, a
     // screenshot's flash) goes with it.
     if (const auto running = director.getRunningSceneShared()) running->cleanup();

@@ -4,29 +4,20 @@
 
 namespace quillon {
 
-std::shared_ptr<HudScene> HudScene::create() {
-    auto layer = std::make_shared<HudScene>();
+std::shared_ptr<HudScene> HudScene::create(BookManager& state) {
+    auto layer = std::make_shared<HudScene>(state);
     return layer->init() ? layer : nullptr;
 }
 
-std::shared_ptr<engine::Scene> HudScene::createScene() {
+std::shared_ptr<engine::Scene> HudScene::createScene(BookManager& state) {
     auto scene = engine::Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
+    if (auto layer = create(state)) scene->addChild(layer);
     return scene;
 }
 
-HudScene::~HudScene() {
-    if (!BookManager::exists()) return;
-    auto& state = BookManager::getInstance();
-    if (state.getHudLayer() != this) return;
-    state.setHudLayer(nullptr);
-    state.setHudLayerNode(nullptr);
-}
-
 bool HudScene::init() {
-    auto& state = BookManager::getInstance();
-    state.setHudLayer(this);
-    state.setHudLayerNode(this);
+    state_.setHudLayer(this);
+    state_.setHudLayerNode(this);
     return true;
 }
 

@@ -19,7 +19,6 @@
 #include "Model/Objects/QLObjectFactory.h"
 #include "Model/Objects/QLProgressTimer.h"
 #include "Model/QLBook.h"
-#include "Model/QLPage.h"
 #include "Runtime/BookManager.h"
 #include "Runtime/BookResourceManager.h"
 #include "Runtime/BookScene.h"
@@ -64,26 +63,19 @@ engine::ValueMap progressBarMap() {
 
 } // namespace
 
-std::string& LoadingScene::descriptionFault() {
-    static std::string fault;
-    return fault;
-}
-
-const std::string& LoadingScene::getDescriptionFault() { return descriptionFault(); }
-
 LoadingScene::Downloads& LoadingScene::downloads() {
     static Downloads settings;
     return settings;
 }
 
-std::shared_ptr<LoadingScene> LoadingScene::create() {
-    auto layer = std::make_shared<LoadingScene>();
+std::shared_ptr<LoadingScene> LoadingScene::create(BookManager& state) {
+    auto layer = std::make_shared<LoadingScene>(state);
     return layer->init() ? layer : nullptr;
 }
 
-std::shared_ptr<engine::Scene> LoadingScene::createScene() {
+std::shared_ptr<engine::Scene> LoadingScene::createScene(BookManager& state) {
     auto scene = engine::Scene::create();
-    if (auto layer = create()) scene->addChild(layer, 0);
+    if (auto layer = create(state)) scene->addChild(layer, 0);
     return scene;
 }
 
@@ -96,7 +88,6 @@ bool LoadingScene::init() {
     setColor(engine::Color3B::black());
     setOpacity(255);
     retryAllowed_ = true;
-    descriptionFault().clear();
     makeCloseButton();
     android_update_book_header(headerTitle, headerSubtitle);
     return true;
@@ -115,7 +106,7 @@ void LoadingScene::makeCloseButton() {
     button->setOpacity(closeButtonOpacity);
     button->setTag(closeButtonTag);
     button->setAnchorPoint({0.0f, 1.0f});
-    button->setPosition(BookManager::getInstance().getAbsolutePosition({0.0f, 0.9f}, true));
+    button->setPosition(state_.getAbsolutePosition({0.0f, 0.9f}, true));
 
     if (auto recognizer = TapGestureRecognizer::create()) {
         recognizer->setCancelsTouchesInView(true);
@@ -138,13 +129,13 @@ void LoadingScene::onEnterTransitionDidFinish() {
 void LoadingScene::startLoadBook() {
     // The id names the book's folder: one that could name another place is refused before anything is
     // asked for or made.
-    const std::string id = BookManager::getInstance().getBookID();
+    const std::string id = state_.getBookID();
     if (!BookResourceManager::isPlainFolderName(id)) {
         engine::log("the book id \"%s\" cannot name a folder; the book is not opened", id.c_str());
-        BookManager::getInstance().closeBook();
+        state_.closeBook();
         return;
     }
-    loadSplashImageFromURL(BookManager::getInstance().getSplashPath());
+    loadSplashImageFromURL(state_.getSplashPath());
 }
 
 void LoadingScene::loadSplashImageFromURL(const std::string& url) {
@@ -182,13 +173,12 @@ void LoadingScene::onSplashImageRequestCompleted(engine::HttpClient*,
     const bool decoded =
         !body.empty() && picture.initWithImageData(reinterpret_cast<const unsigned char*>(body.data()),
                                                    body.size(), "the splash picture");
-    auto& state = BookManager::getInstance();
     std::shared_ptr<engine::Sprite> splash;
     if (decoded) splash = engine::Sprite::createWithTexture(engine::Texture2D::create(picture));
     if (splash) {
         splash->setOpacity(0);
-        splash->setPosition(state.getAbsolutePosition({0.5f, 0.5f}, true));
-        splash->setScale(state.getBookSize().width / static_cast<float>(picture.getWidth()));
+        splash->setPosition(state_.getAbsolutePosition({0.5f, 0.5f}, true));
+        splash->setScale(state_.getBookSize().width / static_cast<float>(picture.getWidth()));
         engine::log("onHttpRequestCompleted height %f", static_cast<double>(picture.getHeight()));
         backgroundSprite_ = splash;
     } else {
@@ -196,8 +186,8 @@ void LoadingScene::onSplashImageRequestCompleted(engine::HttpClient*,
         engine::log("the splash picture cannot be shown; the book is loaded without it");
     }
 
-    state.variables().setGlobalVariable(progressVariable, 0);
-    progressTimer_ = QLObjectFactory::createWithValueMap(BookManager::getInstance(), progressBarMap());
+    state_.variables().setGlobalVariable(progressVariable, 0);
+    progressTimer_ = QLObjectFactory::createWithValueMap(state_, progressBarMap());
     const auto bar = std::dynamic_pointer_cast<QLProgressTimer>(progressTimer_);
     // The bar shows the splash in place of its own picture, and fades it in; its node holds it.
     if (bar && splash) bar->setBackgroundImage(splash);
@@ -217,9 +207,8 @@ void LoadingScene::onSplashImageRequestCompleted(engine::HttpClient*,
 }
 
 void LoadingScene::downloadBook() {
-    auto& state = BookManager::getInstance();
     auto& books = BookResourceManager::getInstance();
-    bookId_ = state.getBookID();
+    bookId_ = state_.getBookID();
     storagePath_ = books.getBookDirectoryPathForId(bookId_);
 
     // A folder that is not a whole book is of no use: it goes, and the package comes whatever the
@@ -231,8 +220,8 @@ void LoadingScene::downloadBook() {
     }
 
     const Downloads& settings = downloads();
-    assetsManager_ =
-        std::make_unique<engine::PackageManager>(state.getAssetsPath(), state.getVersionPath(), storagePath_);
+    assetsManager_ = std::make_unique<engine::PackageManager>(state_.getAssetsPath(), state_.getVersionPath(),
+                                                              storagePath_);
     assetsManager_->setDelegate(this);
     assetsManager_->setConnectionTimeout(settings.connectionTimeout);
     assetsManager_->setStallTimeout(settings.stallTimeout);
@@ -244,7 +233,7 @@ void LoadingScene::downloadBook() {
 void LoadingScene::onProgress(int percent) {
     // Only the download under way reports; between a failure and the next attempt nothing does.
     if (!assetsManager_) return;
-    BookManager::getInstance().variables().setGlobalVariable(progressVariable, percent);
+    state_.variables().setGlobalVariable(progressVariable, percent);
 }
 
 void LoadingScene::onSuccess() {
@@ -285,7 +274,7 @@ void LoadingScene::cancelSplashImageLoading(bool failed) {
     engine::log("Splash image request canceled");
     if (!retryAllowed_) {
         retryAllowed_ = true;
-        BookManager::getInstance().closeBook();
+        state_.closeBook();
         return;
     }
     engine::log("Download and Uncompress Failed.  Trying one more time...");
@@ -319,39 +308,35 @@ void LoadingScene::cleanupAssetManager() {
 void LoadingScene::loadBook() {
     engine::Director::getInstance().getEventDispatcher().removeAllEventListeners();
     auto& books = BookResourceManager::getInstance();
-    auto& state = BookManager::getInstance();
     const std::string assets = books.getBookAsettsPathForId(bookId_);
     // The reader names the description as the book's author knows it, not by the copy in the storage.
     const std::string name = std::string(bookAssetsFolderName) + "/" + bookMapFileName;
-    std::string& fault = descriptionFault();
-    fault.clear();
+    std::string fault;
     std::optional<engine::ValueMap> read =
         engine::PropertyList::readFile(books.getBookMapPathForId(bookId_), name, &fault);
+    state_.setDescriptionFault(std::move(fault));
     const engine::ValueMap description = read ? std::move(*read) : engine::ValueMap{};
 
     // The book reads, and later writes, only inside its own folder.
     engine::PathGate::setBookRoot(assets);
     std::shared_ptr<QLBook> book;
     try {
-        book = state.openBook(description, assets);
+        book = state_.openBook(description, assets);
     } catch (const std::exception& error) {
         engine::log("the book %s cannot be read: %s", bookId_.c_str(), error.what());
-        state.closeBook();
+        state_.closeBook();
         return;
     }
     std::uint32_t startPage = 0;
     if (const auto found = description.find("start_page"); found != description.end())
         startPage = static_cast<std::uint32_t>(parseInt(found->second));
     book->setCurrentPageNumber(startPage);
-    state.setBook(book);
+    state_.setBook(book);
 
     if (progressTimer_) progressTimer_->cleanup();
-    if (const auto page = book->getCurrentPage()) {
-        const engine::ValueMap physics = page->getPhysicsMap();
-        if (!physics.empty()) state.configurePhysicsFromValueMap(physics);
-    }
+    // Building the page scene applies the physics settings of the page it opens on.
     engine::Director::getInstance().replaceScene(
-        engine::TransitionCrossFade::create(handOverSeconds, BookScene::createScene()));
+        engine::TransitionCrossFade::create(handOverSeconds, BookScene::createScene(state_)));
 }
 
 void LoadingScene::objectActionsHandler(QLObject& object, const QLActionPtrVector& actions) {
@@ -362,7 +347,7 @@ void LoadingScene::objectActionsHandler(QLObject& object, const QLActionPtrVecto
     }
 }
 
-void LoadingScene::menuCloseCallback() { BookManager::getInstance().closeBook(); }
+void LoadingScene::menuCloseCallback() { state_.closeBook(); }
 
 void LoadingScene::downloadBookCancel() {
     engine::log("%s, Book with ID %s Cancelled", "void LoadingScene::downloadBookCancel()", bookId_.c_str());

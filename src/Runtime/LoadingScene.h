@@ -21,6 +21,7 @@ class Sprite;
 
 namespace quillon {
 
+class BookManager;
 class GestureRecognizer;
 class QLObject;
 
@@ -58,14 +59,13 @@ public:
     };
     // Process-wide; read when a download starts.
     static Downloads& downloads();
-    // Why the description of the book being opened could not be read (missing, malformed or not a map),
-    // as the property-list reader logged it; empty until then, and when it was read. The book opens
-    // without pages all the same: a host may look here to tell its user why.
-    static const std::string& getDescriptionFault();
 
-    static std::shared_ptr<LoadingScene> create();
+    // The scene loads the book whose launch made the state; the reader's fault in its description is
+    // kept there.
+    static std::shared_ptr<LoadingScene> create(BookManager& state);
     // A new scene holding one loading layer at z-order 0.
-    static std::shared_ptr<engine::Scene> createScene();
+    static std::shared_ptr<engine::Scene> createScene(BookManager& state);
+    explicit LoadingScene(BookManager& state) : state_(state) {}
     ~LoadingScene() override;
 
     // The colour, the close button with its tap recognizer, and the header sent to the host.
@@ -111,8 +111,8 @@ private:
     // dropped when the scene is replaced first.
     void scheduleLoadBook();
     void dropProgressBar();
-    static std::string& descriptionFault();
 
+    BookManager& state_;
     std::shared_ptr<engine::Node> progressNode_;
     std::shared_ptr<QLObject> progressTimer_;
     std::unique_ptr<engine::PackageManager> assetsManager_;

@@ -6,24 +6,19 @@
 
 namespace quillon {
 
-std::shared_ptr<RenderScene> RenderScene::create() {
-    auto layer = std::make_shared<RenderScene>();
+std::shared_ptr<RenderScene> RenderScene::create(BookManager& state) {
+    auto layer = std::make_shared<RenderScene>(state);
     return layer->init() ? layer : nullptr;
 }
 
-std::shared_ptr<engine::Scene> RenderScene::createScene() {
+std::shared_ptr<engine::Scene> RenderScene::createScene(BookManager& state) {
     auto scene = engine::Scene::create();
-    if (auto layer = create()) scene->addChild(layer);
+    if (auto layer = create(state)) scene->addChild(layer);
     return scene;
 }
 
-RenderScene::~RenderScene() {
-    if (BookManager::exists() && BookManager::getInstance().getRenderLayer() == this)
-        BookManager::getInstance().setRenderLayer(nullptr);
-}
-
 bool RenderScene::init() {
-    BookManager::getInstance().setRenderLayer(this);
+    state_.setRenderLayer(this);
     return true;
 }
 

@@ -11,17 +11,18 @@ class RenderTexture;
 
 namespace quillon {
 
+class BookManager;
+
 // The middle layer of a page scene, between the book layer and the head-up layer. It holds the
 // window-sized render texture through which the scene-wide shader draws the book layer, and it takes the
 // screenshots: the book layer as this layer shows it, without the head-up layer. It registers itself with
-// the book state as it is made.
+// the book state of its book as it is made; the state holds it weakly.
 class RenderScene : public engine::Layer {
 public:
-    static std::shared_ptr<RenderScene> create();
+    static std::shared_ptr<RenderScene> create(BookManager& state);
     // A plain scene holding one render layer.
-    static std::shared_ptr<engine::Scene> createScene();
-    // Withdraws itself from the book state when it is still the registered render layer.
-    ~RenderScene() override;
+    static std::shared_ptr<engine::Scene> createScene(BookManager& state);
+    explicit RenderScene(BookManager& state) : state_(state) {}
 
     bool init();
 
@@ -48,6 +49,7 @@ public:
     void flash();
 
 private:
+    BookManager& state_;
     std::shared_ptr<engine::RenderTexture> renderTexture_;
     std::shared_ptr<engine::RenderTexture> screenShotTexture_;
 };

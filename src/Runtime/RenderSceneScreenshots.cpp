@@ -64,7 +64,7 @@ void RenderScene::takeScreenshot(std::string name) {
         const bool madeHere = !renderTexture_;
         if (madeHere) {
             createRenderTexture();
-            auto* book = BookManager::getInstance().getBookLayer();
+            auto* book = state_.getBookLayer();
             if (renderTexture_ && book) {
                 renderTexture_->begin();
                 renderTexture_->drawNode(*book);
@@ -97,7 +97,7 @@ void RenderScene::takeScreenshot(std::string name) {
 }
 
 void RenderScene::flash() {
-    auto* hud = BookManager::getInstance().getHudLayer();
+    auto* hud = state_.getHudLayer();
     if (!hud) return;
     const engine::Size window = engine::Director::getInstance().getWinSize();
     auto veil = engine::LayerColor::create({255, 255, 255, 255}, window.width, window.height);

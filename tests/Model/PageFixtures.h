@@ -93,8 +93,8 @@ protected:
     void SetUp() override {
         previousSink_ = engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
         scene = engine::Scene::create();
-        bookLayer = std::make_shared<quillon::BookScene>();
-        hudLayer = std::make_shared<quillon::HudScene>();
+        bookLayer = std::make_shared<quillon::BookScene>(state());
+        hudLayer = std::make_shared<quillon::HudScene>(state());
         scene->addChild(bookLayer);
         scene->addChild(hudLayer);
         director().runWithScene(scene);
@@ -102,14 +102,16 @@ protected:
         state().setHudLayer(hudLayer.get());
     }
     void TearDown() override {
-        quillon::BookManager::reset();
+        // The page scene leaves while the book state that it reads is there, as at the end of a run.
+        director().clearStage();
+        bookState.reset();
         engine::Director::reset();
         engine::AudioEngine::reset();
         engine::setLogSink(std::move(previousSink_));
     }
 
     engine::Director& director() { return engine::Director::getInstance(); }
-    quillon::BookManager& state() { return quillon::BookManager::getInstance(); }
+    quillon::BookManager& state() const { return *bookState; }
     void frames(int count, float delta = 1.0f / 60.0f) {
         for (int i = 0; i < count; ++i)
             director().mainLoop(delta);
@@ -139,6 +141,8 @@ protected:
         return std::make_shared<RecordingAction>(state(), name, runs, onPage);
     }
 
+    // Made with the fixture, so that what a test's fixture makes at its construction can be handed it.
+    std::unique_ptr<quillon::BookManager> bookState = std::make_unique<quillon::BookManager>();
     std::shared_ptr<engine::Scene> scene;
     std::shared_ptr<quillon::BookScene> bookLayer;
     std::shared_ptr<quillon::HudScene> hudLayer;

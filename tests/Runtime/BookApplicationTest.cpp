@@ -6,6 +6,7 @@
 #include "Runtime/HostBridge.h"
 #include "Runtime/LoadingScene.h"
 #include "Runtime/NullScene.h"
+#include "Values/ValueScope.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,7 @@ protected:
     }
     void TearDown() override {
         HostBridge::install(nullptr);
-        BookManager::reset();
-        engine::Director::reset();
+        app.shutDown();
         engine::AudioEngine::reset();
     }
     engine::Director& director() { return engine::Director::getInstance(); }
@@ -72,6 +72,7 @@ TEST_F(BookApplicationTest, StartsIdleWithNothingDrawnOrUpdated) {
 }
 
 TEST_F(BookApplicationTest, ClosingBeforeALaunchHandsOverAnIdleSceneAndStaysPaused) {
+    EXPECT_EQ(app.getBookState(), nullptr) << "no book state before the first launch";
     app.closeBook();
     EXPECT_TRUE(director().isSceneChangePending());
     EXPECT_TRUE(director().isPaused());
@@ -81,7 +82,8 @@ TEST_F(BookApplicationTest, ClosingBeforeALaunchHandsOverAnIdleSceneAndStaysPaus
 
 TEST_F(BookApplicationTest, LaunchHandsTheBookOverAndShowsTheLoadingScene) {
     launch();
-    const auto& book = BookManager::getInstance();
+    ASSERT_NE(app.getBookState(), nullptr);
+    const auto& book = *app.getBookState();
     EXPECT_EQ(book.getBookID(), "moon");
     EXPECT_EQ(book.getBookName(), "The Moon");
     EXPECT_EQ(book.getAssetsPath(), "http://127.0.0.1:9/moon.zip");
@@ -101,15 +103,20 @@ TEST_F(BookApplicationTest, LaunchHandsTheBookOverAndShowsTheLoadingScene) {
     EXPECT_EQ(bridge->calls, std::vector<std::string>{"header Loading... | Please Wait"});
 }
 
-TEST_F(BookApplicationTest, ALaunchWhileABookIsShownReplacesItsScene) {
+TEST_F(BookApplicationTest, ALaunchWhileABookIsShownStartsAfreshOnceItsSceneHasLeft) {
     launch();
     frame();
+    app.getBookState()->variables().setGlobalVariable("score", 3);
     const auto first = director().getRunningSceneShared();
     launch("sun");
+    EXPECT_FALSE(first->isRunning()) << "the old scene left the stage before its book state went";
+    EXPECT_EQ(director().getRunningScene(), nullptr);
     frame();
-    EXPECT_NE(director().getRunningSceneShared(), first);
     EXPECT_NE(layerOf<LoadingScene>(director().getRunningScene()), nullptr);
-    EXPECT_EQ(BookManager::getInstance().getBookID(), "sun");
+    const auto& book = *app.getBookState();
+    EXPECT_EQ(book.getBookID(), "sun");
+    EXPECT_EQ(book.variables().getGlobalVariables().count("score"), 0u);
+    EXPECT_EQ(ValueScope::store(), &book.variables()) << "the value readers read the new state";
     EXPECT_EQ(bridge->calls.size(), 2u);
 }
 
@@ -126,7 +133,7 @@ TEST_F(BookApplicationTest, ClosingShowsANewIdleSceneEachTimeAndKeepsRunning) {
     EXPECT_NE(layerOf<NullScene>(director().getRunningScene()), nullptr);
     EXPECT_FALSE(director().isPaused());
     EXPECT_TRUE(director().isAnimating());
-    EXPECT_EQ(BookManager::getInstance().getBookID(), "moon") << "closing leaves the book state alone";
+    EXPECT_EQ(app.getBookState()->getBookID(), "moon") << "closing leaves the book state alone";
 }
 
 TEST_F(BookApplicationTest, BackgroundStopsTheFramesAndForegroundStartsThem) {

@@ -61,8 +61,9 @@ TEST_F(BookFacts, ClocksTouchStageAndPhysicsAreTheBookStates) {
 }
 
 TEST_F(BookFacts, TheBottomOfTheStageFollowsTheWindowItWasMadeFor) {
-    quillon::BookManager::reset();
+    bookState.reset();
     engine::Director::getInstance().setDesignResolutionSize(1136.0f, 800.0f);
+    bookState = std::make_unique<quillon::BookManager>();
     EXPECT_FLOAT_EQ(book().stageBottom(), 80.0f);
 }
 
@@ -82,10 +83,12 @@ TEST_F(BookFacts, EachBookStateInstallsItsOwnStoreForItsLifetime) {
     book().variables().setGlobalVariable("score", 3);
     EXPECT_EQ(quillon::ValueScope::store(), &book().variables());
     EXPECT_EQ(quillon::parseVariable("score"), "3");
-    quillon::BookManager::reset();
+    bookState.reset();
     EXPECT_EQ(quillon::ValueScope::store(), nullptr);
     EXPECT_EQ(quillon::parseVariable("score"), "");
+    bookState = std::make_unique<quillon::BookManager>();
     EXPECT_EQ(quillon::ValueScope::store(), &book().variables());
+    EXPECT_EQ(quillon::parseVariable("score"), "");
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 
 class PhysicsSettings : public booktest::BookStateTest {
 protected:
-    static void expectDefaultsBesidesEnabled() {
+    void expectDefaultsBesidesEnabled() {
         EXPECT_EQ(book().getPhysicsGravity(), Vec2(0.0f, 0.0f));
         EXPECT_TRUE(book().getPhysicsAllowSleeping());
         EXPECT_FALSE(book().getPhysicsContinuous());

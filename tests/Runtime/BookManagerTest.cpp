@@ -11,12 +11,10 @@ using engine::Size;
 using engine::Vec2;
 
 namespace {
+// Each test makes its own book state, and lets it go before the director.
 class BookManagerTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        BookManager::reset();
-        engine::Director::reset();
-    }
+    void TearDown() override { engine::Director::reset(); }
 };
 
 struct Window {
@@ -59,7 +57,7 @@ TEST(StagePositions, FullWindowFractionsSpanTheWholeWindowHeight) {
 
 TEST_F(BookManagerTest, TakesItsStageFromTheWindowWhenMadeAndKeepsIt) {
     // Without a surface the window is the design size, 1136 x 640.
-    auto& book = BookManager::getInstance();
+    const BookManager book;
     EXPECT_NEAR(book.getBookSize().height, 639.0f, 1e-3);
     const Vec2 centre = book.getAbsolutePosition({0.5f, 0.5f}, false);
     EXPECT_FLOAT_EQ(centre.x, 568.0f);
@@ -73,7 +71,7 @@ TEST_F(BookManagerTest, TakesItsStageFromTheWindowWhenMadeAndKeepsIt) {
 
 TEST_F(BookManagerTest, AFreshInstanceHoldsTheInitialValues) {
     engine::Director::getInstance().getScheduler().setTimeScale(3.0f);
-    const auto& book = BookManager::getInstance();
+    const BookManager book;
     EXPECT_FLOAT_EQ(engine::Director::getInstance().getScheduler().getTimeScale(), 1.0f);
 
     EXPECT_EQ(book.getBookID(), "");
@@ -113,7 +111,7 @@ TEST_F(BookManagerTest, AFreshInstanceHoldsTheInitialValues) {
 }
 
 TEST_F(BookManagerTest, GettersHandOutCopiesThatChangeNothingUntilStoredBack) {
-    auto& book = BookManager::getInstance();
+    BookManager book;
     book.variables().setGlobalVariables({{"score", {engine::Value(1)}}});
     book.setSceneShader({{"vertex", engine::Value("a.vsh")}});
 
@@ -131,6 +129,7 @@ TEST_F(BookManagerTest, GettersHandOutCopiesThatChangeNothingUntilStoredBack) {
 }
 
 TEST_F(BookManagerTest, TheGlobalTimeScaleIsTheSchedulers) {
-    BookManager::getInstance().setGlobalTimeScale(0.25f);
+    BookManager book;
+    book.setGlobalTimeScale(0.25f);
     EXPECT_FLOAT_EQ(engine::Director::getInstance().getScheduler().getTimeScale(), 0.25f);
 }

@@ -8,28 +8,30 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace booktest {
 
-// A fresh book state and director for every test, the shared generator seeded, and the log kept.
+// A fresh director and a book state made after it for every test, the shared generator seeded, and the
+// log kept. The state goes before the director, as the application lets them go.
 class BookStateTest : public testing::Test {
 protected:
     void SetUp() override {
         engine::Director::reset();
-        quillon::BookManager::reset();
+        bookState = std::make_unique<quillon::BookManager>();
         engine::Random::shared().seed(20240601);
         previousSink_ = engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
     }
     void TearDown() override {
         engine::setLogSink(std::move(previousSink_));
-        quillon::BookManager::reset();
+        bookState.reset();
         engine::Director::reset();
     }
 
-    static quillon::BookManager& book() { return quillon::BookManager::getInstance(); }
-    static void setVariable(const std::string& name, engine::ValueVector values) {
+    quillon::BookManager& book() const { return *bookState; }
+    void setVariable(const std::string& name, engine::ValueVector values) {
         book().variables().setGlobalVariable(name, values);
     }
     static engine::EventDispatcher& dispatcher() {
@@ -45,6 +47,8 @@ protected:
     }
 
     std::vector<std::string> logLines;
+    // A test may let it go and make another, as a new launch does.
+    std::unique_ptr<quillon::BookManager> bookState;
 
 private:
     engine::LogSink previousSink_;

@@ -174,8 +174,7 @@ protected:
     void TearDown() override {
         quillon::HostBridge::install(nullptr);
         // The scene on the stage leaves while the book state that it reads is there, as at the end of a run.
-        if (engine::Director::exists()) engine::Director::getInstance().clearStage();
-        quillon::BookManager::reset();
+        app.shutDown();
         quillon::BookResourceManager::reset();
         quillon::PageWatch::reset();
         quillon::LoadingScene::downloads() = {};
@@ -203,7 +202,8 @@ protected:
     }
 
     engine::Director& director() { return engine::Director::getInstance(); }
-    quillon::BookManager& state() { return quillon::BookManager::getInstance(); }
+    // The state of the book launched last: the one that the engine plays.
+    quillon::BookManager& state() { return *app.getBookState(); }
     quillon::BookResourceManager& books() { return quillon::BookResourceManager::getInstance(); }
 
     // Off, frames run at once and a short real pause stands between them: for a server that hangs.

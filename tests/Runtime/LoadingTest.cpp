@@ -3,6 +3,7 @@
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Scene/EventListener.h"
 #include "Model/QLBook.h"
+#include "Model/QLPage.h"
 
 #include <filesystem>
 
@@ -79,6 +80,31 @@ TEST_F(Loading, ABookComesWithItsSplashAndProgressAndOpensAtItsStartPage) {
     EXPECT_TRUE(logged("Book with ID: moon Uncompressed At : " + bookFolder() + "/"));
 }
 
+// The book's physics map comes first; the page that the book opens on replaces it with its own, each
+// setting that its map leaves out at its default.
+TEST_F(Loading, TheStartPageRunsWithItsOwnPhysicsSettingsOrElseTheBooks) {
+    const std::string bookPhysics = "<key>physics</key><dict><key>enabled</key><true/><key>gravity</key>"
+                                    "<dict><key>y</key><integer>-5</integer></dict></dict>";
+    const std::string falling = "<dict><key>physics</key><dict><key>gravity</key><dict><key>y</key>"
+                                "<integer>-20</integer></dict></dict><key>objects</key><array/></dict>";
+    const auto publish = [&](const std::string& version, int startPage) {
+        server.publish(version, packageOf(titled("Moon", onePage + falling,
+                                                 bookPhysics + "<key>start_page</key><integer>" +
+                                                     std::to_string(startPage) + "</integer>")));
+    };
+    publish("1", 1);
+    launch();
+    ASSERT_TRUE(runUntilPage());
+    EXPECT_EQ(state().getPhysicsGravity(), engine::Vec2(0.0f, -20.0f));
+    EXPECT_FALSE(state().getPhysicsEnabled());
+
+    publish("2", 0);
+    launch();
+    ASSERT_TRUE(runUntilPage());
+    EXPECT_EQ(state().getPhysicsGravity(), engine::Vec2(0.0f, -5.0f));
+    EXPECT_TRUE(state().getPhysicsEnabled());
+}
+
 TEST_F(Loading, TheSameVersionIsNotFetchedAgainAndANewOneIs) {
     server.publish("1", packageOf(titled("Moon", onePage)));
     launch();
@@ -96,6 +122,29 @@ TEST_F(Loading, TheSameVersionIsNotFetchedAgainAndANewOneIs) {
     EXPECT_EQ(server.requests("/book.zip"), 2);
     EXPECT_EQ(state().getBook()->getTitle(), "Sun");
     EXPECT_EQ(bridge->calls.back(), "header Sun | Page 1 of 1");
+}
+
+// The book has closed itself, so its release waits half a second on its page scene, when the host
+// launches another: the page leaves the stage before its state goes, and nothing of it reaches the new one.
+TEST_F(Loading, ALaunchOverABookClosingItselfStartsFromAFreshState) {
+    server.publish("1", packageOf(titled("Moon", onePage)));
+    launch();
+    ASSERT_TRUE(runUntilPage());
+    state().variables().setGlobalVariable("score", 3);
+    const auto oldPage = director().getRunningSceneShared();
+    state().getBook()->getCurrentPage()->onCloseBook();
+    ASSERT_EQ(bridge->calls.back(), "close");
+
+    launch("sun");
+    EXPECT_FALSE(oldPage->isRunning());
+    ASSERT_TRUE(runUntilPage());
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_EQ(state().getBookID(), "sun");
+    ASSERT_NE(state().getBook(), nullptr) << "the old book's release did not reach the new state";
+    EXPECT_EQ(state().getBook()->getTitle(), "Moon");
+    EXPECT_EQ(state().variables().getGlobalVariables().count("score"), 0u);
+    EXPECT_TRUE(quillon::PageWatch::isPageOnScreen());
 }
 
 TEST_F(Loading, AFolderThatIsNotAWholeBookIsFetchedWhateverTheVersionSays) {

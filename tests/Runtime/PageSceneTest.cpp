@@ -29,17 +29,21 @@ protected:
     void SetUp() override {
         quillon::HostBridge::install(bridge);
         previous = engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        bookState = std::make_unique<quillon::BookManager>();
     }
     void TearDown() override {
         quillon::HostBridge::install(nullptr);
         quillon::PageWatch::reset();
+        // The scene on the stage leaves while the state that it reads is there, as at the end of a run.
+        if (engine::Director::exists()) director().clearStage();
+        bookState.reset();
         engine::Director::reset();
-        quillon::BookManager::reset();
         engine::AudioEngine::reset();
         engine::setLogSink(previous);
     }
     engine::Director& director() { return engine::Director::getInstance(); }
-    quillon::BookManager& state() { return quillon::BookManager::getInstance(); }
+    quillon::BookManager& state() const { return *bookState; }
+    std::shared_ptr<engine::Scene> pageScene() { return quillon::BookScene::createScene(state()); }
 
     std::shared_ptr<quillon::QLBook> openBook(unsigned currentPage, bool hideHeader = false) {
         ValueVector pages;
@@ -63,11 +67,12 @@ protected:
     std::shared_ptr<RecordingBridge> bridge = std::make_shared<RecordingBridge>();
     std::vector<std::string> logLines;
     engine::LogSink previous;
+    std::unique_ptr<quillon::BookManager> bookState;
 };
 
 TEST_F(PageScene, ThreeLayersFromTheBottomAndThePageOnThem) {
     openBook(2);
-    const auto scene = quillon::BookScene::createScene();
+    const auto scene = pageScene();
     ASSERT_EQ(scene->getChildrenCount(), 3u);
     const auto& layers = scene->getChildren();
     auto* book = dynamic_cast<quillon::BookScene*>(layers[0].get());
@@ -87,15 +92,15 @@ TEST_F(PageScene, ThreeLayersFromTheBottomAndThePageOnThem) {
 
 TEST_F(PageScene, TheTitleBarSwitchComesFirstForEveryPageScene) {
     openBook(0, true);
-    quillon::BookScene::createScene();
-    quillon::BookScene::createScene();
+    pageScene();
+    pageScene();
     EXPECT_EQ(bridge->calls, (std::vector<std::string>{"hidden", "header Tides | Page 1 of 3", "hidden",
                                                        "header Tides | Page 1 of 3"}));
 }
 
 TEST_F(PageScene, APageIndexOutsideTheBookGivesAnEmptySceneThatSaysSo) {
     openBook(3);
-    director().runWithScene(quillon::BookScene::createScene());
+    director().runWithScene(pageScene());
     director().mainLoop(1.0f / 60.0f);
     EXPECT_EQ(bridge->calls.back(), "header Tides | ");
     EXPECT_TRUE(logged("book does not have any page: Tides"));
@@ -103,7 +108,7 @@ TEST_F(PageScene, APageIndexOutsideTheBookGivesAnEmptySceneThatSaysSo) {
 }
 
 TEST_F(PageScene, WithoutABookTheLayerStaysBlackAndSilent) {
-    const auto scene = quillon::BookScene::createScene();
+    const auto scene = pageScene();
     director().runWithScene(scene);
     director().mainLoop(1.0f / 60.0f);
     EXPECT_TRUE(bridge->calls.empty());
@@ -114,7 +119,7 @@ TEST_F(PageScene, TimeRunsOnlyOnceTheEntryTransitionHasFinished) {
     const auto book = openBook(0);
     director().runWithScene(engine::Scene::create());
     director().mainLoop(1.0f / 60.0f);
-    const auto scene = quillon::BookScene::createScene();
+    const auto scene = pageScene();
     director().replaceScene(engine::TransitionCrossFade::create(0.5f, scene));
     for (int i = 0; i < 15; ++i)
         director().mainLoop(1.0f / 60.0f);
@@ -134,7 +139,7 @@ TEST_F(PageScene, TimeRunsOnlyOnceTheEntryTransitionHasFinished) {
 
 TEST_F(PageScene, TheBookClosingItselfLeavesThePageAndAsksTheHost) {
     const auto book = openBook(0);
-    const auto scene = quillon::BookScene::createScene();
+    const auto scene = pageScene();
     director().runWithScene(scene);
     director().mainLoop(1.0f / 60.0f);
     ASSERT_TRUE(bookLayerOf(*scene)->getTimeRunning());
@@ -153,7 +158,7 @@ TEST_F(PageScene, TheBookClosingItselfLeavesThePageAndAsksTheHost) {
 
 TEST_F(PageScene, ATouchMovingOverTheBookLayerIsTheLastTouch) {
     openBook(0);
-    director().runWithScene(quillon::BookScene::createScene());
+    director().runWithScene(pageScene());
     director().mainLoop(1.0f / 60.0f);
     engine::Touch touch(0, {100.0f, 100.0f});
     auto& dispatcher = director().getEventDispatcher();
@@ -163,13 +168,33 @@ TEST_F(PageScene, ATouchMovingOverTheBookLayerIsTheLastTouch) {
     EXPECT_EQ(state().getLastTouch(), engine::Vec2(0.25f, 0.75f));
 }
 
-TEST_F(PageScene, AGoneSceneIsNoLongerTheBookStatesLayers) {
+TEST_F(PageScene, AGoneSceneIsNoLongerTheBookStatesLayersWhileANewerOneStays) {
     openBook(0);
-    auto scene = quillon::BookScene::createScene();
+    auto older = pageScene();
+    const auto newer = pageScene();
+    older.reset();
+    EXPECT_EQ(state().getBookLayer(), bookLayerOf(*newer));
+    EXPECT_EQ(state().getHudLayer(), newer->getChildren().at(2).get());
+
+    auto scene = pageScene();
     scene.reset();
     EXPECT_EQ(state().getBookLayer(), nullptr);
     EXPECT_EQ(state().getRenderLayer(), nullptr);
     EXPECT_EQ(state().getHudLayer(), nullptr);
+    EXPECT_EQ(state().getBookLayerNode(), nullptr);
+    EXPECT_EQ(state().getHudLayerNode(), nullptr);
+}
+
+TEST_F(PageScene, ASceneThatOutlivesItsBookStateGoesWithoutReachingIt) {
+    openBook(0);
+    auto old = pageScene();
+    bookState.reset();
+    bookState = std::make_unique<quillon::BookManager>();
+    openBook(1);
+    const auto current = pageScene();
+    old.reset();
+    EXPECT_EQ(state().getBookLayer(), bookLayerOf(*current));
+    EXPECT_NE(state().getHudLayer(), nullptr);
 }
 
 } // namespace

@@ -371,8 +371,8 @@ TEST_P(RandomBooks, PlayOnWhateverTheyAskFor) {
     }
     if (ending == 1) app.applicationDidEnterBackground();
     app.shutDown();
-    // Nothing on the way out made the book state or the director again.
-    EXPECT_FALSE(quillon::BookManager::exists());
+    // The book state has gone, and nothing on the way out made the director again.
+    EXPECT_EQ(app.getBookState(), nullptr);
     EXPECT_FALSE(engine::Director::exists());
 }
 

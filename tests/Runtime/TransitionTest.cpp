@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 using engine::ValueMap;
@@ -110,12 +111,14 @@ class BookTransitions : public ::testing::Test {
 protected:
     void SetUp() override {
         const ValueMap fading{{"type", "fade"}, {"rate", 3.0f}};
-        book = quillon::BookManager::getInstance().openBook(
+        state = std::make_unique<quillon::BookManager>();
+        book = state->openBook(
             ValueMap{{"pages", ValueVector{ValueMap{{"name", "plain"}}, ValueMap{{"transition", fading}}}}},
             "");
     }
     void TearDown() override {
-        quillon::BookManager::reset();
+        book.reset();
+        state.reset();
         engine::Director::reset();
     }
     std::shared_ptr<engine::TransitionScene> into(unsigned page, bool forward, const ValueMap& command = {}) {
@@ -131,6 +134,7 @@ protected:
         EXPECT_FLOAT_EQ(turn->getDuration(), duration);
         EXPECT_EQ(turn->isBackwards(), backwards);
     }
+    std::unique_ptr<quillon::BookManager> state;
     std::shared_ptr<quillon::QLBook> book;
 };
 

@@ -13,7 +13,6 @@
 #include "Hosts/Desktop/WindowSurface.h"
 #include "Runtime/BookApplication.h"
 #include "Runtime/BookManager.h"
-#include "Runtime/LoadingScene.h"
 #include "Runtime/PageWatch.h"
 #include "Values/ValueReaders.h"
 
@@ -182,7 +181,8 @@ void Player::runFrame(float seconds) {
     if (bridge_->isCloseRequested()) close();
     // The engine opens a book whose description it cannot read without pages; the reader of a phone
     // sees an empty page, the author here hears why at once.
-    if (const std::string& fault = LoadingScene::getDescriptionFault(); !fault.empty() && !failure_) {
+    const BookManager* state = application_.getBookState();
+    if (const std::string fault = state ? state->getDescriptionFault() : ""; !fault.empty() && !failure_) {
         failure_ = Outcome{1, "the book cannot be opened: " + fault};
         close();
     }
@@ -316,8 +316,11 @@ void Player::runInteractive() {
 }
 
 engine::Vec2 Player::stagePoint(float x, float y) const {
-    // The scene is the window, so window points are scene points.
-    return BookManager::getInstance().getAbsolutePosition({x, y}, false);
+    // The scene is the window, so window points are scene points. Input comes after the launch; before
+    // it the stage is the one that a state made now would have.
+    if (const BookManager* state = application_.getBookState())
+        return state->getAbsolutePosition({x, y}, false);
+    return Stage::forWindow(engine::Director::getInstance().getWinSize()).toWindow({x, y}, false, 0.0f);
 }
 
 bool Player::touchDown(int id, engine::Vec2 location) {

@@ -55,14 +55,14 @@ protected:
             *layer = engine::Layer::create();
             scene->addChild(*layer);
         }
-        quillon::BookManager::reset();
+        bookState = std::make_unique<quillon::BookManager>();
         state().setHudLayerNode(hud.get());
         state().setBookLayerNode(book.get());
         node = engine::Node::create();
         page->addChild(node, 0, 7);
     }
     void TearDown() override {
-        quillon::BookManager::reset();
+        bookState.reset();
         node.reset();
         page.reset();
         hud.reset();
@@ -72,7 +72,7 @@ protected:
         engine::setLogSink(std::move(previousSink_));
     }
 
-    static quillon::BookManager& state() { return quillon::BookManager::getInstance(); }
+    quillon::BookManager& state() const { return *bookState; }
     // Runs a fresh action read from the map on the node.
     std::shared_ptr<MoveAlong> run(ValueMap map) {
         map.emplace("type", "move_along");
@@ -88,6 +88,7 @@ protected:
     }
     float x() const { return node->getPositionX(); }
 
+    std::unique_ptr<quillon::BookManager> bookState;
     std::shared_ptr<engine::Scene> scene;
     std::shared_ptr<engine::Layer> page, hud, book;
     std::shared_ptr<engine::Node> node;
@@ -302,8 +303,6 @@ TEST_F(TimedActions, FactoryReadsTheTypeThroughTheValueLanguageOnce) {
     // Each call makes an object of its own.
     EXPECT_NE(quillon::QLActionFactory::createWithValueMap(state(), {{"type", "shader"}}), made);
     EXPECT_EQ(made->getActionMap().at("delay"), Value(4));
-    quillon::BookManager::reset();
-    engine::Director::reset();
 }
 
 } // namespace

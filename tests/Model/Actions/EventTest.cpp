@@ -64,12 +64,12 @@ protected:
             }));
     }
 
-    static QLTriggerManager& manager() { return state().triggers(); }
-    static std::shared_ptr<quillon::QLTrigger> trigger(const std::string& name, const ValueMap& action) {
+    QLTriggerManager& manager() { return state().triggers(); }
+    std::shared_ptr<quillon::QLTrigger> trigger(const std::string& name, const ValueMap& action) {
         return std::make_shared<quillon::QLTrigger>(
             state(), ValueMap{{"trigger_name", name}, {"actions", ValueVector{action}}});
     }
-    static int fired(const std::string& name) { return manager().wasFiredTimesTriggerWithName(name); }
+    int fired(const std::string& name) { return manager().wasFiredTimesTriggerWithName(name); }
     // Runs the event action as a start action of the page with target tag 0 does: without a node.
     std::shared_ptr<quillon::QLNodeAction> send(ValueMap map) {
         map["type"] = "event";

@@ -78,12 +78,11 @@ protected:
     void SetUp() override {
         previousSink_ = engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
         scene = engine::Scene::create();
-        bookLayer = std::make_shared<quillon::BookScene>();
-        hudLayer = std::make_shared<quillon::HudScene>();
+        bookLayer = std::make_shared<quillon::BookScene>(state());
+        hudLayer = std::make_shared<quillon::HudScene>(state());
         scene->addChild(bookLayer);
         scene->addChild(hudLayer);
         engine::Director::getInstance().runWithScene(scene);
-        quillon::BookManager::reset();
         state().setBookLayer(bookLayer.get());
         state().setHudLayer(hudLayer.get());
         state().setBookLayerNode(bookLayer.get());
@@ -93,7 +92,9 @@ protected:
         bookLayer->addChild(node, 0, 7);
     }
     void TearDown() override {
-        quillon::BookManager::reset();
+        // The page scene leaves while the book state that it reads is there, as at the end of a run.
+        engine::Director::getInstance().clearStage();
+        bookState.reset();
         node.reset();
         bookLayer.reset();
         hudLayer.reset();
@@ -102,10 +103,10 @@ protected:
         engine::setLogSink(std::move(previousSink_));
     }
 
-    static quillon::BookManager& state() { return quillon::BookManager::getInstance(); }
+    quillon::BookManager& state() const { return *bookState; }
 
     // An action made by the factory from the map, which must name a known kind.
-    static std::shared_ptr<quillon::QLNodeAction> make(const engine::ValueMap& map) {
+    std::shared_ptr<quillon::QLNodeAction> make(const engine::ValueMap& map) {
         auto action = quillon::QLActionFactory::createWithValueMap(state(), map);
         EXPECT_NE(action, nullptr) << "no action for the map";
         return action;
@@ -139,6 +140,8 @@ protected:
         return count;
     }
 
+    // Made with the fixture, so that what a test's fixture makes at its construction can be handed it.
+    std::unique_ptr<quillon::BookManager> bookState = std::make_unique<quillon::BookManager>();
     std::shared_ptr<engine::Scene> scene;
     std::shared_ptr<quillon::BookScene> bookLayer;
     std::shared_ptr<quillon::HudScene> hudLayer;

@@ -45,7 +45,7 @@ class Shaders : public RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        quillon::BookManager::reset();
+        bookState = std::make_unique<quillon::BookManager>();
         engine::PathGate::setBookRoot(folder.path() + "/");
         test::writeFile(folder.file("plain.vsh"), vertexSource);
         layer = engine::Layer::create();
@@ -56,12 +56,12 @@ protected:
         sprite->setPosition(20.0f, 20.0f);
         layer->addChild(sprite, 0, 3);
     }
-    static quillon::BookManager& state() { return quillon::BookManager::getInstance(); }
+    quillon::BookManager& state() const { return *bookState; }
     void TearDown() override {
         sprite.reset();
         layer.reset();
         engine::PathGate::setBookRoot("");
-        quillon::BookManager::reset();
+        bookState.reset();
         RenderFixture::TearDown();
     }
 
@@ -87,6 +87,7 @@ protected:
         return nullptr;
     }
 
+    std::unique_ptr<quillon::BookManager> bookState;
     test::TempDir folder;
     std::shared_ptr<engine::Layer> layer;
     std::shared_ptr<engine::Sprite> sprite;

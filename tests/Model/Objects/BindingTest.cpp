@@ -43,7 +43,7 @@ protected:
     }
     // The variable takes the values and the change is announced with the map, as the command that sets
     // a variable announces it.
-    static void change(const std::string& variable, ValueVector values, const ValueMap& details) {
+    void change(const std::string& variable, ValueVector values, const ValueMap& details) {
         book().variables().setGlobalVariable(variable, values);
         ValueMap data = details;
         engine::Director::getInstance().getEventDispatcher().dispatchCustomEvent(variable, &data);

@@ -70,7 +70,7 @@ protected:
         director.runWithScene(scene);
         layer = engine::Layer::create();
         scene->addChild(layer);
-        quillon::BookManager::reset();
+        bookState = std::make_unique<quillon::BookManager>();
         book().setResourcesRootPath(folder.path() + "/");
         engine::PathGate::setBookRoot(folder.path() + "/");
         engine::FileUtils::getInstance().setAppAssetsPath(QUILLON_BINARY_DIR "/assets/");
@@ -80,7 +80,7 @@ protected:
         objects.clear();
         layer.reset();
         scene.reset();
-        quillon::BookManager::reset();
+        bookState.reset();
         engine::Director::reset();
         engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         engine::TextureCache::getInstance().removeAllTextures();
@@ -91,7 +91,7 @@ protected:
         engine::setLogSink(std::move(previousSink));
     }
 
-    static quillon::BookManager& book() { return quillon::BookManager::getInstance(); }
+    quillon::BookManager& book() const { return *bookState; }
 
     // An object of the factory, put on the page layer as the page puts it there, and kept for the test.
     std::shared_ptr<quillon::QLObject> place(const engine::ValueMap& map) {
@@ -152,6 +152,7 @@ protected:
 
     test::TempDir folder;
     std::shared_ptr<engine::HeadlessSurface> surface;
+    std::unique_ptr<quillon::BookManager> bookState;
     std::shared_ptr<engine::Scene> scene;
     std::shared_ptr<engine::Layer> layer;
     std::vector<std::shared_ptr<quillon::QLObject>> objects;

@@ -292,7 +292,7 @@ TEST_F(Pictures, ObjectsOfChildrenAndStencilLiveAsLongAsTheirParentsNode) {
     parent["children"] = engine::ValueVector{bound};
     parent["clipping_node"] =
         ValueMap{{"stencil", ValueMap{{"type", "image"}, {"tag", 4}, {"opacity", "{fade}"}}}};
-    const auto owners = [] { return book().variables().getGlobalVariableListeners()["fade"]; };
+    const auto owners = [this] { return book().variables().getGlobalVariableListeners()["fade"]; };
 
     auto object = place(parent);
     EXPECT_THAT(owners(), testing::UnorderedElementsAre(3, 4));

@@ -81,18 +81,19 @@ protected:
         hudLayer = engine::Layer::create();
         scene->addChild(layer);
         scene->addChild(hudLayer);
+        bookState = std::make_unique<quillon::BookManager>();
         previousSink = engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
     }
     void TearDown() override {
         engine::setLogSink(previousSink);
-        quillon::BookManager::reset();
+        bookState.reset();
         layer.reset();
         hudLayer.reset();
         scene.reset();
         engine::Director::reset();
     }
 
-    static std::shared_ptr<Piece> piece(const engine::ValueMap& map) {
+    std::shared_ptr<Piece> piece(const engine::ValueMap& map) {
         auto object = std::make_shared<Piece>(book());
         object->initWithValueMap(map);
         return object;
@@ -100,13 +101,14 @@ protected:
     std::shared_ptr<RecordingTrigger> trigger(const std::string& name) {
         return std::make_shared<RecordingTrigger>(book(), name, journal);
     }
-    static quillon::BookManager& book() { return quillon::BookManager::getInstance(); }
+    quillon::BookManager& book() const { return *bookState; }
     bool logged(const std::string& text) const {
         for (const auto& line : logLines)
             if (line.find(text) != std::string::npos) return true;
         return false;
     }
 
+    std::unique_ptr<quillon::BookManager> bookState;
     std::shared_ptr<engine::Scene> scene;
     std::shared_ptr<engine::Layer> layer;
     std::shared_ptr<engine::Layer> hudLayer;

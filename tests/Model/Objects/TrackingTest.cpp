@@ -39,7 +39,7 @@ protected:
         return object;
     }
     static float rotationOf(const std::shared_ptr<Piece>& object) { return object->getNode()->getRotation(); }
-    static void define(const std::string& name, ValueMap expression) {
+    void define(const std::string& name, ValueMap expression) {
         auto expressions = book().variables().getGlobalExpressions();
         expressions[name] = std::move(expression);
         book().variables().setGlobalExpressions(std::move(expressions));

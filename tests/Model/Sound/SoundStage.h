@@ -80,13 +80,14 @@ protected:
         bookLayer = engine::Layer::create();
         scene->addChild(bookLayer);
         director().runWithScene(scene);
+        bookState = std::make_unique<quillon::BookManager>();
         engine::PathGate::setBookRoot(book.path());
         state().setResourcesRootPath(book.path() + "/");
         writeTone(book.file("low.wav"), 220.0, 4.0);
         writeTone(book.file("high.wav"), 440.0, 4.0);
     }
     void TearDown() override {
-        quillon::BookManager::reset();
+        bookState.reset();
         engine::Director::reset();
         engine::AudioEngine::reset();
         engine::PathGate::setBookRoot("");
@@ -95,8 +96,8 @@ protected:
 
     static engine::AudioEngine& audio() { return engine::AudioEngine::getInstance(); }
     static engine::Director& director() { return engine::Director::getInstance(); }
-    static quillon::BookManager& state() { return quillon::BookManager::getInstance(); }
-    static quillon::QLAudioManager& player() { return state().sounds(); }
+    quillon::BookManager& state() const { return *bookState; }
+    quillon::QLAudioManager& player() { return state().sounds(); }
 
     // Frames of 1/60 s for that long; each renders its own stretch of sound after the director's step.
     void play(double seconds) {
@@ -132,7 +133,7 @@ protected:
     double frequency(double from, double to) { return frequencyOf(heard(from, to), 0); }
 
     // A sound read from a map, as the book's readers make them.
-    static std::shared_ptr<quillon::QLAudio> sound(const engine::ValueMap& map) {
+    std::shared_ptr<quillon::QLAudio> sound(const engine::ValueMap& map) {
         return quillon::QLAudio::createWithValueMap(state(), map);
     }
     long linesMentioning(const std::string& text) const {
@@ -142,6 +143,7 @@ protected:
 
     test::TempDir book;
     test::TempDir work;
+    std::unique_ptr<quillon::BookManager> bookState;
     std::shared_ptr<engine::Scene> scene;
     std::shared_ptr<engine::Layer> bookLayer;
     std::vector<std::string> logLines;

@@ -45,10 +45,10 @@ protected:
         keys["trigger_name"] = name;
         return keys;
     }
-    static void setVariable(const std::string& name, Value value) {
-        auto variables = quillon::BookManager::getInstance().variables().getGlobalVariables();
+    void setVariable(const std::string& name, Value value) {
+        auto variables = book().variables().getGlobalVariables();
         variables[name] = ValueVector{std::move(value)};
-        quillon::BookManager::getInstance().variables().setGlobalVariables(variables);
+        book().variables().setGlobalVariables(variables);
     }
 
     std::shared_ptr<quillon::QLPage> page;

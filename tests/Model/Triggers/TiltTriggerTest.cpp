@@ -106,7 +106,7 @@ TEST_F(TiltTriggers, PlacingSwitchesTheAccelerometerOn) {
 // Without the host's leave, tilt and shake triggers listen to nothing and switch nothing on; they
 // still fire by name.
 TEST_F(TiltTriggers, SensorTriggersNeedTheHostsAccelerometer) {
-    quillon::BookManager::getInstance().setSupportsAccelerometer(false);
+    book().setSupportsAccelerometer(false);
     auto tilt = make<QLTiltTrigger>({{"type", "tilt"}, {"trigger_name", "tilt"}});
     auto shake = make<quillon::QLShakeTrigger>({{"type", "shake"}, {"trigger_name", "shake"}});
     place(tilt, *node);

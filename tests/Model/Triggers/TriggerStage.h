@@ -23,18 +23,18 @@ class TriggerStage : public TouchStage {
 protected:
     void SetUp() override {
         TouchStage::SetUp();
-        quillon::BookManager::reset();
+        bookState = std::make_unique<quillon::BookManager>();
         engine::Device::setAccelerometerEnabled(false);
         manager().eventDispatcherProvider = [] { return &dispatcher(); };
         manager().scheduleNodeProvider = [this] { return scene.get(); };
     }
     void TearDown() override {
-        quillon::BookManager::reset();
+        bookState.reset();
         engine::Device::setAccelerometerEnabled(false);
         TouchStage::TearDown();
     }
-    static quillon::BookManager& book() { return quillon::BookManager::getInstance(); }
-    static quillon::QLTriggerManager& manager() { return book().triggers(); }
+    quillon::BookManager& book() const { return *bookState; }
+    quillon::QLTriggerManager& manager() { return book().triggers(); }
 
     // A trigger of the kind the map's "type" names, made by the factory, whose hand-overs are recorded.
     template <class Kind> std::shared_ptr<Kind> make(const engine::ValueMap& map) {
@@ -51,7 +51,7 @@ protected:
             };
     }
     // Placed on the node and running, as its owner places it.
-    static void place(const std::shared_ptr<quillon::QLTrigger>& trigger, engine::Node& on) {
+    void place(const std::shared_ptr<quillon::QLTrigger>& trigger, engine::Node& on) {
         trigger->setOnNode(on);
         manager().addTrigger(trigger);
     }
@@ -87,6 +87,7 @@ protected:
     // The names of the triggers that handed over their actions, in order, and the lists they handed.
     std::vector<std::string> fired;
     std::vector<quillon::QLActionPtrVector> handed;
+    std::unique_ptr<quillon::BookManager> bookState;
 };
 
 } // namespace inputtest

@@ -30,14 +30,14 @@ class Triggers : public inputtest::TouchStage {
 protected:
     void SetUp() override {
         TouchStage::SetUp();
-        quillon::BookManager::reset();
+        bookState = std::make_unique<quillon::BookManager>();
     }
     void TearDown() override {
-        quillon::BookManager::reset();
+        bookState.reset();
         TouchStage::TearDown();
     }
-    static quillon::BookManager& book() { return quillon::BookManager::getInstance(); }
-    static QLTriggerManager& manager() { return book().triggers(); }
+    quillon::BookManager& book() const { return *bookState; }
+    QLTriggerManager& manager() { return book().triggers(); }
 
     // A trigger read from the map whose hand-overs are counted in `fired`.
     std::shared_ptr<QLTrigger> trigger(const ValueMap& map) {
@@ -53,13 +53,14 @@ protected:
             count += line.find("can not be fired") != std::string::npos;
         return count;
     }
-    static void setVariable(const std::string& name, Value value) {
-        auto variables = quillon::BookManager::getInstance().variables().getGlobalVariables();
+    void setVariable(const std::string& name, Value value) {
+        auto variables = book().variables().getGlobalVariables();
         variables[name] = ValueVector{std::move(value)};
-        quillon::BookManager::getInstance().variables().setGlobalVariables(variables);
+        book().variables().setGlobalVariables(variables);
     }
 
     std::vector<std::string> fired;
+    std::unique_ptr<quillon::BookManager> bookState;
 };
 
 TEST_F(Triggers, LimitIsSharedByName) {
@@ -153,13 +154,13 @@ TEST_F(Triggers, CancelledNeverFiresUntilReadAgain) {
 TEST_F(Triggers, CountsAndCountersComeBeforeTheActions) {
     struct Counter : quillon::QLTriggerCounterProtocol {
         std::vector<int>* seen = nullptr;
-        void updateCounter() override {
-            seen->push_back(quillon::BookManager::getInstance().triggers().wasFiredTimesTriggerWithName("n"));
-        }
+        QLTriggerManager* triggers = nullptr;
+        void updateCounter() override { seen->push_back(triggers->wasFiredTimesTriggerWithName("n")); }
     };
     std::vector<int> seen;
     auto counter = std::make_shared<Counter>();
     counter->seen = &seen;
+    counter->triggers = &manager();
     manager().addTriggerCounter(counter);
     auto made = trigger({{"trigger_name", "n"}});
     made->actionsHandler = [&](const quillon::QLActionPtrVector&) { seen.push_back(-1); };
@@ -170,6 +171,7 @@ TEST_F(Triggers, CountsAndCountersComeBeforeTheActions) {
     // A counter that has gone is passed over; a removed one is no longer refreshed.
     auto other = std::make_shared<Counter>();
     other->seen = &seen;
+    other->triggers = &manager();
     manager().addTriggerCounter(other);
     counter.reset();
     manager().removeTriggerCounter(other.get());
