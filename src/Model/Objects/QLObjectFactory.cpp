@@ -7,6 +7,7 @@
 #include "Model/Objects/QLObject.h"
 #include "Model/Objects/QLProgressTimer.h"
 #include "Model/Objects/QLText.h"
+#include "Model/Objects/QLTiledMap.h"
 #include "Values/ValueReaders.h"
 
 #include <new>
@@ -32,7 +33,7 @@ constexpr Kind<QLObject> kinds[] = {
     {"draw", nullptr},
     {"gradient", nullptr},
     {"parallax", nullptr},
-    {"tiled_map", nullptr},
+    {"tiled_map", makeKind<QLTiledMap, QLObject>},
 };
 
 } // namespace
