@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -38,6 +39,30 @@ struct Result {
         return first == std::string::npos ? std::string() : out.substr(first);
     }
     bool logged(const std::string& text) const { return err.find(text) != std::string::npos; }
+    // What the sanitizers print when they find something: a report of AddressSanitizer or LeakSanitizer,
+    // or a runtime error of UndefinedBehaviorSanitizer.
+    bool sanitizerSpoke() const { return logged("Sanitizer") || logged("runtime error"); }
+};
+
+// Leak checks on for the players that a test starts, and the setting before put back at its end.
+class LeakChecks {
+public:
+    LeakChecks() {
+        if (const char* was = std::getenv("ASAN_OPTIONS")) previous_ = was;
+        ::setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
+    }
+    ~LeakChecks() {
+        if (previous_) {
+            ::setenv("ASAN_OPTIONS", previous_->c_str(), 1);
+        } else {
+            ::unsetenv("ASAN_OPTIONS");
+        }
+    }
+    LeakChecks(const LeakChecks&) = delete;
+    LeakChecks& operator=(const LeakChecks&) = delete;
+
+private:
+    std::optional<std::string> previous_;
 };
 
 inline std::string quoted(const std::string& word) {

@@ -4,6 +4,7 @@
 // player's contract says, with nothing for the sanitizers to report.
 
 #include "Hosts/PlayerRun.h"
+#include "Hosts/Wav.h"
 #include "support/Pictures.h"
 #include "support/TestSupport.h"
 
@@ -11,9 +12,7 @@
 
 #include <sys/wait.h>
 
-#include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,31 +24,6 @@ using player_test::rectangle;
 
 namespace {
 
-// Half a second of a quiet tone: 16-bit mono PCM at 22050 Hz, written out byte by byte.
-std::string toneWav() {
-    constexpr std::uint32_t rate = 22050, samples = rate / 2;
-    std::string wav;
-    const auto put = [&](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            wav += static_cast<char>((value >> (8 * i)) & 0xff);
-    };
-    wav += "RIFF";
-    put(36 + samples * 2, 4);
-    wav += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2); // PCM
-    put(1, 2); // one channel
-    put(rate, 4);
-    put(rate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    wav += "data";
-    put(samples * 2, 4);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        put(static_cast<std::uint16_t>(static_cast<std::int16_t>((i % 100) * 40 - 2000)), 2);
-    return wav;
-}
-
 ValueMap sized(ValueMap map, float x, float y, float width, float height) {
     map["position"] = point(x, y);
     map["size"] = ValueMap{{"width", width}, {"height", height}};
@@ -58,9 +32,9 @@ ValueMap sized(ValueMap map, float x, float y, float width, float height) {
 
 // Two pages. The first holds every kind of object the engine builds, bound to the book's variables (the
 // progress bar to "progress", as every bar is unless told otherwise), a square that spins for ever and
-// plays a sound when tapped, its own looping sound, a tilt and a named trigger, and two buttons: one that
-// closes the book, one that turns the page with a two-second transition. The book plays music and holds
-// an action timed long after any run here ends.
+// plays a sound when tapped, its own looping sound, a read-along text narrated by a looping clip, a tilt and
+// a named trigger, and two buttons: one that closes the book, one that turns the page with a two-second
+// transition. The book plays music and holds an action timed long after any run here ends.
 ValueMap busyBook() {
     const ValueMap tone{{"audio_path", "tone.wav"}};
     ValueMap spinner = sized({{"type", "image"}, {"tag", 2}, {"image_path", "sky.png"}, {"opacity", "{op}"}},
@@ -73,8 +47,12 @@ ValueMap busyBook() {
         spinner,
         sized({{"type", "text"}, {"tag", 3}, {"text", "Taps: {taps}"}, {"font_size", 30}}, 0.5f, 0.85f, 0.5f,
               0.1f),
-        sized({{"type", "narrative_text"}, {"tag", 4}, {"text", "Once upon a time"}}, 0.5f, 0.75f, 0.5f,
-              0.1f),
+        sized({{"type", "narrative_text"},
+               {"tag", 4},
+               {"narrative_text", "0\t0.2\tOnce\n0.2\t0.4\tupon\n0.4\t0.6\ta\n0.6\t10\ttime\n"},
+               {"audio_path", "tone.wav"},
+               {"repeat", true}},
+              0.5f, 0.75f, 0.5f, 0.1f),
         sized({{"type", "progress_timer"},
                {"tag", 5},
                {"background", ValueMap{{"type", "image"}, {"image_path", "sky.png"}}},
@@ -120,15 +98,9 @@ ValueMap busyBook() {
 class RunEnd : public player_test::PlayerRun {
 protected:
     void SetUp() override {
-        book = writeBook("busy", busyBook(), {{"bookassets/tone.wav", toneWav()}});
+        book = writeBook("busy", busyBook(), {{"bookassets/tone.wav", wav_test::tone(0.5)}});
         pictures::solidImage(64, 64, pictures::blue).saveToFile(book + "/bookassets/sky.png");
         pictures::solidImage(64, 8, pictures::green).saveToFile(book + "/bookassets/bar.png");
-    }
-
-    // What the sanitizers print when they find something: a report of AddressSanitizer or
-    // LeakSanitizer, or a runtime error of UndefinedBehaviorSanitizer.
-    static bool sanitizerSpoke(const player_test::Result& run) {
-        return run.logged("Sanitizer") || run.logged("runtime error");
     }
 
     // The player in a window, on a display of its own, given the hand's gesture once the first page's
@@ -160,27 +132,6 @@ protected:
     std::string book;
 };
 
-// Leak checks on for the players that a test starts, and the setting before put back at its end.
-class LeakChecks {
-public:
-    LeakChecks() {
-        if (const char* was = std::getenv("ASAN_OPTIONS")) previous_ = was;
-        ::setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
-    }
-    ~LeakChecks() {
-        if (previous_) {
-            ::setenv("ASAN_OPTIONS", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("ASAN_OPTIONS");
-        }
-    }
-    LeakChecks(const LeakChecks&) = delete;
-    LeakChecks& operator=(const LeakChecks&) = delete;
-
-private:
-    std::optional<std::string> previous_;
-};
-
 struct Ending {
     const char* name;
     std::string script;
@@ -191,7 +142,7 @@ struct Ending {
 
 // Off screen, with leak checks on: the player's own exit runs with them.
 TEST_F(RunEnd, EveryEndOffScreenLetsGoInOrder) {
-    const LeakChecks on;
+    const player_test::LeakChecks on;
     const std::string busy = "wait-page\ntap 0.5 0.5\ntilt 0.6 0 -0.8\n";
     const std::vector<Ending> endings{
         {"the script ends", busy + "frames 2\n", 0, false},
@@ -204,7 +155,7 @@ TEST_F(RunEnd, EveryEndOffScreenLetsGoInOrder) {
         SCOPED_TRACE(ending.name);
         const auto run = play(book, ending.script);
         EXPECT_EQ(run.status, ending.status) << run.err;
-        EXPECT_FALSE(sanitizerSpoke(run)) << run.err;
+        EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
         EXPECT_EQ(run.out.find("\nclose\n") != std::string::npos, ending.closed) << run.out;
         // After a close the rest of the script is not run.
         if (ending.closed) {
@@ -220,7 +171,7 @@ TEST_F(RunEnd, TheWindowsCloseAndEscLetGoInOrder) {
         SCOPED_TRACE(gesture);
         const auto run = inWindow(gesture, "wait-page\ntap 0.5 0.5\nwait 30\nprint never\n");
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_FALSE(sanitizerSpoke(run)) << run.err;
+        EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
         EXPECT_EQ(run.answers(), "");
     }
 }

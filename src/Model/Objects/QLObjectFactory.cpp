@@ -4,10 +4,12 @@
 #include "Model/KindTable.h"
 #include "Model/Objects/QLBackground.h"
 #include "Model/Objects/QLImage.h"
+#include "Model/Objects/QLNarrativeText.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/Objects/QLProgressTimer.h"
 #include "Model/Objects/QLText.h"
 #include "Model/Objects/QLTiledMap.h"
+#include "Model/RunningBook.h"
 #include "Values/ValueReaders.h"
 
 #include <new>
@@ -16,14 +18,18 @@ namespace quillon {
 
 namespace {
 
-// Matched whole and case-sensitive, in this order. "narrative_text" makes a plain text label with the
-// same map while narration is off, and a read-along text while it is on. The read-along text is not
-// built yet: with narration on this too is a plain label, which shows only its "text".
+// While the host has narration off, a read-along text is a plain label of its words.
+std::shared_ptr<QLObject> makeNarrativeText(RunningBook& book, const engine::ValueMap& map) {
+    if (!book.getNarrationEnabled()) return makeKind<QLText, QLObject>(book, map);
+    return makeKind<QLNarrativeText, QLObject>(book, map);
+}
+
+// Matched whole and case-sensitive, in this order.
 constexpr Kind<QLObject> kinds[] = {
     {"image", makeKind<QLImage, QLObject>},
     {"background", makeKind<QLBackgroundImage, QLObject>},
     {"text", makeKind<QLText, QLObject>},
-    {"narrative_text", makeKind<QLText, QLObject>},
+    {"narrative_text", makeNarrativeText},
     {"particle_system", nullptr},
     {"trigger_counter", nullptr},
     {"menu", nullptr},
