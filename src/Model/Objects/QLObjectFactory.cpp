@@ -4,9 +4,11 @@
 #include "Model/KindTable.h"
 #include "Model/Objects/QLBackground.h"
 #include "Model/Objects/QLImage.h"
+#include "Model/Objects/QLMenu.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/Objects/QLProgressTimer.h"
 #include "Model/Objects/QLText.h"
+#include "Model/Objects/QLTriggerCounter.h"
 #include "Values/ValueReaders.h"
 
 #include <new>
@@ -24,8 +26,8 @@ constexpr Kind<QLObject> kinds[] = {
     {"text", makeKind<QLText, QLObject>},
     {"narrative_text", makeKind<QLText, QLObject>},
     {"particle_system", nullptr},
-    {"trigger_counter", nullptr},
-    {"menu", nullptr},
+    {"trigger_counter", makeKind<QLTriggerCounter, QLObject>},
+    {"menu", makeKind<QLMenu, QLObject>},
     {"motion_streak", nullptr},
     {"progress_timer", makeKind<QLProgressTimer, QLObject>},
     {"joystick", nullptr},
