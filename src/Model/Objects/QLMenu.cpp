@@ -4,10 +4,10 @@
 #include "Model/Actions/QLActionFactory.h"
 #include "Model/Objects/DisplayNode.h"
 #include "Model/RunningBook.h"
+#include "Model/TrackedSetters.h"
 #include "Values/ValueReaders.h"
 #include "Values/ValueText.h"
 
-#include <string_view>
 #include <vector>
 
 namespace quillon {
@@ -16,20 +16,14 @@ using engine::ValueMap;
 
 namespace {
 
-struct TrackedName {
-    std::string_view name;
-    void (*set)(QLMenu& menu, engine::Menu* node, const std::string& value);
-};
-
 // "enabled" acts on the menu at once; the layout takes the other two at its next build.
-const TrackedName trackedNames[] = {
+const Setter<QLMenu> trackedNames[] = {
     {"enabled",
-     [](QLMenu&, engine::Menu* node, const std::string& v) {
-         if (node) node->setEnabled(parseBool(engine::Value(v)));
+     [](QLMenu& menu, const std::string& v) {
+         if (engine::Menu* node = menu.getMenu()) node->setEnabled(parseBool(engine::Value(v)));
      }},
-    {"alignment", [](QLMenu& menu, engine::Menu*, const std::string& v) { menu.setAlignment(v); }},
-    {"padding",
-     [](QLMenu& menu, engine::Menu*, const std::string& v) { menu.setPadding(valuetext::toFloat(v)); }},
+    {"alignment", [](QLMenu& menu, const std::string& v) { menu.setAlignment(v); }},
+    {"padding", [](QLMenu& menu, const std::string& v) { menu.setPadding(valuetext::toFloat(v)); }},
 };
 
 } // namespace
@@ -140,9 +134,7 @@ engine::Menu* QLMenu::getMenu() const { return dynamic_cast<engine::Menu*>(getNo
 
 void QLMenu::trackProperties(std::string name, std::string value) {
     QLObject::trackProperties(name, value);
-    for (const auto& [property, set] : trackedNames) {
-        if (property == name) return set(*this, getMenu(), value);
-    }
+    if (const auto* setter = findSetter(trackedNames, name)) setter->apply(*this, value);
 }
 
 } // namespace quillon

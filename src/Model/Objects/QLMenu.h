@@ -64,8 +64,6 @@ public:
 
     // The call-back of every item: runs the actions filed under the item's tag.
     void itemTapped(engine::MenuItem* sender);
-
-protected:
     // The object's node as the menu it is; none without a node.
     engine::Menu* getMenu() const;
 

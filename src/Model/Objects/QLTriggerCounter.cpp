@@ -6,13 +6,13 @@
 #include "Engine/Services/FileUtils.h"
 #include "Model/Actions/QLActionFactory.h"
 #include "Model/RunningBook.h"
+#include "Model/TrackedSetters.h"
 #include "Model/Triggers/QLTrigger.h"
 #include "Values/PropertyText.h"
 #include "Values/ValueReaders.h"
 #include "Values/ValueText.h"
 
 #include <optional>
-#include <string_view>
 
 namespace quillon {
 
@@ -25,13 +25,8 @@ namespace {
 bool has(const ValueMap& map, const char* key) { return map.count(key) != 0; }
 bool truth(const std::string& text) { return parseBool(Value(text)); }
 
-struct TrackedName {
-    std::string_view name;
-    void (*set)(QLTriggerCounter& counter, const std::string& value);
-};
-
 // Only the fields change: what is shown follows at the next refresh.
-const TrackedName trackedNames[] = {
+const Setter<QLTriggerCounter> trackedNames[] = {
     {"complete_count",
      [](QLTriggerCounter& c, const std::string& v) { c.setCompleteCount(valuetext::toInt(v)); }},
     {"maximum_points",
@@ -90,26 +85,23 @@ void QLTriggerCounter::cleanup() {
 
 bool QLTriggerCounter::parseAndUpdateFromValueMap(const ValueMap& map) {
     if (!QLMenu::parseAndUpdateFromValueMap(map)) return false;
-    const CounterFields defaults;
-    counter_.counterMap = map;
-    counter_.triggerNames = defaults.triggerNames;
-    readValueVector(map, "trigger_names", counter_.triggerNames);
-    counter_.stringTemplate = defaults.stringTemplate;
-    readString(map, "counter_template", counter_.stringTemplate);
-    counter_.placeholder = defaults.placeholder;
-    readString(map, "counter_placeholder", counter_.placeholder);
-    counter_.completeActions = defaults.completeActions;
-    readValueVector(map, "complete_actions", counter_.completeActions);
-    counter_.incrementActions = defaults.incrementActions;
-    readValueVector(map, "increment_actions", counter_.incrementActions);
-    counter_.counterType = defaults.counterType;
-    readString(map, "counter_type", counter_.counterType);
-    counter_.counterImages = defaults.counterImages;
-    readValueVector(map, "counter_images", counter_.counterImages);
-    counter_.counterStrings = defaults.counterStrings;
-    readValueVector(map, "counter_strings", counter_.counterStrings);
-    counter_.isAchievementCounter = defaults.isAchievementCounter;
-    readBool(map, "is_achievement_counter", counter_.isAchievementCounter);
+    // Every key read here starts from its default; what the build reads, and the completion, stay.
+    CounterFields read;
+    read.completeCount = counter_.completeCount;
+    read.maximumPoints = counter_.maximumPoints;
+    read.decreasing = counter_.decreasing;
+    read.completed = counter_.completed;
+    read.counterMap = map;
+    readValueVector(map, "trigger_names", read.triggerNames);
+    readString(map, "counter_template", read.stringTemplate);
+    readString(map, "counter_placeholder", read.placeholder);
+    readValueVector(map, "complete_actions", read.completeActions);
+    readValueVector(map, "increment_actions", read.incrementActions);
+    readString(map, "counter_type", read.counterType);
+    readValueVector(map, "counter_images", read.counterImages);
+    readValueVector(map, "counter_strings", read.counterStrings);
+    readBool(map, "is_achievement_counter", read.isAchievementCounter);
+    counter_ = std::move(read);
     return true;
 }
 
@@ -164,9 +156,7 @@ void QLTriggerCounter::setOnLeave(engine::Layer& layer) {
 
 void QLTriggerCounter::trackProperties(std::string name, std::string value) {
     QLMenu::trackProperties(name, value);
-    for (const auto& [property, set] : trackedNames) {
-        if (property == name) return set(*this, value);
-    }
+    if (const auto* setter = findSetter(trackedNames, name)) setter->apply(*this, value);
 }
 
 void QLTriggerCounter::updateCounter() {
