@@ -7,7 +7,6 @@
 #include "Model/TrackedSetters.h"
 #include "Values/ValueReaders.h"
 
-
 namespace quillon {
 
 using engine::Node;
