@@ -117,9 +117,11 @@ void QLPage::updateOnLayer(engine::Layer& layer) {
                 if (!object || object->getTag() != tag) continue;
                 // The object's own node, wherever it lies: another node may carry the same tag.
                 if (const auto node = object->getNode()) node->removeFromParent();
-                // A trigger counter stops counting; achievement counters are kept by the achievements.
-                if (const auto* counter = dynamic_cast<const QLTriggerCounterProtocol*>(object.get()))
+                // A counter stops counting, whichever registry it is in.
+                if (const auto* counter = dynamic_cast<const QLTriggerCounterProtocol*>(object.get())) {
                     book().triggers().removeTriggerCounter(counter);
+                    book().removeAchievementCounter(counter);
+                }
                 objects.erase(std::remove(objects.begin(), objects.end(), object), objects.end());
             }
         }

@@ -16,6 +16,7 @@ namespace quillon {
 class QLAudioManager;
 class QLBook;
 class QLPage;
+class QLTriggerCounterProtocol;
 class QLTriggerManager;
 
 // What the book model needs of the book that is running, and nothing more: the stage, the layers of the
@@ -60,8 +61,13 @@ public:
     virtual void setCameraFollowTag(int tag) = 0;
     virtual engine::Vec2 getLastTouch() const = 0;
 
+    // The achievements: a goal completed by name, the goal maps of one achievement with their
+    // "completed", and the achievement counters refreshed after every marking (not owned).
     virtual void markAchievementGoalCompleted(const std::string& achievementName,
                                               const std::string& goalName) = 0;
+    virtual engine::ValueVector getGoalsForAchievement(const std::string& achievementName) const = 0;
+    virtual void addAchievementCounter(const std::shared_ptr<QLTriggerCounterProtocol>& counter) = 0;
+    virtual void removeAchievementCounter(const QLTriggerCounterProtocol* counter) = 0;
 
     // What the host handed over at launch.
     virtual bool getNarrationEnabled() const = 0;

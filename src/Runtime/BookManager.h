@@ -222,11 +222,11 @@ public:
     void markAchievementGoalCompleted(const std::string& achievementName,
                                       const std::string& goalName) override;
     // The achievement's goal maps with their "completed"; empty for an achievement that has no state.
-    engine::ValueVector getGoalsForAchievement(const std::string& achievementName) const;
+    engine::ValueVector getGoalsForAchievement(const std::string& achievementName) const override;
     // Appends, without a test for duplicates.
-    void addAchievementCounter(const std::shared_ptr<QLTriggerCounterProtocol>& counter);
+    void addAchievementCounter(const std::shared_ptr<QLTriggerCounterProtocol>& counter) override;
     // Removes every occurrence of the counter.
-    void removeAchievementCounter(const QLTriggerCounterProtocol* counter);
+    void removeAchievementCounter(const QLTriggerCounterProtocol* counter) override;
     void clearAchievementCounters();
 
     // Opening a book (BookManagerOpening.cpp): the resources path, given a final "/" unless empty,

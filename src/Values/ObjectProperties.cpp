@@ -1,10 +1,12 @@
 #include "Engine/Nodes/ClippingNode.h"
 #include "Engine/Nodes/Label.h"
 #include "Engine/Nodes/LayerColor.h"
+#include "Engine/Nodes/Menu.h"
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Scene/Scene.h"
 #include "Values/BookFacts.h"
 #include "Values/ObjectPropertyGroups.h"
+#include "Values/PropertyText.h"
 #include "Values/ValueReaders.h"
 #include "Values/ValueScope.h"
 
@@ -17,12 +19,14 @@ namespace {
 using engine::Node;
 
 // The kinds of node that answer, and which of them bring names of their own. Pictures (sprites), text
-// labels, clipping nodes and the plain nodes and layers that hold a progress bar or a gradient answer;
-// the book's own layers, scenes and gesture layers, render textures and bare progress indicators do not.
-enum class Kind { None, Plain, Label };
+// labels, menus, clipping nodes and the plain nodes and layers that hold a progress bar or a gradient
+// answer; the book's own layers, scenes and gesture layers, render textures and bare progress indicators
+// do not.
+enum class Kind { None, Plain, Label, Menu };
 
 Kind kindOf(const Node& node) {
     if (dynamic_cast<const engine::Label*>(&node)) return Kind::Label;
+    if (dynamic_cast<const engine::Menu*>(&node)) return Kind::Menu;
     if (dynamic_cast<const engine::Sprite*>(&node)) return Kind::Plain;
     if (dynamic_cast<const engine::ClippingNode*>(&node)) return Kind::Plain;
     // These three are bases of classes that do not answer, so only the class itself is admitted.
@@ -65,6 +69,9 @@ std::string answer(const std::string& name, int tag) {
         if (auto text = objectproperties::labelProperty(static_cast<const engine::Label&>(*node), asked))
             return std::move(*text);
     }
+    // Whether the menu takes touches.
+    if (kind == Kind::Menu && asked == "enabled")
+        return propertytext::integerText(static_cast<const engine::Menu&>(*node).isEnabled());
     return {};
 }
 

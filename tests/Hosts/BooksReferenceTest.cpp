@@ -2,6 +2,7 @@
 // reference says a book gets is what the player shows.
 
 #include "Hosts/PlayerRun.h"
+#include "support/Pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,41 @@ TEST_F(BooksReference, BookActionsAndADynamicScore) {
                                 "wait 1\nget 1 position_x\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.answers(), "= 0\n= 7\n= 0.100000\n= 0.900000\n");
+}
+
+// The counter of the reference turns the page at the third star, and the menu's picture closes the book.
+TEST_F(BooksReference, TheCounterAndTheMenuOfTheReference) {
+    const auto action = [](const char* command) { return ValueMap{{"type", "global"}, {"action", command}}; };
+    const ValueMap counter{
+        {"type", "trigger_counter"},
+        {"trigger_names", ValueVector{"star"}},
+        {"counter_template", "Stars: #"},
+        {"counter_placeholder", "#"},
+        {"complete_count", 3},
+        {"complete_actions", ValueVector{action("next")}},
+        {"items", ValueVector{ValueMap{{"text", ValueMap{{"text", "Stars: 0"}, {"font_size", 40}}}}}},
+        {"position", point(0.5f, 0.9f)}};
+    ValueMap star = player_test::rectangle(1, "255 200 0", 0.5f, 0.3f, 0.1f);
+    star["triggers"] = ValueVector{ValueMap{{"type", "tap"}, {"tap_count", 1}, {"trigger_name", "star"}}};
+    const ValueMap menu{{"type", "menu"},
+                        {"position", point(0.5f, 0.5f)},
+                        {"padding", 0.05f},
+                        {"items", ValueVector{ValueMap{{"text", ValueMap{{"text", "Read"}}},
+                                                       {"actions", ValueVector{action("next")}}},
+                                              ValueMap{{"type", "image"},
+                                                       {"image", ValueMap{{"image_path", "close.png"}}},
+                                                       {"actions", ValueVector{action("close")}}}}}};
+    const auto book =
+        writeBook("reference", player_test::bookOf({ValueMap{{"objects", ValueVector{counter, star}}},
+                                                    ValueMap{{"objects", ValueVector{menu}}}}));
+    pictures::solidImage(40, 40, pictures::red).saveToFile(book + "/bookassets/close.png");
+    // The picture, 40 points high, stands below the text and 31.95 points of padding, the column centred
+    // on the stage's middle: its middle near 287 points up.
+    const auto run = play(book, "wait-page\ntap 0.5 0.3\ntap 0.5 0.3\nframes 5\nprint {never}\ntap 0.5 0.3\n"
+                                "wait-page\ntap 0.5 0.449\nframes 5\nprint never\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Page 1 of 2\n= \n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Page 2 of 2\nclose\n"), std::string::npos) << run.out;
 }
 
 } // namespace

@@ -39,9 +39,12 @@ ValueMap busyBook() {
     const ValueMap tone{{"audio_path", "tone.wav"}};
     ValueMap spinner = sized({{"type", "image"}, {"tag", 2}, {"image_path", "sky.png"}, {"opacity", "{op}"}},
                              0.5f, 0.5f, 0.3f, 0.3f);
-    spinner["triggers"] = ValueVector{
+    ValueMap spin =
         player_test::tapTrigger({ValueMap{{"type", "play_sound"}, {"audio_path", "tone.wav"}},
-                                 global("variable", {{"variable", "taps"}, {"values", ValueVector{5}}})})};
+                                 global("variable", {{"variable", "taps"}, {"values", ValueVector{5}}})});
+    spin["trigger_name"] = "spin";
+    spinner["triggers"] = ValueVector{spin};
+    const ValueMap label{{"text", ValueMap{{"text", "0"}}}};
     const ValueVector objects{
         ValueMap{{"type", "background"}, {"image_path", "sky.png"}},
         spinner,
@@ -58,6 +61,29 @@ ValueMap busyBook() {
                {"background", ValueMap{{"type", "image"}, {"image_path", "sky.png"}}},
                {"bar", ValueMap{{"type", "image"}, {"image_path", "bar.png"}}}},
               0.5f, 0.2f, 0.4f, 0.05f),
+        ValueMap{{"type", "menu"},
+                 {"tag", 8},
+                 {"position", point(0.2f, 0.6f)},
+                 {"items",
+                  ValueVector{ValueMap{{"text", ValueMap{{"text", "Sky"}}},
+                                       {"actions", ValueVector{global("achievement", {{"achievement", "sky"},
+                                                                                      {"goal", "sun"}})}}}}}},
+        ValueMap{{"type", "trigger_counter"},
+                 {"tag", 9},
+                 {"position", point(0.8f, 0.6f)},
+                 {"items", ValueVector{label}},
+                 {"trigger_names", ValueVector{"spin"}},
+                 {"increment_actions",
+                  ValueVector{
+                      ValueMap{{"type", "rotate_by"}, {"target_tag", 9}, {"angle", 10}, {"duration", 5}}}}},
+        ValueMap{{"type", "trigger_counter"},
+                 {"tag", 10},
+                 {"position", point(0.8f, 0.7f)},
+                 {"items", ValueVector{label}},
+                 {"trigger_names", ValueVector{"sky"}},
+                 {"is_achievement_counter", true},
+                 {"complete_actions",
+                  ValueVector{global("variable", {{"variable", "op"}, {"values", ValueVector{60}}})}}},
         rectangle(6, "200 0 0", 0.92f, 0.1f, 0.1f, {global("close")}),
         rectangle(7, "0 0 200", 0.08f, 0.1f, 0.1f,
                   {global("next", {{"transition", ValueMap{{"type", "fade"}, {"duration", 2}}}})}),
@@ -87,6 +113,8 @@ ValueMap busyBook() {
         {first, second},
         {{"title", "Busy"},
          {"music", music},
+         {"achievements", ValueVector{ValueMap{{"achievement_name", "sky"},
+                                               {"goals", ValueVector{ValueMap{{"goal_name", "sun"}}}}}}},
          {"variables", ValueVector{ValueMap{{"variable", "op"}, {"values", ValueVector{200}}},
                                    ValueMap{{"variable", "taps"}, {"values", ValueVector{0}}},
                                    ValueMap{{"variable", "progress"}, {"values", ValueVector{40}}}}},
@@ -143,7 +171,7 @@ struct Ending {
 // Off screen, with leak checks on: the player's own exit runs with them.
 TEST_F(RunEnd, EveryEndOffScreenLetsGoInOrder) {
     const player_test::LeakChecks on;
-    const std::string busy = "wait-page\ntap 0.5 0.5\ntilt 0.6 0 -0.8\n";
+    const std::string busy = "wait-page\ntap 0.5 0.5\ntap 0.2 0.6\ntilt 0.6 0 -0.8\n";
     const std::vector<Ending> endings{
         {"the script ends", busy + "frames 2\n", 0, false},
         {"the book's close command", busy + "tap 0.92 0.1\nframes 5\nprint never\n", 0, true},
@@ -169,7 +197,7 @@ TEST_F(RunEnd, EveryEndOffScreenLetsGoInOrder) {
 TEST_F(RunEnd, TheWindowsCloseAndEscLetGoInOrder) {
     for (const char* gesture : {"close", "escape"}) {
         SCOPED_TRACE(gesture);
-        const auto run = inWindow(gesture, "wait-page\ntap 0.5 0.5\nwait 30\nprint never\n");
+        const auto run = inWindow(gesture, "wait-page\ntap 0.5 0.5\ntap 0.2 0.6\nwait 30\nprint never\n");
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
         EXPECT_EQ(run.answers(), "");

@@ -17,16 +17,12 @@ namespace quillon {
 using engine::Node;
 using engine::ValueMap;
 
-namespace {
+DisplayNode::~DisplayNode() { release(); }
 
-std::uint8_t opacityByte(float opacity) {
+std::uint8_t DisplayNode::opacityByte(float opacity) {
     if (!(opacity > 0.0f)) return 0;
     return static_cast<std::uint8_t>(std::min(opacity, 255.0f));
 }
-
-} // namespace
-
-DisplayNode::~DisplayNode() { release(); }
 
 void DisplayNode::followCamera(QLObject& object) {
     object.QLObject::getDisplayingNode();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
     // for. The object's colour is not applied here. An opacity outside 0..255 is held at its nearest end;
     // the fraction is dropped.
     static void place(const QLObject& object, engine::Node& node, Placement placement);
+    // An opacity of 0 to 255 as a node takes it: held at the nearest end outside, the fraction dropped.
+    static std::uint8_t opacityByte(float opacity);
     // Shader step: the object's shader map, when it has one, goes onto the node.
     static void installShader(const QLObject& object, engine::Node& node);
 

@@ -4,9 +4,8 @@
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Nodes/SpriteFrameCache.h"
 #include "Engine/Services/FileUtils.h"
+#include "Model/TrackedSetters.h"
 #include "Values/ValueReaders.h"
-
-#include <string_view>
 
 namespace quillon {
 
@@ -15,19 +14,14 @@ using engine::ValueMap;
 
 namespace {
 
-struct TrackedName {
-    std::string_view name;
-    void (*set)(QLImage& image, std::string value);
-};
-
 // Only the fields change: the node shows them from its next build.
-const TrackedName trackedNames[] = {
-    {"image_path", [](QLImage& image, std::string value) { image.setImagePath(std::move(value)); }},
+const Setter<QLImage> trackedNames[] = {
+    {"image_path", [](QLImage& image, const std::string& value) { image.setImagePath(value); }},
     {"sprite_sheet_plist",
-     [](QLImage& image, std::string value) { image.setSpriteSheetPlist(std::move(value)); }},
+     [](QLImage& image, const std::string& value) { image.setSpriteSheetPlist(value); }},
     {"color_picker",
-     [](QLImage& image, std::string value) { image.setColorPicker(parseBool(engine::Value(value))); }},
-    {"screenshot_path", [](QLImage& image, std::string value) { image.setScreenshotPath(std::move(value)); }},
+     [](QLImage& image, const std::string& value) { image.setColorPicker(parseBool(engine::Value(value))); }},
+    {"screenshot_path", [](QLImage& image, const std::string& value) { image.setScreenshotPath(value); }},
 };
 
 } // namespace
@@ -143,9 +137,7 @@ void QLImage::setOnLeave(engine::Layer& layer) {
 
 void QLImage::trackProperties(std::string name, std::string value) {
     QLObject::trackProperties(name, value);
-    for (const auto& [property, set] : trackedNames) {
-        if (property == name) return set(*this, std::move(value));
-    }
+    if (const auto* setter = findSetter(trackedNames, name)) setter->apply(*this, value);
 }
 
 } // namespace quillon

@@ -4,11 +4,13 @@
 #include "Model/KindTable.h"
 #include "Model/Objects/QLBackground.h"
 #include "Model/Objects/QLImage.h"
+#include "Model/Objects/QLMenu.h"
 #include "Model/Objects/QLNarrativeText.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/Objects/QLProgressTimer.h"
 #include "Model/Objects/QLText.h"
 #include "Model/Objects/QLTiledMap.h"
+#include "Model/Objects/QLTriggerCounter.h"
 #include "Model/RunningBook.h"
 #include "Values/ValueReaders.h"
 
@@ -31,8 +33,8 @@ constexpr Kind<QLObject> kinds[] = {
     {"text", makeKind<QLText, QLObject>},
     {"narrative_text", makeNarrativeText},
     {"particle_system", nullptr},
-    {"trigger_counter", nullptr},
-    {"menu", nullptr},
+    {"trigger_counter", makeKind<QLTriggerCounter, QLObject>},
+    {"menu", makeKind<QLMenu, QLObject>},
     {"motion_streak", nullptr},
     {"progress_timer", makeKind<QLProgressTimer, QLObject>},
     {"joystick", nullptr},

@@ -5,6 +5,7 @@
 #include "Model/Actions/QLNodeAction.h"
 #include "Model/RunningBook.h"
 #include "Model/TrackList.h"
+#include "Model/TrackedSetters.h"
 #include "Values/PropertyText.h"
 #include "Values/ValueReaders.h"
 #include "Values/ValueText.h"
@@ -33,19 +34,6 @@ std::uint8_t byte(const std::string& text) {
     const float value = number(text);
     if (!(value > 0.0f)) return 0;
     return static_cast<std::uint8_t>(static_cast<std::int64_t>(std::min(value, 1e18f)) & 0xff);
-}
-
-template <class Subject> struct Setter {
-    std::string_view name;
-    void (*apply)(Subject& subject, const std::string& value);
-};
-
-template <class Subject, std::size_t N>
-const Setter<Subject>* find(const Setter<Subject> (&table)[N], std::string_view name) {
-    for (const Setter<Subject>& setter : table) {
-        if (setter.name == name) return &setter;
-    }
-    return nullptr;
 }
 
 // The Box2D body takes its own units: metres, radians, seconds.
@@ -160,7 +148,7 @@ void trackBody(const QLObject& object, const std::string& name, const std::strin
     if (!object.book().getPhysicsEnabled()) return;
     b2Body* body = object.getPhysicsBody();
     if (!body) return;
-    if (const auto* setter = find(bodySetters, name)) setter->apply(*body, value);
+    if (const auto* setter = findSetter(bodySetters, name)) setter->apply(*body, value);
     if (name.find("fixture_") != std::string::npos) trackFixture(*body, name, value);
 }
 
@@ -299,11 +287,11 @@ void QLObject::trackProperties() {
 
 void QLObject::trackProperties(std::string name, std::string value) {
     trackBody(*this, name, value);
-    if (const auto* setter = find(nodeSetters, name)) {
+    if (const auto* setter = findSetter(nodeSetters, name)) {
         if (const auto node = getNode()) setter->apply(*node, value);
         return;
     }
-    if (const auto* setter = find(fieldSetters, name)) setter->apply(*this, value);
+    if (const auto* setter = findSetter(fieldSetters, name)) setter->apply(*this, value);
 }
 
 } // namespace quillon

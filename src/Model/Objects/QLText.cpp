@@ -1,7 +1,6 @@
 #include "Model/Objects/QLText.h"
 
 #include "Engine/Nodes/Label.h"
-#include "Engine/Services/FileUtils.h"
 #include "Model/GuardedRead.h"
 #include "Model/Objects/QLNarrativeText.h"
 #include "Model/RunningBook.h"
@@ -21,30 +20,11 @@ namespace {
 
 bool has(const ValueMap& map, const char* key) { return map.count(key) != 0; }
 
-// A colour of the book, or nothing when the text is not one.
-std::shared_ptr<engine::Color4B> colorOf(const engine::Value& value) {
-    engine::Color4B color;
-    if (!parseRGBAstring(parseString(value), color)) return nullptr;
-    return std::make_shared<engine::Color4B>(color);
-}
-
 // The whole part of the number in its low eight bits; a negative number is 0.
 std::uint8_t componentOf(const std::string& text) {
     const float number = valuetext::toFloat(text);
     if (!(number > 0.0f)) return 0;
     return static_cast<std::uint8_t>(static_cast<std::int64_t>(std::min(number, 1e18f)) & 0xff);
-}
-
-engine::TextHAlignment horizontalAlignment(const std::string& name) {
-    if (name == "center") return engine::TextHAlignment::Center;
-    if (name == "right") return engine::TextHAlignment::Right;
-    return engine::TextHAlignment::Left;
-}
-
-engine::TextVAlignment verticalAlignment(const std::string& name) {
-    if (name == "center") return engine::TextVAlignment::Center;
-    if (name == "bottom") return engine::TextVAlignment::Bottom;
-    return engine::TextVAlignment::Top;
 }
 
 // Property names that act on the label at once. Numbers are plain: no reference is resolved.
@@ -118,41 +98,16 @@ bool QLText::parseAndUpdateFromValueMap(const ValueMap& map) {
 std::shared_ptr<engine::Node> QLText::getDisplayingNode() { return composeLabel(); }
 
 void QLText::parseAndUpdateTextColor(const ValueMap& map) {
-    text_.textColor = defaultTextColor;
-    const auto found = map.find("text_color");
-    if (found == map.end()) return;
-    if (!parseRGBAstring(parseString(found->second), text_.textColor)) text_.textColor = defaultTextColor;
+    text_.textColor = labelstyle::readTextColor(map);
 }
 
 void QLText::parseAndUpdateShadow(const ValueMap& map) {
-    text_.shadowColor = nullptr;
-    text_.shadowOffset = defaultShadowOffset;
-    text_.blurRadius = 0.0f;
-    const auto found = map.find("shadow");
-    if (found == map.end()) return;
-    const ValueMap shadow = parseValueMap(found->second);
-    const auto color = shadow.find("shadow_color");
-    if (color == shadow.end()) return;
-    text_.shadowColor = colorOf(color->second);
-    if (!text_.shadowColor) return;
-    if (const auto offset = shadow.find("shadow_offset"); offset != shadow.end()) {
-        // Both sides are needed: a missing one leaves the reading here, with the default offset.
-        const ValueMap sides = parseValueMap(offset->second);
-        const float right = parseFloat(requireKey(sides, "right"));
-        const float up = parseFloat(requireKey(sides, "up"));
-        text_.shadowOffset = {right, up};
-    }
-    readFloat(shadow, "shadow_blur_radius", text_.blurRadius);
+    // Both sides of an offset are needed: a missing one leaves the reading here, with the default offset.
+    labelstyle::readShadow(map, text_.shadowColor, text_.shadowOffset, text_.blurRadius);
 }
 
 void QLText::parseAndUpdateOutlineColor(const ValueMap& map) {
-    text_.outlineColor = nullptr;
-    text_.outlineSize = -1;
-    const auto color = map.find("outline_color");
-    if (color == map.end()) return;
-    text_.outlineColor = colorOf(color->second);
-    if (!text_.outlineColor) return;
-    readInt(map, "outline_size", text_.outlineSize);
+    labelstyle::readOutline(map, text_.outlineColor, text_.outlineSize);
 }
 
 void QLText::readLabelKeys(const ValueMap& map) {
@@ -168,40 +123,26 @@ void QLText::readLabelKeys(const ValueMap& map) {
     parseAndUpdateOutlineColor(map);
 }
 
-std::string QLText::fontFile() const {
-    if (text_.fontName.empty()) return builtInFontFiles.front();
-    if (std::find(builtInFontFiles.begin(), builtInFontFiles.end(), text_.fontName) != builtInFontFiles.end())
-        return text_.fontName;
-    return engine::PathGate::resolve(text_.fontName, getLocalPath());
-}
-
 std::shared_ptr<engine::Node> QLText::composeLabel() {
     DisplayNode::followCamera(*this);
     const ValueMap map = getobjectMap();
     // What is read before a key that fails keeps its new value; the rest keeps its old one.
     if (!map.empty()) guardedRead(__PRETTY_FUNCTION__, [&] { readLabelKeys(map); });
 
-    const std::string file = fontFile();
+    const std::string file = labelstyle::fontFile(text_.fontName, getLocalPath());
     auto label = file.empty() ? nullptr : Label::create(getText(), file, text_.fontSize);
     if (!label) return nullptr;
 
     DisplayNode::place(*this, *label, labelPlacement);
     label->setTextColor(getTextColor());
-    if (text_.shadowColor) {
-        label->enableShadow(*text_.shadowColor, text_.shadowOffset, static_cast<int>(text_.blurRadius));
-    } else {
-        label->disableEffect(engine::LabelEffect::Shadow);
-    }
-    if (text_.outlineColor) {
-        label->enableOutline(*text_.outlineColor, text_.outlineSize);
-    } else {
-        label->disableEffect(engine::LabelEffect::Outline);
-    }
+    labelstyle::showShadowAndOutline(*label, text_.shadowColor.get(), text_.shadowOffset, text_.blurRadius,
+                                     text_.outlineColor.get(), text_.outlineSize);
     if (getSize() != engine::Size(0.0f, 0.0f)) {
         const engine::Size box = getAbsoluteSize();
         label->setDimensions(box.width, box.height);
     }
-    label->setAlignment(horizontalAlignment(text_.alignmentH), verticalAlignment(text_.alignmentV));
+    label->setAlignment(labelstyle::horizontalAlignment(text_.alignmentH),
+                        labelstyle::verticalAlignment(text_.alignmentV));
     return finishing_.finish(*this, std::move(label));
 }
 

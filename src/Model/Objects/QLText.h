@@ -2,9 +2,9 @@
 
 #include "Engine/Core/Color.h"
 #include "Model/Objects/DisplayNode.h"
+#include "Model/Objects/LabelStyle.h"
 #include "Model/Objects/QLObject.h"
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -16,10 +16,6 @@ namespace quillon {
 
 class RunningBook;
 
-// The fonts that ship with the app, used by their bare names; an empty font name means the first.
-inline const std::array<std::string, 3> builtInFontFiles{"Wobbleton Bold.ttf", "Impact.ttf",
-                                                         "Marker Felt.ttf"};
-
 // The page object of type "text" (and of "narrative_text" while narration is off, which shows the words of
 // its timed word list): a TTF label with a font, a size, a text colour, an optional drop shadow and
 // outline, an optional box in which the text wraps, and a horizontal and vertical alignment.
@@ -29,8 +25,8 @@ inline const std::array<std::string, 3> builtInFontFiles{"Wobbleton Bold.ttf", "
 // label, so a dynamic object shows the current values of what these keys refer to.
 class QLText : public QLObject {
 public:
-    static constexpr engine::Color4B defaultTextColor{255, 255, 255, 255};
-    static constexpr engine::Size defaultShadowOffset{2.0f, -2.0f};
+    static constexpr engine::Color4B defaultTextColor = labelstyle::defaultTextColor;
+    static constexpr engine::Size defaultShadowOffset = labelstyle::defaultShadowOffset;
     static constexpr const char* defaultAlignmentH = "left";
     static constexpr const char* defaultAlignmentV = "top";
 
@@ -95,9 +91,6 @@ protected:
     DisplayNode finishing_;
 
 private:
-    // The file the label loads: a built-in font by its bare name, else below the book's folder (or of
-    // the app's assets when local); empty when the name leaves its folder.
-    std::string fontFile() const;
     // The keys read again at every build; a missing required key raises std::out_of_range.
     void readLabelKeys(const engine::ValueMap& map);
 
