@@ -124,7 +124,7 @@ TEST_F(ProgramTest, BuiltinProgramsAreSharedAndRebuiltForANewContext) {
     scene.reset();
     Director::reset();
     surface.reset();
-    RenderFixture::SetUp();
+    startStage();
     ASSERT_TRUE(cache.get(BuiltinProgram::PositionColor));
     EXPECT_NE(cache.get(BuiltinProgram::PositionColor), first);
     EXPECT_TRUE(cache.get(BuiltinProgram::PositionColor)->isValid());

@@ -28,6 +28,11 @@ protected:
 
     void SetUp() override {
         previousSink_ = engine::setLogSink([this](const std::string& line) { logs.push_back(line); });
+        startStage();
+    }
+
+    // A new surface, director and running scene, as a new start of the app makes them.
+    void startStage() {
         surface = engine::HeadlessSurface::create(width, height);
         ASSERT_TRUE(surface) << (logs.empty() ? "" : logs.back());
         engine::Director& director = engine::Director::getInstance();

@@ -110,7 +110,7 @@ TEST_F(TextureCacheTest, TexturesOfAGoneContextAreMadeAgain) {
     Director::reset();
     surface.reset();
     EXPECT_FALSE(first->isValid());
-    RenderFixture::SetUp();
+    startStage();
     auto second = cache.addImage(path);
     ASSERT_TRUE(second);
     EXPECT_TRUE(second->isValid());
