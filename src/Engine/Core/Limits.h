@@ -43,5 +43,11 @@ inline constexpr int maxParticles = 10000;
 inline constexpr int maxTiles = 1000000;
 // Passes that one repeating action may run in a single frame (a tiny duration and a long frame).
 inline constexpr unsigned maxRepeatPassesPerFrame = 10000;
+// Lengths in the physics world, in metres: positions, sizes, radii, the points of shapes and joints
+// (the stage is about 35 metres wide).
+inline constexpr float maxPhysicsLength = 1.0e6f;
+// Every other number handed to the physics world: densities, forces, torques, speeds, frequencies,
+// ratios, angles.
+inline constexpr float maxPhysicsValue = 1.0e12f;
 
 } // namespace engine::limits
