@@ -1,6 +1,7 @@
 #include "PhysicsStage.h"
 
-#include <limits>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,6 @@ using engine::ValueMap;
 using engine::ValueVector;
 using physicstest::shapePoint;
 using physicstest::widths;
-
-const float nan = std::numeric_limits<float>::quiet_NaN();
-const float infinity = std::numeric_limits<float>::infinity();
 
 // Books that hand the physics world what it cannot take: each item is left out with one line in the
 // log, and the page plays on with the rest.
@@ -48,12 +46,12 @@ TEST_F(HostileBooks, WhatTheWorldCannotTakeIsLeftOutWithOneLine) {
     const std::vector<Case> cases{
         {"endless angle",
          [&] {
-             return made({{"type", "dynamic"}, {"angle", infinity}}, circle);
+             return made({{"type", "dynamic"}, {"angle", "inf"}}, circle);
          },
          "angle is not a finite number"},
         {"NaN position",
          [&] {
-             return made({{"type", "dynamic"}, {"position", ValueMap{{"x", nan}}}}, circle);
+             return made({{"type", "dynamic"}, {"position", ValueMap{{"x", "nan"}}}}, circle);
          },
          "position is not a finite number"},
         {"negative damping",
