@@ -5,6 +5,7 @@
 #include "Physics/PhysicsChecks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace quillon::physics {
@@ -16,6 +17,11 @@ namespace detail {
 
 FixtureData* dataOf(const b2Fixture& fixture) {
     return reinterpret_cast<FixtureData*>(const_cast<b2Fixture&>(fixture).GetUserData().pointer);
+}
+
+b2Fixture& frontOf(b2Fixture& fixture) {
+    const FixtureData* data = dataOf(fixture);
+    return data && data->front ? *data->front : fixture;
 }
 
 bool refusedWhileStepping(const b2World& world, const char* what) {
@@ -39,6 +45,12 @@ void destroyBodyNow(b2World& world, b2Body& body) {
 
 namespace {
 
+// The least and the most that one part of a body may weigh, and its inertia about the body's origin:
+// far beyond any book, and far from what underflows or overflows when Box2D adds up the parts.
+constexpr float minPhysicsMass = 1.0e-20f;
+constexpr float maxPhysicsMass = 1.0e24f;
+constexpr float maxPhysicsInertia = 1.0e32f;
+
 bool usableBody(const b2BodyDef& body) {
     return checkPoint("position", body.position) && checkNumber("angle", body.angle) &&
            checkNumber("linear_velocity", body.linearVelocity.x) &&
@@ -49,13 +61,37 @@ bool usableBody(const b2BodyDef& body) {
            checkNumber("gravity_scale", body.gravityScale);
 }
 
+// Box2D weighs a body by the inertia of its parts about the body's origin, less that of its centre of
+// mass, in single precision, and stops the program when nothing is left. A part that is tiny for its
+// distance from the origin is lost in that subtraction; each part is held to a share of its own
+// inertia, which holds for every set of parts that the body may come to have.
+bool massUsable(const b2Shape& shape, float density) {
+    if (!(density > 0.0f)) return true;
+    b2MassData mass;
+    shape.ComputeMass(&mass, density);
+    const double centre = static_cast<double>(b2Dot(mass.center, mass.center)) * mass.mass;
+    const double own = static_cast<double>(mass.I) - centre;
+    if (!std::isfinite(mass.I) || !(mass.mass >= minPhysicsMass && mass.mass <= maxPhysicsMass) ||
+        !(mass.I <= maxPhysicsInertia)) {
+        engine::log("physics: a fixture of density %g weighs beyond the physics limits; refused",
+                    static_cast<double>(density));
+        return false;
+    }
+    if (own < 1e-4 * static_cast<double>(mass.I)) {
+        engine::log(
+            "physics: a fixture is too small for its distance from the body's origin to be weighed; refused");
+        return false;
+    }
+    return true;
+}
+
 bool usableFixture(const b2FixtureDef& fixture) {
     if (!fixture.shape) {
         engine::log("physics: a fixture without a shape; refused");
         return false;
     }
     return checkNotNegative("density", fixture.density) && checkNotNegative("friction", fixture.friction) &&
-           checkNumber("restitution", fixture.restitution);
+           checkNumber("restitution", fixture.restitution) && massUsable(*fixture.shape, fixture.density);
 }
 
 // Changes the world through its queue, and only while the body is still in it.
@@ -99,13 +135,14 @@ b2Fixture* createTwin(b2Body& body, b2FixtureDef definition) {
 // so that a sensor is not entered twice.
 void matchTwin(b2Fixture& fixture) {
     FixtureData* data = dataOf(fixture);
-    if (!data || !data->twin || data->twin == &fixture) return;
+    if (!data || !data->twin) return;
+    b2Fixture& front = *data->front;
     b2Fixture& twin = *data->twin;
-    twin.SetDensity(fixture.GetDensity());
-    twin.SetFriction(fixture.GetFriction());
-    twin.SetRestitution(fixture.GetRestitution());
-    b2Filter filter = fixture.GetFilterData();
-    if (fixture.IsSensor()) {
+    twin.SetDensity(front.GetDensity());
+    twin.SetFriction(front.GetFriction());
+    twin.SetRestitution(front.GetRestitution());
+    b2Filter filter = front.GetFilterData();
+    if (front.IsSensor()) {
         filter.maskBits = 0;
         filter.groupIndex = 0;
     }
@@ -152,7 +189,10 @@ void resetMassData(b2Body& body) {
 }
 
 void setEnabled(b2Body& body, bool enabled) {
-    editBody(body, [enabled](b2Body& target) { target.SetEnabled(enabled); });
+    editBody(body, [enabled](b2Body& target) {
+        if (!enabled) detail::destroyGearsOf(*target.GetWorld(), target);
+        target.SetEnabled(enabled);
+    });
 }
 
 void setTransform(b2Body& body, b2Vec2 position, float angle) {
@@ -198,10 +238,11 @@ void makeChain(b2ChainShape& chain, const std::vector<b2Vec2>& points, bool loop
 b2Fixture* createFixture(b2Body& body, const b2FixtureDef& definition, int number) {
     if (detail::refusedWhileStepping(*body.GetWorld(), "a fixture") || !usableFixture(definition))
         return nullptr;
-    auto* data = new FixtureData{number, nullptr};
+    auto* data = new FixtureData{number, nullptr, nullptr};
     b2FixtureDef front = definition;
     front.userData.pointer = reinterpret_cast<std::uintptr_t>(data);
     b2Fixture* fixture = body.CreateFixture(&front);
+    data->front = fixture;
     if (!definition.isSensor) data->twin = createTwin(body, front);
     keepUnitMass(body);
     return fixture;
@@ -209,12 +250,12 @@ b2Fixture* createFixture(b2Body& body, const b2FixtureDef& definition, int numbe
 
 void destroyFixture(b2Body& body, b2Fixture& fixture) {
     b2Body* owner = &body;
-    b2Fixture* target = &fixture;
+    b2Fixture* target = &detail::frontOf(fixture);
     b2World& world = *body.GetWorld();
     edit(world, [&world, owner, target] {
         if (!hasBody(world, owner) || !hasFixture(*owner, target)) return;
         FixtureData* data = dataOf(*target);
-        if (data && data->twin && data->twin != target) owner->DestroyFixture(data->twin);
+        if (data && data->twin) owner->DestroyFixture(data->twin);
         owner->DestroyFixture(target);
         delete data;
         keepUnitMass(*owner);
@@ -246,30 +287,30 @@ int fixtureNumber(const b2Fixture& fixture) {
 }
 
 void setDensity(b2Fixture& fixture, float density) {
-    if (!checkNotNegative("density", density)) return;
-    fixture.SetDensity(density);
+    if (!checkNotNegative("density", density) || !massUsable(*fixture.GetShape(), density)) return;
+    detail::frontOf(fixture).SetDensity(density);
     matchTwin(fixture);
 }
 
 void setFriction(b2Fixture& fixture, float friction) {
     if (!checkNotNegative("friction", friction)) return;
-    fixture.SetFriction(friction);
+    detail::frontOf(fixture).SetFriction(friction);
     matchTwin(fixture);
 }
 
 void setRestitution(b2Fixture& fixture, float restitution) {
     if (!checkNumber("restitution", restitution)) return;
-    fixture.SetRestitution(restitution);
+    detail::frontOf(fixture).SetRestitution(restitution);
     matchTwin(fixture);
 }
 
 void setSensor(b2Fixture& fixture, bool sensor) {
-    fixture.SetSensor(sensor);
+    detail::frontOf(fixture).SetSensor(sensor);
     matchTwin(fixture);
 }
 
 void setFilter(b2Fixture& fixture, const b2Filter& filter) {
-    fixture.SetFilterData(filter);
+    detail::frontOf(fixture).SetFilterData(filter);
     matchTwin(fixture);
 }
 

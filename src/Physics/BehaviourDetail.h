@@ -9,14 +9,20 @@ namespace quillon::physics::detail {
 // user data may also be read as a pointer to the number.
 struct FixtureData {
     int number = 0;
-    // The fixture of the other side, when the fixture has one; it carries the same data.
+    // The fixture that the book made, and the one of its other side when it has one; both carry the
+    // same data.
+    b2Fixture* front = nullptr;
     b2Fixture* twin = nullptr;
 };
 
 FixtureData* dataOf(const b2Fixture& fixture);
+// The fixture that the book made: itself, or the one whose twin it is.
+b2Fixture& frontOf(b2Fixture& fixture);
 // The destructions themselves, for a world that is not stepping and a body or joint that is in it.
 void destroyJointNow(b2World& world, b2Joint& joint);
 void destroyBodyNow(b2World& world, b2Body& body);
+// Destroys the gear joints that turn the body through one of their joints.
+void destroyGearsOf(b2World& world, b2Body& body);
 // Logs and answers true while the world steps: nothing may be made in it then.
 bool refusedWhileStepping(const b2World& world, const char* what);
 

@@ -37,11 +37,27 @@ bool coupledUsable(const b2Joint* joint, const char* name) {
         engine::log("physics: a gear joint's %s is neither a revolute nor a prismatic joint; refused", name);
         return false;
     }
-    if (const_cast<b2Joint*>(joint)->GetBodyB()->GetType() != b2_dynamicBody) {
+    auto* coupled = const_cast<b2Joint*>(joint);
+    if (coupled->GetBodyB()->GetType() != b2_dynamicBody) {
         engine::log("physics: a gear joint's %s does not move a dynamic body; refused", name);
         return false;
     }
+    // Box2D solves a gear with all four bodies of its joints, and a body that takes no part in the
+    // world is in no island to solve it with.
+    if (!coupled->GetBodyA()->IsEnabled() || !coupled->GetBodyB()->IsEnabled()) {
+        engine::log("physics: a gear joint's %s joins a body that is not active; refused", name);
+        return false;
+    }
     return true;
+}
+
+bool gearTouches(b2Joint& joint, const b2Body& body) {
+    if (joint.GetType() != e_gearJoint) return false;
+    auto& gear = static_cast<b2GearJoint&>(joint);
+    for (b2Joint* coupled : {gear.GetJoint1(), gear.GetJoint2()}) {
+        if (coupled->GetBodyA() == &body || coupled->GetBodyB() == &body) return true;
+    }
+    return false;
 }
 
 // The checks of each kind's own values.
@@ -186,6 +202,19 @@ struct RopeAccess : b2DistanceJoint {
 } // namespace
 
 namespace detail {
+
+void destroyGearsOf(b2World& world, b2Body& body) {
+    for (b2Joint* joint = world.GetJointList(); joint;) {
+        b2Joint* next = joint->GetNext();
+        if (gearTouches(*joint, body)) {
+            engine::log("physics: a gear joint goes, as a body that it turns stops taking part in the world");
+            destroyJointNow(world, *joint);
+            // Its destruction may have taken others with it; start over.
+            next = world.GetJointList();
+        }
+        joint = next;
+    }
+}
 
 void destroyJointNow(b2World& world, b2Joint& joint) {
     // A gear joint keeps pointers to the joints it couples, and Box2D does not destroy it with them.

@@ -34,6 +34,12 @@ bool pointsUsable(const char* what, const std::vector<b2Vec2>& points) {
                        [what](b2Vec2 point) { return checkPoint(what, point); });
 }
 
+// Compared squared, as Box2D compares them, so that no rounding lets through what it refuses.
+bool closerThan(b2Vec2 a, b2Vec2 b, float distance) { return b2DistanceSquared(a, b) < distance * distance; }
+bool notFartherThan(b2Vec2 a, b2Vec2 b, float distance) {
+    return b2DistanceSquared(a, b) <= distance * distance;
+}
+
 float cross(b2Vec2 origin, b2Vec2 a, b2Vec2 b) {
     return (a.x - origin.x) * (b.y - origin.y) - (a.y - origin.y) * (b.x - origin.x);
 }
@@ -139,7 +145,7 @@ bool checkPolygon(const std::vector<b2Vec2>& points) {
     if (!pointsUsable("a polygon point", points)) return false;
     for (std::size_t i = 0; i < points.size(); ++i) {
         for (std::size_t j = i + 1; j < points.size(); ++j) {
-            if (b2Distance(points[i], points[j]) < polygonPointDistance) {
+            if (closerThan(points[i], points[j], polygonPointDistance)) {
                 engine::log("physics: two points of a polygon are closer than %g m; refused",
                             static_cast<double>(polygonPointDistance));
                 return false;
@@ -163,8 +169,10 @@ bool checkChain(const std::vector<b2Vec2>& points, bool loop) {
         return false;
     }
     if (!pointsUsable("a chain point", points)) return false;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-        if (b2Distance(points[i - 1], points[i]) <= chainPointDistance) {
+    // Box2D copies a loop as a chain that comes back to its first point: that step counts too.
+    for (std::size_t i = 1; i <= points.size(); ++i) {
+        if (i == points.size() && !loop) break;
+        if (notFartherThan(points[i - 1], points[i % points.size()], chainPointDistance)) {
             engine::log(
                 "physics: two neighbouring points of a chain are not farther apart than %g m; refused",
                 static_cast<double>(chainPointDistance));
@@ -176,7 +184,7 @@ bool checkChain(const std::vector<b2Vec2>& points, bool loop) {
 
 bool checkEdge(b2Vec2 start, b2Vec2 end) {
     if (!checkPoint("an edge point", start) || !checkPoint("an edge point", end)) return false;
-    if (b2Distance(start, end) > chainPointDistance) return true;
+    if (!notFartherThan(start, end, chainPointDistance)) return true;
     engine::log("physics: the ends of an edge are not farther apart than %g m; refused",
                 static_cast<double>(chainPointDistance));
     return false;

@@ -43,7 +43,7 @@ bool checkIndex(const char* what, int index, int count);
 // area (not all on one line).
 bool checkPolygon(const std::vector<b2Vec2>& points);
 // The points of a chain: at least 2 usable points (3 for a loop), each farther than chainPointDistance
-// from the one before.
+// from the one before (a loop's first point from its last too).
 bool checkChain(const std::vector<b2Vec2>& points, bool loop);
 // The two ends of an edge: usable points, farther apart than chainPointDistance.
 bool checkEdge(b2Vec2 start, b2Vec2 end);

@@ -90,6 +90,20 @@ TEST_F(Checks, HostileValuesAreRefusedWithOneLineAndTheWorldGoesOn) {
          "restitution is not a finite number"},
         {"no shape", [this] { return fixture([](b2FixtureDef& d) { d.shape = nullptr; }); },
          "a fixture without a shape"},
+        {"a tiny part far from the body's origin",
+         [this] {
+             b2CircleShape speck;
+             speck.m_radius = 0.001f;
+             speck.m_p = {100.0f, 0.0f};
+             return fixture([&](b2FixtureDef& d) {
+                 d.shape = &speck;
+                 d.density = 1.0f;
+             });
+         },
+         "too small for its distance from the body's origin"},
+        {"a density that weighs nothing",
+         [this] { return fixture([](b2FixtureDef& d) { d.density = 1e-30f; }); },
+         "weighs beyond the physics limits"},
         {"zero radius", [] { return physics::checkSize("radius", 0.0f); }, "radius 0 is not above 0"},
         {"negative size", [] { return physics::checkSize("size", -1.0f); }, "size -1 is not above 0"},
         {"huge radius", [] { return physics::checkSize("radius", 1e20f); }, "radius 1e+20 is beyond"},
@@ -138,6 +152,11 @@ TEST_F(Checks, HostileValuesAreRefusedWithOneLineAndTheWorldGoesOn) {
              return physics::checkChain({{0, 0}, {1, 0}}, true);
          },
          "a loop needs at least 3 points, not 2"},
+        {"loop closing on its first point",
+         [] {
+             return physics::checkChain({{0, 0}, {1, 0}, {1, 1}, {0, 0.001f}}, true);
+         },
+         "not farther apart than 0.005 m"},
         {"chain points too close",
          [] {
              return physics::checkChain({{0, 0}, {0.004f, 0}, {1, 0}}, false);
@@ -174,6 +193,22 @@ TEST_F(Checks, HostileValuesAreRefusedWithOneLineAndTheWorldGoesOn) {
              return joint(d);
          },
          "joint 2 does not move a dynamic body"},
+        {"gear on a joint of an inactive body",
+         [this] {
+             b2Body* asleep = body(b2_dynamicBody, {4.0f, 0.0f});
+             circle(*asleep, 0.5f, 1.0f);
+             asleep->SetEnabled(false);
+             b2RevoluteJointDef hinge;
+             hinge.bodyA = ground;
+             hinge.bodyB = asleep;
+             b2GearJointDef d;
+             d.joint1 = revolute;
+             d.joint2 = physics::createJoint(world(), hinge, 4);
+             const bool made = joint(d);
+             physics::destroyBody(world(), *asleep);
+             return made;
+         },
+         "joint 2 joins a body that is not active"},
         {"gear on a distance joint",
          [this] {
              b2GearJointDef d;

@@ -192,6 +192,14 @@ TEST_F(Springs, JointsCarryTheirNumbersAndGearsGoWithTheirJoints) {
     run(1.0f);
     EXPECT_NEAR(right->GetAngle(), -left->GetAngle() / 2.0f, 0.01f);
 
+    // A body that stops taking part takes the gear that turns it along; its hinge stays.
+    physics::setEnabled(*right, false);
+    EXPECT_EQ(world().GetJointCount(), 2);
+    EXPECT_EQ(linesWith("a gear joint goes"), 1);
+    physics::setEnabled(*right, true);
+    coupling = physics::createJoint(world(), gear, 13);
+    ASSERT_NE(coupling, nullptr);
+
     physics::destroyJoint(world(), *first);
     EXPECT_EQ(world().GetJointCount(), 1);
     EXPECT_EQ(world().GetJointList(), second);

@@ -64,7 +64,8 @@ const Setter<b2Body> bodySetters[] = {
          if (v == "kinematic") physics::setType(body, b2_kinematicBody);
      }},
     {"physics_body_reset_mass_data", [](b2Body& body, const std::string&) { physics::resetMassData(body); }},
-    {"physics_body_set_active", [](b2Body& body, const std::string& v) { physics::setEnabled(body, truth(v)); }},
+    {"physics_body_set_active",
+     [](b2Body& body, const std::string& v) { physics::setEnabled(body, truth(v)); }},
     {"physics_body_set_angular_damping",
      [](b2Body& body, const std::string& v) {
          if (usableDamping("angular_damping", number(v))) body.SetAngularDamping(number(v));
@@ -79,11 +80,13 @@ const Setter<b2Body> bodySetters[] = {
      }},
     {"physics_body_set_linear_velocity_x",
      [](b2Body& body, const std::string& v) {
-         if (usable("linear_velocity", number(v))) body.SetLinearVelocity({number(v), body.GetLinearVelocity().y});
+         if (usable("linear_velocity", number(v)))
+             body.SetLinearVelocity({number(v), body.GetLinearVelocity().y});
      }},
     {"physics_body_set_linear_velocity_y",
      [](b2Body& body, const std::string& v) {
-         if (usable("linear_velocity", number(v))) body.SetLinearVelocity({body.GetLinearVelocity().x, number(v)});
+         if (usable("linear_velocity", number(v)))
+             body.SetLinearVelocity({body.GetLinearVelocity().x, number(v)});
      }},
     {"physics_body_set_awake", [](b2Body& body, const std::string& v) { body.SetAwake(truth(v)); }},
     {"physics_body_set_bullet", [](b2Body& body, const std::string& v) { body.SetBullet(truth(v)); }},
@@ -118,8 +121,10 @@ void setFilter(b2Fixture& fixture, void (*change)(b2Filter& filter, int value), 
 const Setter<b2Fixture> fixtureSetters[] = {
     {"fixture_set_density_", [](b2Fixture& f, const std::string& v) { physics::setDensity(f, number(v)); }},
     {"fixture_set_friction_", [](b2Fixture& f, const std::string& v) { physics::setFriction(f, number(v)); }},
-    {"fixture_set_restitution_", [](b2Fixture& f, const std::string& v) { physics::setRestitution(f, number(v)); }},
-    {"fixture_set_filter_set_sensor", [](b2Fixture& f, const std::string& v) { physics::setSensor(f, truth(v)); }},
+    {"fixture_set_restitution_",
+     [](b2Fixture& f, const std::string& v) { physics::setRestitution(f, number(v)); }},
+    {"fixture_set_filter_set_sensor",
+     [](b2Fixture& f, const std::string& v) { physics::setSensor(f, truth(v)); }},
     {"fixture_set_filter_data_category_bits",
      [](b2Fixture& f, const std::string& v) {
          setFilter(

@@ -32,7 +32,12 @@ bool QLChainShape::parseAndUpdateFromValueMap(const engine::ValueMap& map) {
 }
 
 b2Shape* QLChainShape::getShape(float, float) {
-    const std::vector<b2Vec2> points = physicsunits::shapePoints(book(), chain_.vertices);
+    std::vector<b2Vec2> points = physicsunits::shapePoints(book(), chain_.vertices);
+    // A loop that repeats its first point at its end is closed twice; the repeat goes.
+    if (chain_.isLoop && points.size() > 3 &&
+        b2DistanceSquared(points.front(), points.back()) <=
+            physics::chainPointDistance * physics::chainPointDistance)
+        points.pop_back();
     if (!physics::checkChain(points, chain_.isLoop)) return refuse();
     auto chain = std::make_unique<b2ChainShape>();
     physics::makeChain(*chain, points, chain_.isLoop);

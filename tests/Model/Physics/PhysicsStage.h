@@ -59,9 +59,11 @@ public:
     float getGlobalBackgroundMusicVolume() const override { return 1.0f; }
     quillon::VariableStore& variables() override { return variables_; }
     const quillon::VariableStore& variables() const override { return variables_; }
-    bool getPhysicsEnabled() const override { return true; }
+    bool getPhysicsEnabled() const override { return physicsOn; }
     quillon::QLAudioManager& sounds() override { return sounds_; }
     quillon::QLTriggerManager& triggers() override { return triggers_; }
+
+    bool physicsOn = true;
 
 private:
     quillon::VariableStore variables_{

@@ -221,6 +221,41 @@ TEST_F(Reading, EdgesWithGhostsAndChainsThatClose) {
             book, {{"type", "chain"}, {"vertices", square}, {"is_loop", loop}});
         EXPECT_EQ(chain->getShape(64, 64)->GetChildCount(), loop ? 4 : 3);
     }
+    // A loop written back to its first point is closed once.
+    ValueVector closed = square;
+    closed.push_back(square.front());
+    const auto loop = quillon::QLShapeFactory::createWithValueMap(
+        book, {{"type", "chain"}, {"vertices", closed}, {"is_loop", true}});
+    EXPECT_EQ(loop->getShape(64, 64)->GetChildCount(), 4);
+}
+
+// Fixtures come only with a "body" map, though a body map without "type" makes no body; without
+// physics the map is not looked at.
+TEST_F(Reading, AnObjectReadsItsPhysicsWhilePhysicsIsOn) {
+    struct Case {
+        ValueMap physics;
+        bool body;
+        std::size_t fixtures;
+    };
+    const ValueVector two{ValueMap{{"density", 2}}, ValueMap{}};
+    const std::vector<Case> cases{
+        {{{"body", ValueMap{{"type", "dynamic"}}}, {"fixtures", two}}, true, 2},
+        {{{"fixtures", two}}, false, 0},
+        {{{"body", ValueMap{{"awake", true}}}, {"fixtures", two}}, false, 2},
+    };
+    for (const Case& entry : cases) {
+        physicstest::Thing thing(book);
+        thing.initWithValueMap({{"type", "image"}, {"physics", entry.physics}});
+        EXPECT_EQ(thing.getPhysicsBodyDef() != nullptr, entry.body);
+        EXPECT_EQ(thing.getPhysicsFixtures().size(), entry.fixtures);
+    }
+
+    physicstest::Thing thing(book);
+    thing.initWithValueMap({{"type", "image"}, {"physics", cases.front().physics}});
+    book.physicsOn = false;
+    thing.parseAndUpdateFromValueMap({{"type", "image"}});
+    EXPECT_TRUE(thing.getPhysicsBodyDef());
+    EXPECT_FLOAT_EQ(thing.getPhysicsFixtures().front()->getDensity(), 2.0f);
 }
 
 TEST_F(Reading, JointsConvertAsTheyRead) {

@@ -14,7 +14,8 @@ using physicstest::widths;
 // A collision trigger that does what a book's trigger does from inside a contact: changes its object.
 class ChangingTrigger : public quillon::QLTrigger {
 public:
-    ChangingTrigger(quillon::RunningBook& book, std::function<void()> change) : QLTrigger(book), change_(std::move(change)) {}
+    ChangingTrigger(quillon::RunningBook& book, std::function<void()> change)
+        : QLTrigger(book), change_(std::move(change)) {}
     void fire() override { change_(); }
 
 private:
@@ -26,7 +27,9 @@ using TrackedBodies = physicstest::PhysicsStage;
 // Box2D refuses such changes inside its step; they wait for its end, and then hold.
 TEST_F(TrackedBodies, ChangesMadeInsideAContactHoldAfterTheStep) {
     object(1, {{"type", "static"}},
-           {ValueMap{{"shape", ValueMap{{"type", "edge"}, {"vertex_1", shapePoint(-5, 0)}, {"vertex_2", shapePoint(5, 0)}}}}});
+           {ValueMap{{"shape", ValueMap{{"type", "edge"},
+                                        {"vertex_1", shapePoint(-5, 0)},
+                                        {"vertex_2", shapePoint(5, 0)}}}}});
     auto dropped = ball(2, {0.0f, 1.0f});
     b2BodyType inside = b2_staticBody;
     dropped->setCollisionTrigger(std::make_shared<ChangingTrigger>(book, [&] {
