@@ -14,9 +14,9 @@
 //
 // Everything that the book engine makes or destroys in a world goes through these functions, so that the
 // numbers that fixtures and joints carry are released with them, and no Box2D check is ever reached.
+// Makers refuse, logged, while the world steps; changers and destroyers apply at once, or right after
+// the step (see PhysicsWorld), and then only to what is still in the world.
 namespace quillon::physics {
-
-// ---- Bodies ----
 
 // A dynamic body whose fixtures give it no mass weighs one kilogram at its origin and is not turned by
 // contacts, as in 2.3 (2.4 leaves it without mass, so that nothing moves it). Everything below that makes
@@ -24,8 +24,6 @@ namespace quillon::physics {
 void keepUnitMass(b2Body& body);
 // The new body; none when the definition holds a value that Box2D refuses, or the world is stepping.
 b2Body* createBody(b2World& world, const b2BodyDef& definition);
-// The changes of a body below apply at once, or right after the step while the world steps, and only
-// to a body that is still in the world then.
 void setType(b2Body& body, b2BodyType type);
 void setFixedRotation(b2Body& body, bool fixed);
 void resetMassData(b2Body& body);
@@ -36,8 +34,6 @@ void setTransform(b2Body& body, b2Vec2 position, float angle);
 void destroyBody(b2World& world, b2Body& body);
 // Whether the body is still one of the world's: what was handed out before a step may be gone after it.
 bool hasBody(const b2World& world, const b2Body* body);
-
-// ---- Shapes and fixtures ----
 
 // An edge from `start` to `end`. With a ghost point before or after it, it meets its neighbours
 // smoothly; 2.4 makes such an edge one-sided, so a missing ghost becomes the end's own neighbour (a free
@@ -65,13 +61,9 @@ void setRestitution(b2Fixture& fixture, float restitution);
 void setSensor(b2Fixture& fixture, bool sensor);
 void setFilter(b2Fixture& fixture, const b2Filter& filter);
 
-// ---- Contacts ----
-
 // Box2D's filtering rule. A contact that it lets through wakes both bodies unless one fixture is a sensor,
 // as in 2.3: bodies start asleep in books, and would otherwise hang in the air over what they fall on.
 bool shouldCollide(b2Fixture& fixtureA, b2Fixture& fixtureB);
-
-// ---- Joints ----
 
 // A spring as the books give it: its frequency in hertz and its damping ratio (1 is critical damping).
 struct Spring {
@@ -100,8 +92,6 @@ int jointNumber(const b2Joint& joint);
 // Destroys the joint; first the gear joints that couple it, which Box2D would leave pointing at it.
 void destroyJoint(b2World& world, b2Joint& joint);
 
-// ---- The world ----
-
 // A page's world. While Box2D steps it (and so inside every contact call-back) nothing may be created,
 // destroyed or changed in type or enabled state; such changes wait in a queue and are applied in the
 // order they were asked for, right after the step. Changes asked for while one is being applied (a
@@ -116,6 +106,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // Set no contact listener on it directly: the world's own is how a body finds its PhysicsWorld.
     b2World& world() { return world_; }
     // The world that `world` belongs to; none for a Box2D world that is not a PhysicsWorld's.
     static PhysicsWorld* of(const b2World& world);
