@@ -51,5 +51,11 @@ inline constexpr int maxTileSide = 4096;
 inline constexpr std::size_t maxTileMapFileBytes = 64ULL * 1024 * 1024;
 // Passes that one repeating action may run in a single frame (a tiny duration and a long frame).
 inline constexpr unsigned maxRepeatPassesPerFrame = 10000;
+// Lengths in the physics world, in metres: positions, sizes, radii, the points of shapes and joints
+// (the stage is about 35 metres wide).
+inline constexpr float maxPhysicsLength = 1.0e6f;
+// Every other number handed to the physics world: densities, forces, torques, speeds, frequencies,
+// ratios, angles.
+inline constexpr float maxPhysicsValue = 1.0e12f;
 
 } // namespace engine::limits

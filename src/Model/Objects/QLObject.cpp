@@ -4,6 +4,8 @@
 #include "Engine/Scene/Node.h"
 #include "Model/GuardedRead.h"
 #include "Model/Objects/ObjectMaps.h"
+#include "Model/Physics/QLBody.h"
+#include "Model/Physics/QLFixture.h"
 #include "Model/RunningBook.h"
 #include "Model/Triggers/QLTrigger.h"
 #include "Model/Triggers/QLTriggerFactory.h"
@@ -95,14 +97,30 @@ bool QLObject::parseAndUpdateFromValueMap(const ValueMap& map) {
             if (kind == "separate") object_.separateTrigger = trigger;
         }
 
-        // The interactions ("interactions") and the physics descriptions ("physics") are read once their
-        // classes exist; until then the object has none.
+        // The interactions ("interactions") are read once their classes exist; until then the object has
+        // none.
 
         object_.followers = {};
         readValueVector(map, "followers", object_.followers);
+
+        // Without physics the descriptions read before stay.
+        if (book().getPhysicsEnabled()) readPhysics(map);
     });
     if (!read) cleanup();
     return read;
+}
+
+void QLObject::readPhysics(const ValueMap& map) {
+    object_.physicsBodyDef = nullptr;
+    object_.physicsFixtures.clear();
+    ValueMap physics;
+    ValueMap body;
+    if (!readValueMap(map, "physics", physics) || !readValueMap(physics, "body", body)) return;
+    object_.physicsBodyDef = QLBodyFactory::createWithValueMap(book(), body);
+    engine::ValueVector fixtures;
+    readValueVector(physics, "fixtures", fixtures);
+    for (const engine::Value& entry : fixtures)
+        object_.physicsFixtures.push_back(QLFixtureFactory::createWithValueMap(book(), parseValueMap(entry)));
 }
 
 void QLObject::parseAndUpdateSize(const ValueMap& map) {

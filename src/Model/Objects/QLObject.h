@@ -318,6 +318,8 @@ private:
     void releaseTriggers();
     // Takes out exactly the listeners that this object registered; hasEventListener becomes false.
     void removeListeners();
+    // The body and fixture descriptions of "physics"; fixtures only with a "body" map.
+    void readPhysics(const engine::ValueMap& map);
 
     // Lives and dies with the object; the call-backs bound elsewhere hold it weakly.
     std::shared_ptr<QLObject* const> lifetime_ = std::make_shared<QLObject* const>(this);

@@ -6,6 +6,8 @@
 #include "Model/RunningBook.h"
 #include "Model/TrackList.h"
 #include "Model/TrackedSetters.h"
+#include "Physics/Behaviour.h"
+#include "Physics/PhysicsChecks.h"
 #include "Values/PropertyText.h"
 #include "Values/ValueReaders.h"
 #include "Values/ValueText.h"
@@ -36,63 +38,81 @@ std::uint8_t byte(const std::string& text) {
     return static_cast<std::uint8_t>(static_cast<std::int64_t>(std::min(value, 1e18f)) & 0xff);
 }
 
-// The Box2D body takes its own units: metres, radians, seconds.
+// A tracked number that Box2D can take; a refused one is logged and changes nothing.
+bool usable(const char* what, float value) { return physics::checkNumber(what, value); }
+bool usableDamping(const char* what, float value) { return physics::checkNotNegative(what, value); }
+
+// The Box2D body takes its own units: metres, radians, seconds. Changes of type, enabled state, place
+// and mass wait for the end of the world's step when one is under way.
 const Setter<b2Body> bodySetters[] = {
     {"physics_body_type",
      [](b2Body& body, const std::string& v) {
-         if (v == "static") body.SetType(b2_staticBody);
-         if (v == "dynamic") body.SetType(b2_dynamicBody);
-         if (v == "kinematic") body.SetType(b2_kinematicBody);
+         if (v == "static") physics::setType(body, b2_staticBody);
+         if (v == "dynamic") physics::setType(body, b2_dynamicBody);
+         if (v == "kinematic") physics::setType(body, b2_kinematicBody);
      }},
-    {"physics_body_reset_mass_data", [](b2Body& body, const std::string&) { body.ResetMassData(); }},
-    {"physics_body_set_active", [](b2Body& body, const std::string& v) { body.SetEnabled(truth(v)); }},
+    {"physics_body_reset_mass_data", [](b2Body& body, const std::string&) { physics::resetMassData(body); }},
+    {"physics_body_set_active",
+     [](b2Body& body, const std::string& v) { physics::setEnabled(body, truth(v)); }},
     {"physics_body_set_angular_damping",
-     [](b2Body& body, const std::string& v) { body.SetAngularDamping(number(v)); }},
+     [](b2Body& body, const std::string& v) {
+         if (usableDamping("angular_damping", number(v))) body.SetAngularDamping(number(v));
+     }},
     {"physics_body_set_linear_damping",
-     [](b2Body& body, const std::string& v) { body.SetLinearDamping(number(v)); }},
+     [](b2Body& body, const std::string& v) {
+         if (usableDamping("linear_damping", number(v))) body.SetLinearDamping(number(v));
+     }},
     {"physics_body_set_angular_velocity",
-     [](b2Body& body, const std::string& v) { body.SetAngularVelocity(number(v)); }},
+     [](b2Body& body, const std::string& v) {
+         if (usable("angular_velocity", number(v))) body.SetAngularVelocity(number(v));
+     }},
     {"physics_body_set_linear_velocity_x",
      [](b2Body& body, const std::string& v) {
-         body.SetLinearVelocity({number(v), body.GetLinearVelocity().y});
+         if (usable("linear_velocity", number(v)))
+             body.SetLinearVelocity({number(v), body.GetLinearVelocity().y});
      }},
     {"physics_body_set_linear_velocity_y",
      [](b2Body& body, const std::string& v) {
-         body.SetLinearVelocity({body.GetLinearVelocity().x, number(v)});
+         if (usable("linear_velocity", number(v)))
+             body.SetLinearVelocity({body.GetLinearVelocity().x, number(v)});
      }},
     {"physics_body_set_awake", [](b2Body& body, const std::string& v) { body.SetAwake(truth(v)); }},
     {"physics_body_set_bullet", [](b2Body& body, const std::string& v) { body.SetBullet(truth(v)); }},
     {"physics_body_set_fixed_rotation",
-     [](b2Body& body, const std::string& v) { body.SetFixedRotation(truth(v)); }},
+     [](b2Body& body, const std::string& v) { physics::setFixedRotation(body, truth(v)); }},
     {"physics_body_set_gravity_scale",
-     [](b2Body& body, const std::string& v) { body.SetGravityScale(number(v)); }},
+     [](b2Body& body, const std::string& v) {
+         if (usable("gravity_scale", number(v))) body.SetGravityScale(number(v));
+     }},
     {"physics_body_set_sleeping_allowed",
      [](b2Body& body, const std::string& v) { body.SetSleepingAllowed(truth(v)); }},
     {"physics_body_set_transform_x",
      [](b2Body& body, const std::string& v) {
-         body.SetTransform({number(v), body.GetPosition().y}, body.GetAngle());
+         physics::setTransform(body, {number(v), body.GetPosition().y}, body.GetAngle());
      }},
     {"physics_body_set_transform_y",
      [](b2Body& body, const std::string& v) {
-         body.SetTransform({body.GetPosition().x, number(v)}, body.GetAngle());
+         physics::setTransform(body, {body.GetPosition().x, number(v)}, body.GetAngle());
      }},
     // The angle in radians, as the body keeps it, like the two components before it.
     {"physics_body_set_transform_angle",
-     [](b2Body& body, const std::string& v) { body.SetTransform(body.GetPosition(), number(v)); }},
+     [](b2Body& body, const std::string& v) { physics::setTransform(body, body.GetPosition(), number(v)); }},
 };
 
 void setFilter(b2Fixture& fixture, void (*change)(b2Filter& filter, int value), const std::string& v) {
     b2Filter filter = fixture.GetFilterData();
     change(filter, whole(v));
-    fixture.SetFilterData(filter);
+    physics::setFilter(fixture, filter);
 }
 
 // Each name is followed by the fixture's number; only the first three end in an underscore.
 const Setter<b2Fixture> fixtureSetters[] = {
-    {"fixture_set_density_", [](b2Fixture& f, const std::string& v) { f.SetDensity(number(v)); }},
-    {"fixture_set_friction_", [](b2Fixture& f, const std::string& v) { f.SetFriction(number(v)); }},
-    {"fixture_set_restitution_", [](b2Fixture& f, const std::string& v) { f.SetRestitution(number(v)); }},
-    {"fixture_set_filter_set_sensor", [](b2Fixture& f, const std::string& v) { f.SetSensor(truth(v)); }},
+    {"fixture_set_density_", [](b2Fixture& f, const std::string& v) { physics::setDensity(f, number(v)); }},
+    {"fixture_set_friction_", [](b2Fixture& f, const std::string& v) { physics::setFriction(f, number(v)); }},
+    {"fixture_set_restitution_",
+     [](b2Fixture& f, const std::string& v) { physics::setRestitution(f, number(v)); }},
+    {"fixture_set_filter_set_sensor",
+     [](b2Fixture& f, const std::string& v) { physics::setSensor(f, truth(v)); }},
     {"fixture_set_filter_data_category_bits",
      [](b2Fixture& f, const std::string& v) {
          setFilter(
@@ -135,10 +155,7 @@ void trackFixture(b2Body& body, const std::string& name, const std::string& valu
         const std::optional<int> wanted = fixtureNumber(name, setter.name);
         if (!wanted) continue;
         // Box2D keeps the fixture made last at the head of the list.
-        int index = 0;
-        for (b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext(), ++index) {
-            if (index == *wanted) return setter.apply(*fixture, value);
-        }
+        if (b2Fixture* fixture = physics::fixtureAt(body, *wanted)) setter.apply(*fixture, value);
         return;
     }
 }

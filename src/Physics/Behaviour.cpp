@@ -1,0 +1,330 @@
+#include "Physics/Behaviour.h"
+
+#include "Engine/Core/Log.h"
+#include "Physics/BehaviourDetail.h"
+#include "Physics/PhysicsChecks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace quillon::physics {
+
+using detail::dataOf;
+using detail::FixtureData;
+
+namespace detail {
+
+FixtureData* dataOf(const b2Fixture& fixture) {
+    return reinterpret_cast<FixtureData*>(const_cast<b2Fixture&>(fixture).GetUserData().pointer);
+}
+
+b2Fixture& frontOf(b2Fixture& fixture) {
+    const FixtureData* data = dataOf(fixture);
+    return data && data->front ? *data->front : fixture;
+}
+
+bool refusedWhileStepping(const b2World& world, const char* what) {
+    if (!world.IsLocked()) return false;
+    engine::log("physics: %s cannot be made while the world steps; refused", what);
+    return true;
+}
+
+void destroyBodyNow(b2World& world, b2Body& body) {
+    // Re-read each time: destroying one joint may take gear joints of this body with it.
+    while (b2JointEdge* edge = body.GetJointList())
+        destroyJointNow(world, *edge->joint);
+    for (b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        if (isTwin(*fixture)) continue;
+        delete dataOf(*fixture);
+    }
+    world.DestroyBody(&body);
+}
+
+} // namespace detail
+
+namespace {
+
+// The least and the most that one part of a body may weigh, and its inertia about the body's origin:
+// far beyond any book, and far from what underflows or overflows when Box2D adds up the parts.
+constexpr float minPhysicsMass = 1.0e-20f;
+constexpr float maxPhysicsMass = 1.0e24f;
+constexpr float maxPhysicsInertia = 1.0e32f;
+
+bool usableBody(const b2BodyDef& body) {
+    return checkPoint("position", body.position) && checkNumber("angle", body.angle) &&
+           checkNumber("linear_velocity", body.linearVelocity.x) &&
+           checkNumber("linear_velocity", body.linearVelocity.y) &&
+           checkNumber("angular_velocity", body.angularVelocity) &&
+           checkNotNegative("linear_damping", body.linearDamping) &&
+           checkNotNegative("angular_damping", body.angularDamping) &&
+           checkNumber("gravity_scale", body.gravityScale);
+}
+
+// Box2D weighs a body by the inertia of its parts about the body's origin, less that of its centre of
+// mass, in single precision, and stops the program when nothing is left. A part that is tiny for its
+// distance from the origin is lost in that subtraction; each part is held to a share of its own
+// inertia, which holds for every set of parts that the body may come to have.
+bool massUsable(const b2Shape& shape, float density) {
+    if (!(density > 0.0f)) return true;
+    b2MassData mass;
+    shape.ComputeMass(&mass, density);
+    const double centre = static_cast<double>(b2Dot(mass.center, mass.center)) * mass.mass;
+    const double own = static_cast<double>(mass.I) - centre;
+    if (!std::isfinite(mass.I) || !(mass.mass >= minPhysicsMass && mass.mass <= maxPhysicsMass) ||
+        !(mass.I <= maxPhysicsInertia)) {
+        engine::log("physics: a fixture of density %g weighs beyond the physics limits; refused",
+                    static_cast<double>(density));
+        return false;
+    }
+    if (own < 1e-4 * static_cast<double>(mass.I)) {
+        engine::log(
+            "physics: a fixture is too small for its distance from the body's origin to be weighed; refused");
+        return false;
+    }
+    return true;
+}
+
+bool usableFixture(const b2FixtureDef& fixture) {
+    if (!fixture.shape) {
+        engine::log("physics: a fixture without a shape; refused");
+        return false;
+    }
+    return checkNotNegative("density", fixture.density) && checkNotNegative("friction", fixture.friction) &&
+           checkNumber("restitution", fixture.restitution) && massUsable(*fixture.shape, fixture.density);
+}
+
+// Changes the world through its queue, and only while the body is still in it.
+void editBody(b2Body& body, std::function<void(b2Body&)> change) {
+    b2World& world = *body.GetWorld();
+    b2Body* target = &body;
+    edit(world, [&world, target, change = std::move(change)] {
+        if (hasBody(world, target)) change(*target);
+    });
+}
+
+bool hasFixture(b2Body& body, const b2Fixture* wanted) {
+    for (b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        if (fixture == wanted) return true;
+    }
+    return false;
+}
+
+// The other side of a chain or of an edge with ghost points: the same line, run the other way.
+b2Fixture* createTwin(b2Body& body, b2FixtureDef definition) {
+    b2EdgeShape edge;
+    b2ChainShape chain;
+    if (definition.shape->GetType() == b2Shape::e_chain) {
+        const auto& front = static_cast<const b2ChainShape&>(*definition.shape);
+        std::vector<b2Vec2> points(front.m_vertices, front.m_vertices + front.m_count);
+        std::reverse(points.begin(), points.end());
+        chain.CreateChain(points.data(), front.m_count, front.m_nextVertex, front.m_prevVertex);
+        definition.shape = &chain;
+    } else if (definition.shape->GetType() == b2Shape::e_edge &&
+               static_cast<const b2EdgeShape&>(*definition.shape).m_oneSided) {
+        const auto& front = static_cast<const b2EdgeShape&>(*definition.shape);
+        edge.SetOneSided(front.m_vertex3, front.m_vertex2, front.m_vertex1, front.m_vertex0);
+        definition.shape = &edge;
+    } else {
+        return nullptr;
+    }
+    return body.CreateFixture(&definition);
+}
+
+// A twin takes its fixture's material and filter; while the fixture is a sensor the twin touches nothing,
+// so that a sensor is not entered twice.
+void matchTwin(b2Fixture& fixture) {
+    FixtureData* data = dataOf(fixture);
+    if (!data || !data->twin) return;
+    b2Fixture& front = *data->front;
+    b2Fixture& twin = *data->twin;
+    twin.SetDensity(front.GetDensity());
+    twin.SetFriction(front.GetFriction());
+    twin.SetRestitution(front.GetRestitution());
+    b2Filter filter = front.GetFilterData();
+    if (front.IsSensor()) {
+        filter.maskBits = 0;
+        filter.groupIndex = 0;
+    }
+    twin.SetFilterData(filter);
+}
+
+} // namespace
+
+void keepUnitMass(b2Body& body) {
+    if (body.GetType() != b2_dynamicBody || body.GetMass() > 0.0f) return;
+    editBody(body, [](b2Body& target) {
+        if (target.GetType() != b2_dynamicBody || target.GetMass() > 0.0f) return;
+        const b2MassData unit{1.0f, b2Vec2_zero, 0.0f};
+        target.SetMassData(&unit);
+    });
+}
+
+b2Body* createBody(b2World& world, const b2BodyDef& definition) {
+    if (detail::refusedWhileStepping(world, "a body") || !usableBody(definition)) return nullptr;
+    b2Body* body = world.CreateBody(&definition);
+    keepUnitMass(*body);
+    return body;
+}
+
+void setType(b2Body& body, b2BodyType type) {
+    editBody(body, [type](b2Body& target) {
+        target.SetType(type);
+        keepUnitMass(target);
+    });
+}
+
+void setFixedRotation(b2Body& body, bool fixed) {
+    editBody(body, [fixed](b2Body& target) {
+        target.SetFixedRotation(fixed);
+        keepUnitMass(target);
+    });
+}
+
+void resetMassData(b2Body& body) {
+    editBody(body, [](b2Body& target) {
+        target.ResetMassData();
+        keepUnitMass(target);
+    });
+}
+
+void setEnabled(b2Body& body, bool enabled) {
+    editBody(body, [enabled](b2Body& target) {
+        if (!enabled) detail::destroyGearsOf(*target.GetWorld(), target);
+        target.SetEnabled(enabled);
+    });
+}
+
+void setTransform(b2Body& body, b2Vec2 position, float angle) {
+    if (!checkPoint("position", position) || !checkNumber("angle", angle)) return;
+    editBody(body, [position, angle](b2Body& target) { target.SetTransform(position, angle); });
+}
+
+void destroyBody(b2World& world, b2Body& body) {
+    b2Body* target = &body;
+    edit(world, [&world, target] {
+        if (hasBody(world, target)) detail::destroyBodyNow(world, *target);
+    });
+}
+
+bool hasBody(const b2World& world, const b2Body* wanted) {
+    for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+        if (body == wanted) return true;
+    }
+    return false;
+}
+
+b2EdgeShape makeEdge(b2Vec2 start, b2Vec2 end, const b2Vec2* before, const b2Vec2* after) {
+    b2EdgeShape edge;
+    if (!before && !after) {
+        edge.SetTwoSided(start, end);
+        return edge;
+    }
+    edge.SetOneSided(before ? *before : end, start, end, after ? *after : start);
+    return edge;
+}
+
+void makeChain(b2ChainShape& chain, const std::vector<b2Vec2>& points, bool loop) {
+    const auto count = static_cast<int32>(points.size());
+    if (loop) {
+        chain.CreateLoop(points.data(), count);
+    } else {
+        // Each free end's ghost is its own neighbour: the line turns back on itself there, which makes
+        // the end round, as an end without a ghost was in 2.3.
+        chain.CreateChain(points.data(), count, points[1], points[points.size() - 2]);
+    }
+}
+
+b2Fixture* createFixture(b2Body& body, const b2FixtureDef& definition, int number) {
+    if (detail::refusedWhileStepping(*body.GetWorld(), "a fixture") || !usableFixture(definition))
+        return nullptr;
+    auto* data = new FixtureData{number, nullptr, nullptr};
+    b2FixtureDef front = definition;
+    front.userData.pointer = reinterpret_cast<std::uintptr_t>(data);
+    b2Fixture* fixture = body.CreateFixture(&front);
+    data->front = fixture;
+    if (!definition.isSensor) data->twin = createTwin(body, front);
+    keepUnitMass(body);
+    return fixture;
+}
+
+void destroyFixture(b2Body& body, b2Fixture& fixture) {
+    b2Body* owner = &body;
+    b2Fixture* target = &detail::frontOf(fixture);
+    b2World& world = *body.GetWorld();
+    edit(world, [&world, owner, target] {
+        if (!hasBody(world, owner) || !hasFixture(*owner, target)) return;
+        FixtureData* data = dataOf(*target);
+        if (data && data->twin) owner->DestroyFixture(data->twin);
+        owner->DestroyFixture(target);
+        delete data;
+        keepUnitMass(*owner);
+    });
+}
+
+bool isTwin(const b2Fixture& fixture) {
+    const FixtureData* data = dataOf(fixture);
+    return data && data->twin == &fixture;
+}
+
+std::vector<b2Fixture*> fixturesOf(b2Body& body) {
+    std::vector<b2Fixture*> fixtures;
+    for (b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        if (!isTwin(*fixture)) fixtures.push_back(fixture);
+    }
+    return fixtures;
+}
+
+b2Fixture* fixtureAt(b2Body& body, int index) {
+    const std::vector<b2Fixture*> fixtures = fixturesOf(body);
+    if (!checkIndex("fixture", index, static_cast<int>(fixtures.size()))) return nullptr;
+    return fixtures[static_cast<std::size_t>(index)];
+}
+
+int fixtureNumber(const b2Fixture& fixture) {
+    const FixtureData* data = dataOf(fixture);
+    return data ? data->number : 0;
+}
+
+void setDensity(b2Fixture& fixture, float density) {
+    if (!checkNotNegative("density", density) || !massUsable(*fixture.GetShape(), density)) return;
+    detail::frontOf(fixture).SetDensity(density);
+    matchTwin(fixture);
+}
+
+void setFriction(b2Fixture& fixture, float friction) {
+    if (!checkNotNegative("friction", friction)) return;
+    detail::frontOf(fixture).SetFriction(friction);
+    matchTwin(fixture);
+}
+
+void setRestitution(b2Fixture& fixture, float restitution) {
+    if (!checkNumber("restitution", restitution)) return;
+    detail::frontOf(fixture).SetRestitution(restitution);
+    matchTwin(fixture);
+}
+
+void setSensor(b2Fixture& fixture, bool sensor) {
+    detail::frontOf(fixture).SetSensor(sensor);
+    matchTwin(fixture);
+}
+
+void setFilter(b2Fixture& fixture, const b2Filter& filter) {
+    detail::frontOf(fixture).SetFilterData(filter);
+    matchTwin(fixture);
+}
+
+bool shouldCollide(b2Fixture& fixtureA, b2Fixture& fixtureB) {
+    const b2Filter& a = fixtureA.GetFilterData();
+    const b2Filter& b = fixtureB.GetFilterData();
+    const bool touch = a.groupIndex == b.groupIndex && a.groupIndex != 0
+                           ? a.groupIndex > 0
+                           : (a.maskBits & b.categoryBits) != 0 && (a.categoryBits & b.maskBits) != 0;
+    if (touch && !fixtureA.IsSensor() && !fixtureB.IsSensor()) {
+        fixtureA.GetBody()->SetAwake(true);
+        fixtureB.GetBody()->SetAwake(true);
+    }
+    return touch;
+}
+
+} // namespace quillon::physics

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+// What the parts of the physics behaviour share among themselves.
+namespace quillon::physics::detail {
+
+// What a fixture made by createFixture carries as its user data. The number comes first, so that the
+// user data may also be read as a pointer to the number.
+struct FixtureData {
+    int number = 0;
+    // The fixture that the book made, and the one of its other side when it has one; both carry the
+    // same data.
+    b2Fixture* front = nullptr;
+    b2Fixture* twin = nullptr;
+};
+
+FixtureData* dataOf(const b2Fixture& fixture);
+// The fixture that the book made: itself, or the one whose twin it is.
+b2Fixture& frontOf(b2Fixture& fixture);
+// The destructions themselves, for a world that is not stepping and a body or joint that is in it.
+void destroyJointNow(b2World& world, b2Joint& joint);
+void destroyBodyNow(b2World& world, b2Body& body);
+// Destroys the gear joints that turn the body through one of their joints.
+void destroyGearsOf(b2World& world, b2Body& body);
+// Logs and answers true while the world steps: nothing may be made in it then.
+bool refusedWhileStepping(const b2World& world, const char* what);
+
+} // namespace quillon::physics::detail
