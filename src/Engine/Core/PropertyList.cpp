@@ -1,5 +1,6 @@
 #include "Engine/Core/PropertyList.h"
 
+#include "Engine/Core/Base64.h"
 #include "Engine/Core/Limits.h"
 #include "Engine/Core/Log.h"
 
@@ -149,34 +150,6 @@ std::int64_t readInteger(std::string_view text) {
     return Value(readReal(text)).asInt64();
 }
 
-int sextet(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
-// Line breaks, padding and stray characters between the base64 digits are skipped.
-std::string decodeBase64(std::string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size() / 4 * 3 + 3);
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (const char c : text) {
-        const int digit = sextet(static_cast<unsigned char>(c));
-        if (digit < 0) continue;
-        bits = (bits << 6) | static_cast<std::uint32_t>(digit);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            bytes.push_back(static_cast<char>((bits >> count) & 0xffu));
-        }
-    }
-    return bytes;
-}
-
 // Where the text of one reading comes from: the name the log gives it, the text as it was given (the
 // parser's copy is no help for counting lines), and the caller's copy of the line that refuses it.
 class Origin {
@@ -257,9 +230,11 @@ public:
         case Kind::False:
             out = Value(false);
             return true;
-        case Kind::Data:
-            out = Value(decodeBase64(textOf(node)));
+        case Kind::Data: {
+            const auto bytes = *decodeBase64(textOf(node), Base64Reading::Lenient);
+            out = Value(std::string(bytes.begin(), bytes.end()));
             return true;
+        }
         case Kind::Key:
             return fail(node, "a key outside a dict");
         }

@@ -1,5 +1,7 @@
 #include "Engine/Nodes/TMXLayerData.h"
 
+#include "Engine/Core/Base64.h"
+
 #include <zlib.h>
 
 namespace engine {
@@ -53,42 +55,6 @@ std::optional<std::vector<std::uint32_t>> decodeCsv(std::string_view text, std::
     return cells;
 }
 
-int base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
-std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text, std::string& fault) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() / 4 * 3);
-    std::uint32_t bits = 0;
-    int held = 0;
-    bool padded = false;
-    for (const char c : text) {
-        if (isBlank(c)) continue;
-        if (c == '=') {
-            padded = true;
-            continue;
-        }
-        const int value = base64Value(c);
-        if (value < 0 || padded) {
-            fault = "text that is not base64";
-            return std::nullopt;
-        }
-        bits = ((bits << 6) | static_cast<std::uint32_t>(value)) & 0xffffffu;
-        held += 6;
-        if (held >= 8) {
-            held -= 8;
-            bytes.push_back(static_cast<std::uint8_t>(bits >> held));
-        }
-    }
-    return bytes;
-}
-
 // Exactly expected bytes out of a zlib or gzip stream.
 std::optional<std::vector<std::uint8_t>> inflateExactly(const std::vector<std::uint8_t>& packed, bool gzip,
                                                         std::size_t expected, std::string& fault) {
@@ -123,8 +89,11 @@ std::optional<std::vector<std::uint8_t>> inflateExactly(const std::vector<std::u
 std::optional<std::vector<std::uint32_t>> decodeLayerCells(std::string_view text, TMXDataFormat format,
                                                            std::size_t count, std::string& fault) {
     if (format == TMXDataFormat::Csv) return decodeCsv(text, count, fault);
-    auto bytes = decodeBase64(text, fault);
-    if (!bytes) return std::nullopt;
+    auto bytes = decodeBase64(text, Base64Reading::Strict);
+    if (!bytes) {
+        fault = "text that is not base64";
+        return std::nullopt;
+    }
     if (format != TMXDataFormat::Base64) {
         bytes = inflateExactly(*bytes, format == TMXDataFormat::Base64Gzip, count * 4, fault);
         if (!bytes) return std::nullopt;
