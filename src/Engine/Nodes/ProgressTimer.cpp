@@ -64,7 +64,7 @@ void ProgressTimer::setOpacity(std::uint8_t opacity) {
 Vertex ProgressTimer::vertexAt(Vec2 fraction, const Mat4& transform) const {
     // The quad's corners: bottom left, bottom right, top left, top right. Texture coordinates follow the
     // positions, so a turned or flipped rectangle comes out as the sprite shows it.
-    const auto& quad = sprite_->getQuad();
+    const auto& quad = quad_;
     const auto mix = [&](float Vertex::*field) {
         const float bottom = lerp(quad[0].*field, quad[1].*field, fraction.x);
         const float top = lerp(quad[2].*field, quad[3].*field, fraction.x);
@@ -152,7 +152,7 @@ void ProgressTimer::draw(Renderer& renderer, const Mat4& transform) {
     DrawState state;
     state.programState = getProgramState() ? getProgramState() : sprite_->getProgramState();
     state.program = texture ? BuiltinProgram::PositionTextureColor : BuiltinProgram::PositionColor;
-    state.texture = texture.get();
+    state.texture = sprite_->drawnQuad(state.programState, quad_);
     state.blend = sprite_->getBlendFunc();
     if (type_ == Type::Bar) {
         addBar(renderer, state, transform);
