@@ -10,6 +10,8 @@ namespace {
 // Offsets stay aligned for every attribute and index type.
 constexpr std::size_t alignment = 16;
 constexpr std::size_t smallest = 64 * 1024;
+// Frames of the size that made it grow that the buffer holds before it starts again.
+constexpr std::size_t frames = 4;
 } // namespace
 
 StreamBuffer::~StreamBuffer() {
@@ -30,10 +32,12 @@ void StreamBuffer::bind() {
 std::size_t StreamBuffer::upload(const void* data, std::size_t bytes) {
     bind();
     if (bytes > capacity_) {
-        capacity_ = std::max(smallest, bytes * 2);
+        capacity_ = std::max(smallest, bytes * frames);
         glBufferData(target_, static_cast<GLsizeiptr>(capacity_), nullptr, GL_DYNAMIC_DRAW);
         next_ = 0;
     } else if (next_ + bytes > capacity_) {
+        // Starting again writes over what was drawn a few frames ago, which a driver has let go by now;
+        // giving the name a new store instead would make the driver allocate one each time.
         next_ = 0;
     }
     const std::size_t at = next_;

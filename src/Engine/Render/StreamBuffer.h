@@ -6,8 +6,8 @@ namespace engine {
 
 // A GL buffer that the data of every frame streams through, kept from frame to frame: each upload is
 // written after the one before, and the buffer starts again from its beginning when the next would not
-// fit. It grows (to twice what is asked) only when a frame needs more than it holds, so that a steady
-// frame allocates nothing, neither here nor in the driver.
+// fit. It grows (to four frames of what is asked) only when a frame needs more than it holds, so that a
+// steady frame allocates nothing, neither here nor in the driver.
 class StreamBuffer {
 public:
     // GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER.
