@@ -40,9 +40,9 @@ engine::Image picture(int index) {
             const double dx = x + 0.5 - side / 2.0, dy = y + 0.5 - side / 2.0;
             const double d = std::sqrt(dx * dx + dy * dy) / (side / 2.0);
             const double a = std::clamp((1.0 - d) / 0.3, 0.0, 1.0);
-            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(index * 37 % 256),
-                                         static_cast<std::uint8_t>(x * 3), static_cast<std::uint8_t>(y * 3),
-                                         static_cast<std::uint8_t>(a * 255.0 + 0.5)});
+            pixels.insert(pixels.end(),
+                          {static_cast<std::uint8_t>(index * 37 % 256), static_cast<std::uint8_t>(x * 3),
+                           static_cast<std::uint8_t>(y * 3), static_cast<std::uint8_t>(a * 255.0 + 0.5)});
         }
     }
     engine::Image image;
@@ -97,7 +97,8 @@ std::vector<ValueMap> pageObjects(bool shared) {
 ValueMap moveAndTurn() {
     ValueVector steps;
     for (const float sign : {1.0f, -1.0f}) {
-        steps.push_back(ValueMap{{"type", "move_by"}, {"duration", 0.7f}, {"delta", pointMap(sign * 0.02f, sign * 0.03f)}});
+        steps.push_back(ValueMap{
+            {"type", "move_by"}, {"duration", 0.7f}, {"delta", pointMap(sign * 0.02f, sign * 0.03f)}});
         steps.push_back(ValueMap{{"type", "rotate_by"}, {"duration", 0.5f}, {"angle", sign * 120.0f}});
     }
     return {{"type", "sequence"}, {"repeat", -1}, {"actions", std::move(steps)}};
@@ -138,7 +139,8 @@ void playPage(benchmark::State& state, bool shared) {
         for (auto _ : state)
             director.mainLoop(1.0f / 60.0f);
         const auto frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-        state.counters["allocs_per_frame"] = static_cast<double>(bench::allocations.load() - allocated) / frames;
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(bench::allocations.load() - allocated) / frames;
         state.counters["fresh_pages_per_frame"] = static_cast<double>(freshPages() - faults) / frames;
         state.counters["draw_calls"] = director.getRenderer()->getDrawCalls();
     }
@@ -150,8 +152,18 @@ void sharedPicture(benchmark::State& state) { playPage(state, true); }
 
 // The GPU works on threads of its own: wall-clock time is the honest measure. Five repetitions of each,
 // interleaved, for a machine that may be shared.
-BENCHMARK(ownPictures)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(sharedPicture)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ownPictures)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(sharedPicture)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

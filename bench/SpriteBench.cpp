@@ -80,7 +80,8 @@ void drawSprites(benchmark::State& state, int textureCount, Source source = Sour
     for (auto _ : state)
         director.mainLoop(1.0f / 60.0f);
     state.counters["fresh_pages_per_frame"] =
-        static_cast<double>(freshPages() - faults) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        static_cast<double>(freshPages() - faults) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 
     state.counters["draw_calls"] = director.getRenderer()->getDrawCalls();
     state.counters["per_sprite"] = benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate |
@@ -97,7 +98,12 @@ void BM_SpritesOfTwoPicturesInTurn(benchmark::State& state) { drawSprites(state,
 } // namespace
 
 // The GPU works on threads of its own: wall-clock time is the honest measure.
-BENCHMARK(BM_SpritesOfOneTexture)->Arg(1000)->Arg(10000)->Arg(50000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpritesOfOneTexture)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpritesOfTwoTexturesInTurn)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpritesOfTwoPicturesInTurn)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

@@ -75,7 +75,8 @@ Image softDisc() {
             const double d = std::sqrt(dx * dx + dy * dy) / (side / 2.0);
             double a = std::clamp((1.0 - d) / 0.4, 0.0, 1.0);
             a = a * a * (3.0 - 2.0 * a);
-            pixels.insert(pixels.end(), {255, 255, 255, static_cast<std::uint8_t>(std::floor(a * 255.0 + 0.5))});
+            pixels.insert(pixels.end(),
+                          {255, 255, 255, static_cast<std::uint8_t>(std::floor(a * 255.0 + 0.5))});
         }
     }
     Image image;
@@ -149,7 +150,8 @@ int main(int argc, char** argv) {
     const int frames = static_cast<int>(stamps.size()) - 1;
     std::vector<double> gaps(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i)
-        gaps[static_cast<std::size_t>(i)] = stamps[static_cast<std::size_t>(i) + 1] - stamps[static_cast<std::size_t>(i)];
+        gaps[static_cast<std::size_t>(i)] =
+            stamps[static_cast<std::size_t>(i) + 1] - stamps[static_cast<std::size_t>(i)];
     std::sort(gaps.begin(), gaps.end());
     const auto at = [&](int i) { return gaps[static_cast<std::size_t>(i)]; };
     const double median = frames % 2 ? at(frames / 2) : (at(frames / 2 - 1) + at(frames / 2)) / 2;
@@ -157,8 +159,8 @@ int main(int argc, char** argv) {
     const double p95 = at(std::max(0, static_cast<int>(std::ceil(frames * 0.95)) - 1));
     std::printf("RESULT engine=quillon way=%s n=%d scale=%g warmup=%d frames=%d median_ms=%.4f mean_ms=%.4f "
                 "fps=%.1f min_ms=%.4f p95_ms=%.4f draw_calls=%u\n",
-                options.way.c_str(), n, options.scale, options.warmup, frames, median, mean, 1000.0 / mean, at(0),
-                p95, director.getRenderer()->getDrawCalls());
+                options.way.c_str(), n, options.scale, options.warmup, frames, median, mean, 1000.0 / mean,
+                at(0), p95, director.getRenderer()->getDrawCalls());
     std::fflush(stdout);
     sprites.clear();
     scene.reset();

@@ -18,7 +18,8 @@ enum class PixelFormat { RGBA8888, RGB888, RGB565, RGBA4444 };
 // A picture may also live in a part of a larger texture that it shares with others (a page of the texture
 // cache's atlas): it then has its own size, and samples the page where it was placed. Whoever turns pixels
 // of a picture into texture coordinates asks texCoord(); whoever needs the picture whole in a texture of
-// its own (a book's shader, a tile set, anything that samples beyond its edges) asks standalone().
+// its own (a shader of a program state, a tile set, anything that samples beyond its edges) asks
+// standalone().
 class Texture2D : public std::enable_shared_from_this<Texture2D> {
 public:
     // Uploads the picture, premultiplying its colours on the way. Empty when no context is current (logged).
@@ -75,7 +76,8 @@ private:
     std::shared_ptr<Texture2D> standalone_;
 };
 
-// The picture's pixels as textures hold them: RGBA, colours premultiplied by alpha (an RGB picture is opaque).
+// The picture's pixels as textures hold them: RGBA, colours premultiplied by alpha (an RGB picture is
+// opaque).
 std::vector<std::uint8_t> premultipliedPixels(const Image& image);
 
 } // namespace engine

@@ -15,7 +15,8 @@ namespace {
 // The picture's premultiplied pixels inside a frame one pixel wide that repeats its edges.
 std::vector<std::uint8_t> framedPixels(const Image& image) {
     const std::vector<std::uint8_t> pixels = premultipliedPixels(image);
-    const auto wide = static_cast<std::size_t>(image.getWidth()), high = static_cast<std::size_t>(image.getHeight());
+    const auto wide = static_cast<std::size_t>(image.getWidth()),
+               high = static_cast<std::size_t>(image.getHeight());
     const std::size_t framedWide = wide + 2;
     std::vector<std::uint8_t> framed(framedWide * (high + 2) * 4);
     for (std::size_t row = 0; row < high + 2; ++row) {

@@ -8,8 +8,8 @@ namespace engine {
 class Image;
 class Texture2D;
 
-// Small pictures packed into shared textures, pages, as they are loaded: the pictures of one page of a
-// book are loaded together, so they share a page and draw in one call, whatever order they stand in.
+// Small pictures packed into shared textures, pages, as they are loaded: pictures loaded together (those
+// of one scene, as a rule) share a page and draw in one call, whatever order they stand in.
 // Each picture is framed by a copy of its own edge pixels, so that linear filtering up to its edges reads
 // what clamping reads in a texture of its own. Pictures are laid on shelves, in the order they come; the
 // room of a picture that has gone is not used again, and a page goes when the last of its pictures does.

@@ -14,9 +14,9 @@ namespace engine {
 class Texture2D;
 
 // Textures by the full path of their picture. Small pictures share the pages of an atlas (see
-// TextureAtlas), so that the pictures of one page of a book draw together. A texture whose file has been rewritten since (its size or
-// modification time changed) is loaded anew. Beyond the budget, textures that nobody else holds are
-// dropped, the longest unused first.
+// TextureAtlas), so that pictures loaded together draw together. A texture whose file has been
+// rewritten since (its size or modification time changed) is loaded anew. Beyond the budget, textures that
+// nobody else holds are dropped, the longest unused first.
 class TextureCache {
 public:
     static TextureCache& getInstance();
