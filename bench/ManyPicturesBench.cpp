@@ -1,7 +1,8 @@
 // A book page of 200 pictures, each its own 80 x 80 PNG and each running a move and a turn that repeat
 // for ever, played through the book engine and drawn off screen frame by frame; beside it the same page
 // whose 200 pictures are one PNG. The ratio of the two, and the draw calls, allocations and freshly mapped
-// pages of memory of a steady frame, are printed from this very run.
+// pages of memory of a steady frame, are printed from this very run. A third arm adds a line of text and
+// a picture clipped by another at half its alpha, for the allocations of the nodes that draw those.
 #include "BenchSupport.h"
 #include "BookPage.h"
 #include "CountedAllocations.h"
@@ -65,6 +66,8 @@ public:
             ok_ = ok_ && picture(i).saveToFile(folder_.file(pictureName(i)));
         ok_ = ok_ && picture(7).saveToFile(folder_.file("shared.png"));
         engine::PathGate::setBookRoot(folder_.file(""));
+        // The text takes a built-in font from the app's assets of this build.
+        engine::FileUtils::getInstance().setAppAssetsPath(QUILLON_APP_ASSETS);
     }
     bool ok() const { return ok_ && folder_.ok(); }
 
@@ -80,7 +83,10 @@ const Pictures& pictures() {
 
 ValueMap pointMap(float x, float y) { return {{"x", x}, {"y", y}}; }
 
-std::vector<ValueMap> pageObjects(bool shared) {
+enum class Kind { Own, Shared, Busy };
+
+std::vector<ValueMap> pageObjects(Kind kind) {
+    const bool shared = kind == Kind::Shared;
     std::vector<ValueMap> objects;
     for (int i = 0; i < pictureCount; ++i) {
         const float x = (static_cast<float>(i % columns) + 0.5f) / columns;
@@ -89,6 +95,19 @@ std::vector<ValueMap> pageObjects(bool shared) {
                            {"tag", i + 1},
                            {"image_path", shared ? std::string("shared.png") : pictureName(i)},
                            {"position", pointMap(x, y)}});
+    }
+    if (kind == Kind::Busy) {
+        objects.push_back({{"type", "text"},
+                           {"tag", 1001},
+                           {"text", "A line of text over the pictures"},
+                           {"position", pointMap(0.5f, 0.9f)}});
+        objects.push_back({{"type", "image"},
+                           {"tag", 1002},
+                           {"image_path", pictureName(0)},
+                           {"position", pointMap(0.5f, 0.5f)},
+                           {"clipping_node",
+                            ValueMap{{"stencil", ValueMap{{"type", "image"}, {"image_path", pictureName(1)}}},
+                                     {"alpha_threshold", 0.5f}}}});
     }
     return objects;
 }
@@ -110,7 +129,7 @@ long freshPages() {
     return usage.ru_minflt;
 }
 
-void playPage(benchmark::State& state, bool shared) {
+void playPage(benchmark::State& state, Kind kind) {
     if (!pictures().ok()) {
         state.SkipWithError("the pictures cannot be written");
         return;
@@ -124,7 +143,7 @@ void playPage(benchmark::State& state, bool shared) {
     director.setDesignResolutionSize(1136, 640);
     director.setSurface(surface);
     {
-        bench::BookPage page(pageObjects(shared));
+        bench::BookPage page(pageObjects(kind));
         if (!page.complete()) {
             state.SkipWithError(("the page lacks pictures: " + page.fault()).c_str());
             return;
@@ -147,12 +166,19 @@ void playPage(benchmark::State& state, bool shared) {
     engine::TextureCache::getInstance().removeAllTextures();
 }
 
-void ownPictures(benchmark::State& state) { playPage(state, false); }
-void sharedPicture(benchmark::State& state) { playPage(state, true); }
+void ownPictures(benchmark::State& state) { playPage(state, Kind::Own); }
+void sharedPicture(benchmark::State& state) { playPage(state, Kind::Shared); }
+void busyPage(benchmark::State& state) { playPage(state, Kind::Busy); }
 
 // The GPU works on threads of its own: wall-clock time is the honest measure. Five repetitions of each,
 // interleaved, for a machine that may be shared.
 BENCHMARK(ownPictures)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(busyPage)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300)
