@@ -3,52 +3,19 @@
 // Beside it, the same page with the same nodes moved along the same curves by a plain loop; the ratio of
 // the two, and the allocations of a steady frame, are printed from this very run.
 #include "Engine/Actions/Easing.h"
-#include "Engine/Core/Log.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Node.h"
-#include "Engine/Scene/Scene.h"
-#include "Model/Actions/QLActionFactory.h"
-#include "Model/Actions/QLNodeAction.h"
-#include "Model/Objects/QLObject.h"
-#include "Model/Objects/QLObjectFactory.h"
-#include "Model/Triggers/QLTriggerManager.h"
-#include "Runtime/BookManager.h"
-#include "Runtime/BookScene.h"
-#include "Runtime/HudScene.h"
 
 #include "BenchSupport.h"
+#include "BookPage.h"
+#include "CountedAllocations.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-// Every allocation of the process is counted, so that a frame's allocations can be told.
-namespace {
-std::atomic<std::size_t> allocations{0};
-
-// Out of line, so that the compiler does not pair an inlined delete with the malloc of a new.
-[[gnu::noinline]] void* countedAllocation(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void release(void* memory) noexcept { std::free(memory); }
-} // namespace
-
-void* operator new(std::size_t size) { return countedAllocation(size); }
-void* operator new[](std::size_t size) { return countedAllocation(size); }
-void operator delete(void* memory) noexcept { release(memory); }
-void operator delete[](void* memory) noexcept { release(memory); }
-void operator delete(void* memory, std::size_t) noexcept { release(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { release(memory); }
 
 using engine::Value;
 using engine::ValueMap;
@@ -126,73 +93,25 @@ Pose poseAt(Pose pose, engine::Vec2 delta, double seconds) {
     return pose;
 }
 
-// A page as the book engine builds it: a running scene with the book layer and the head-up layer known
-// to the book state, and the rectangles of the factory on the book layer.
-class Page {
+std::vector<ValueMap> rectangles() {
+    std::vector<ValueMap> objects;
+    for (int i = 0; i < objectCount; ++i)
+        objects.push_back(rectangle(i));
+    return objects;
+}
+
+// The rectangles' page, with where each node stood before the sequences began.
+class Page : public bench::BookPage {
 public:
-    Page() {
-        previousSink_ = engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-        scene_ = engine::Scene::create();
-        auto& book = *(state_ = std::make_unique<quillon::BookManager>());
-        bookLayer_ = std::make_shared<quillon::BookScene>(book);
-        hudLayer_ = std::make_shared<quillon::HudScene>(book);
-        scene_->addChild(bookLayer_);
-        scene_->addChild(hudLayer_);
-        engine::Director::getInstance().runWithScene(scene_);
-        book.setBookLayer(bookLayer_.get());
-        book.setHudLayer(hudLayer_.get());
-        book.setBookLayerNode(bookLayer_.get());
-        book.setHudLayerNode(hudLayer_.get());
-        book.setBookSize({1136.0f, 640.0f});
-        for (int i = 0; i < objectCount; ++i) {
-            auto object = quillon::QLObjectFactory::createWithValueMap(book, rectangle(i));
-            auto node = object ? object->createDisplayingNode(bookLayer_.get()) : nullptr;
-            if (!node) break;
-            objects_.push_back(std::move(object));
-            nodes.push_back(node.get());
-            starts.push_back({node->getPosition(), node->getRotation()});
-        }
-        // Let the page settle, as the first frames of a page do.
-        engine::Director::getInstance().mainLoop(frame);
-    }
-    ~Page() {
-        nodes.clear();
-        objects_.clear();
-        bookLayer_.reset();
-        hudLayer_.reset();
-        scene_.reset();
-        // The page scene leaves while the book state that it reads is there.
-        engine::Director::getInstance().clearStage();
-        state_.reset();
-        engine::Director::reset();
-        engine::setLogSink(std::move(previousSink_));
-    }
-    Page(const Page&) = delete;
-    Page& operator=(const Page&) = delete;
-
-    bool complete() const { return static_cast<int>(nodes.size()) == objectCount; }
-
-    // Runs the book's sequence on every rectangle, as a trigger of its object would.
-    void runSequences() {
-        const auto action = quillon::QLActionFactory::createWithValueMap(*state_, movingSequence());
+    Page() : BookPage(rectangles()) {
         for (engine::Node* node : nodes)
-            action->runAction(bookLayer_.get(), node);
+            starts.push_back({node->getPosition(), node->getRotation()});
     }
-
+    void runSequences() { runOnEach(movingSequence()); }
     // The move of the sequence in window points.
-    engine::Vec2 moveDelta() const { return state_->getAbsolutePosition({moveX, moveY}, true); }
+    engine::Vec2 moveDelta() const { return book().getAbsolutePosition({moveX, moveY}, true); }
 
-    std::vector<engine::Node*> nodes;
     std::vector<Pose> starts;
-    std::vector<std::string> logLines;
-
-private:
-    std::unique_ptr<quillon::BookManager> state_;
-    std::shared_ptr<engine::Scene> scene_;
-    std::shared_ptr<quillon::BookScene> bookLayer_;
-    std::shared_ptr<quillon::HudScene> hudLayer_;
-    std::vector<std::shared_ptr<quillon::QLObject>> objects_;
-    engine::LogSink previousSink_;
 };
 
 // How far a node stands from where the curve says after `seconds`; 0 when every node is on it.
@@ -222,21 +141,19 @@ constexpr float tolerance = 0.05f;
 void bookActions(benchmark::State& state) {
     Page page;
     if (!page.complete()) {
-        state.SkipWithError(("the factory made no rectangle: " +
-                             (page.logLines.empty() ? std::string("no log") : page.logLines.front()))
-                                .c_str());
+        state.SkipWithError(("the factory made no rectangle: " + page.fault()).c_str());
         return;
     }
     page.runSequences();
     engine::Director& director = engine::Director::getInstance();
     // The actions take their start values when they are run and advance from the next frame on.
     long frames = 0;
-    const std::size_t before = allocations.load();
+    const std::size_t before = bench::allocations.load();
     for (auto _ : state) {
         director.mainLoop(frame);
         ++frames;
     }
-    const std::size_t allocated = allocations.load() - before;
+    const std::size_t allocated = bench::allocations.load() - before;
     // The same run of frame times in double, as the actions add them up.
     double seconds = 0.0;
     for (long i = 0; i < frames; ++i)
@@ -257,7 +174,7 @@ void plainLoop(benchmark::State& state) {
     engine::Director& director = engine::Director::getInstance();
     const engine::Vec2 delta = page.moveDelta();
     double seconds = 0.0;
-    const std::size_t before = allocations.load();
+    const std::size_t before = bench::allocations.load();
     for (auto _ : state) {
         director.mainLoop(frame);
         seconds += static_cast<double>(frame);
@@ -267,7 +184,7 @@ void plainLoop(benchmark::State& state) {
             page.nodes[i]->setRotation(pose.rotation);
         }
     }
-    const std::size_t allocated = allocations.load() - before;
+    const std::size_t allocated = bench::allocations.load() - before;
     if (const float miss = largestMiss(page, seconds); miss > tolerance) {
         state.SkipWithError(("a node is " + std::to_string(miss) + " off the curve").c_str());
         return;

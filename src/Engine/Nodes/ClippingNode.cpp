@@ -110,13 +110,14 @@ void ClippingNode::drawStencil(Renderer& renderer, const Mat4& transform) {
     // Every node of the stencil draws with the alpha test for this visit; the renderer keeps the program
     // it was given, so each gets its own back straight after. Nodes without a texture sample none, which
     // reads as opaque: their whole shape counts.
-    std::vector<std::pair<Node*, std::shared_ptr<ProgramState>>> own;
-    collect(*stencil_, own);
-    for (const auto& [node, state] : own)
+    stencilStates_.clear();
+    collect(*stencil_, stencilStates_);
+    for (const auto& [node, state] : stencilStates_)
         node->setProgramState(alphaTest_);
     stencil_->visit(renderer, transform);
-    for (auto& [node, state] : own)
+    for (auto& [node, state] : stencilStates_)
         node->setProgramState(std::move(state));
+    stencilStates_.clear();
 }
 
 } // namespace engine

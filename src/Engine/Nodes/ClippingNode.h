@@ -3,6 +3,8 @@
 #include "Engine/Scene/Node.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -44,6 +46,9 @@ private:
     bool inverted_ = false;
     // The alpha-test program with this node's threshold, made when first drawn below 1.
     std::shared_ptr<ProgramState> alphaTest_;
+    // The stencil's nodes with their own program states while the alpha test stands in for them; kept,
+    // so that a frame allocates nothing for it.
+    std::vector<std::pair<Node*, std::shared_ptr<ProgramState>>> stencilStates_;
 };
 
 } // namespace engine

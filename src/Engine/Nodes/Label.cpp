@@ -34,6 +34,39 @@ struct Batch {
     std::vector<Vertex> vertices;
 };
 
+// What a label draws in turn: its shadow, glow, outline and letters.
+struct Layer {
+    GlyphForm form;
+    Color4B color;
+    Vec2 offset;
+    bool letterColor = false;
+};
+
+// The lists that drawing fills, kept from frame to frame so that a frame allocates nothing once they are
+// large enough. Labels draw on one thread, one at a time.
+struct DrawScratch {
+    std::vector<Layer> layers;
+    std::vector<Mat4> letterTransforms;
+    std::vector<Batch> batches;
+    std::size_t batchCount = 0;
+
+    Batch& batchOf(AtlasPage* page) {
+        for (std::size_t i = 0; i < batchCount; ++i) {
+            if (batches[i].page == page) return batches[i];
+        }
+        if (batchCount == batches.size()) batches.emplace_back();
+        Batch& batch = batches[batchCount++];
+        batch.page = page;
+        batch.vertices.clear();
+        return batch;
+    }
+};
+
+DrawScratch& drawScratch() {
+    static DrawScratch scratch;
+    return scratch;
+}
+
 const std::vector<std::uint16_t>& quadIndices() {
     static const std::vector<std::uint16_t> indices = [] {
         std::vector<std::uint16_t> all;
@@ -253,15 +286,11 @@ void Label::draw(Renderer& renderer, const Mat4& transform) {
     updateContent();
     if (!font_ || letters_.empty()) return;
 
-    struct Layer {
-        GlyphForm form;
-        Color4B color;
-        Vec2 offset;
-        bool letterColor = false;
-    };
+    DrawScratch& scratch = drawScratch();
     const auto pixels = [&](int points) { return static_cast<int>(std::lround(points * pixelsPerPoint_)); };
     const int outline = effects_.outline && effects_.outlineSize > 0 ? pixels(effects_.outlineSize) : 0;
-    std::vector<Layer> layers;
+    std::vector<Layer>& layers = scratch.layers;
+    layers.clear();
     if (effects_.shadow) {
         layers.push_back({{outline, pixels(effects_.shadowBlur)},
                           effects_.shadowColor,
@@ -278,7 +307,8 @@ void Label::draw(Renderer& renderer, const Mat4& transform) {
     const Color3B& tint = getDisplayedColor();
     const std::uint8_t opacity = getDisplayedOpacity();
     const float ppp = pixelsPerPoint_;
-    std::vector<Mat4> letterTransforms(letters_.size());
+    std::vector<Mat4>& letterTransforms = scratch.letterTransforms;
+    letterTransforms.resize(letters_.size());
     for (std::size_t l = 0; l < letters_.size(); ++l) {
         const Letter& letter = letters_[l];
         letterTransforms[l] =
@@ -293,7 +323,7 @@ void Label::draw(Renderer& renderer, const Mat4& transform) {
     if (flippedY_) mirror = glm::scale(glm::translate(mirror, {0.0f, box.height, 0.0f}), {1.0f, -1.0f, 1.0f});
 
     for (const Layer& layer : layers) {
-        std::vector<Batch> batches;
+        scratch.batchCount = 0;
         const Mat4 shifted = glm::translate(transform, {layer.offset.x, layer.offset.y, 0.0f}) * mirror;
         for (std::size_t l = 0; l < letters_.size(); ++l) {
             const Letter& letter = letters_[l];
@@ -317,10 +347,7 @@ void Label::draw(Renderer& renderer, const Mat4& transform) {
                 const LabelLayout::Glyph& glyph = layout_.glyphs[g];
                 const AtlasGlyph& drawn = font_->getGlyph(glyph.index, layer.form);
                 if (drawn.isEmpty()) continue;
-                auto batch = std::find_if(batches.begin(), batches.end(),
-                                          [&](const Batch& b) { return b.page == drawn.page.get(); });
-                if (batch == batches.end())
-                    batch = batches.insert(batches.end(), Batch{drawn.page.get(), {}});
+                Batch& batch = scratch.batchOf(drawn.page.get());
                 // Corners in the letter's space, whose origin is the bottom left of its ink.
                 const float left = glyph.pen.x + static_cast<float>(drawn.left) / ppp - letter.ink.origin.x;
                 const float top = glyph.pen.y + static_cast<float>(drawn.top) / ppp - letter.ink.origin.y;
@@ -337,11 +364,12 @@ void Label::draw(Renderer& renderer, const Mat4& transform) {
                                      {right, top, 0.0f, premultiplied, u1, v0}};
                 for (Vertex& corner : corners) {
                     transformVertex(m, corner);
-                    batch->vertices.push_back(corner);
+                    batch.vertices.push_back(corner);
                 }
             }
         }
-        for (Batch& batch : batches) {
+        for (std::size_t b = 0; b < scratch.batchCount; ++b) {
+            const Batch& batch = scratch.batches[b];
             DrawState state;
             state.programState = getProgramState();
             state.program = BuiltinProgram::PositionTextureColor;

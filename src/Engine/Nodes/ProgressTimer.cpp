@@ -64,7 +64,7 @@ void ProgressTimer::setOpacity(std::uint8_t opacity) {
 Vertex ProgressTimer::vertexAt(Vec2 fraction, const Mat4& transform) const {
     // The quad's corners: bottom left, bottom right, top left, top right. Texture coordinates follow the
     // positions, so a turned or flipped rectangle comes out as the sprite shows it.
-    const auto& quad = sprite_->getQuad();
+    const auto& quad = quad_;
     const auto mix = [&](float Vertex::*field) {
         const float bottom = lerp(quad[0].*field, quad[1].*field, fraction.x);
         const float top = lerp(quad[2].*field, quad[3].*field, fraction.x);
@@ -132,17 +132,24 @@ void ProgressTimer::addRadial(Renderer& renderer, const DrawState& state, const 
     // A fan around the midpoint: the top, every corner the sweep passes, and where it stops.
     std::array<Vec2, 4> corners{Vec2{1, 1}, Vec2{1, 0}, Vec2{0, 0}, Vec2{0, 1}};
     std::sort(corners.begin(), corners.end(), [&](Vec2 a, Vec2 b) { return angleOf(a) < angleOf(b); });
-    std::vector<Vertex> fan{vertexAt(midpoint_, transform),
-                            vertexAt(exitPoint(midpoint_, direction(0.0f)), transform)};
+    // At most the midpoint, the top, four corners and the end; fixed arrays, as it is drawn every frame.
+    std::array<Vertex, 7> fan;
+    std::size_t count = 0;
+    fan[count++] = vertexAt(midpoint_, transform);
+    fan[count++] = vertexAt(exitPoint(midpoint_, direction(0.0f)), transform);
     for (const Vec2& corner : corners) {
         const float angle = angleOf(corner);
-        if (angle > 0.0f && angle < sweep) fan.push_back(vertexAt(corner, transform));
+        if (angle > 0.0f && angle < sweep) fan[count++] = vertexAt(corner, transform);
     }
-    fan.push_back(vertexAt(exitPoint(midpoint_, direction(sweep)), transform));
-    std::vector<std::uint16_t> indices;
-    for (std::size_t i = 1; i + 1 < fan.size(); ++i)
-        indices.insert(indices.end(), {0, static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i + 1)});
-    renderer.addTriangles(state, fan.data(), fan.size(), indices.data(), indices.size());
+    fan[count++] = vertexAt(exitPoint(midpoint_, direction(sweep)), transform);
+    std::array<std::uint16_t, 3 * 5> indices;
+    std::size_t indexCount = 0;
+    for (std::size_t i = 1; i + 1 < count; ++i) {
+        indices[indexCount++] = 0;
+        indices[indexCount++] = static_cast<std::uint16_t>(i);
+        indices[indexCount++] = static_cast<std::uint16_t>(i + 1);
+    }
+    renderer.addTriangles(state, fan.data(), count, indices.data(), indexCount);
 }
 
 void ProgressTimer::draw(Renderer& renderer, const Mat4& transform) {
@@ -152,7 +159,7 @@ void ProgressTimer::draw(Renderer& renderer, const Mat4& transform) {
     DrawState state;
     state.programState = getProgramState() ? getProgramState() : sprite_->getProgramState();
     state.program = texture ? BuiltinProgram::PositionTextureColor : BuiltinProgram::PositionColor;
-    state.texture = texture.get();
+    state.texture = sprite_->drawnQuad(state.programState, quad_);
     state.blend = sprite_->getBlendFunc();
     if (type_ == Type::Bar) {
         addBar(renderer, state, transform);

@@ -49,7 +49,7 @@ public:
     void draw(Renderer& renderer, const Mat4& transform) override;
 
 private:
-    // Points of the sprite's quad in fractions of it (0..1 both ways) to vertices in world space.
+    // Points of the sprite's drawn quad in fractions of it (0..1 both ways) to vertices in world space.
     Vertex vertexAt(Vec2 fraction, const Mat4& transform) const;
     void addBar(Renderer& renderer, const DrawState& state, const Mat4& transform) const;
     void addRadial(Renderer& renderer, const DrawState& state, const Mat4& transform) const;
@@ -61,6 +61,8 @@ private:
     bool reverse_ = false;
     Vec2 midpoint_{0.5f, 0.5f};
     Vec2 rate_{1.0f, 1.0f};
+    // The sprite's quad as it draws this frame.
+    Vertex quad_[4];
 };
 
 } // namespace engine

@@ -3,9 +3,12 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Nodes/SpriteFrame.h"
 #include "Engine/Nodes/SpriteFrameCache.h"
+#include "Engine/Render/ProgramState.h"
 #include "Engine/Render/Texture2D.h"
 #include "Engine/Render/TextureCache.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace engine {
@@ -120,33 +123,51 @@ void Sprite::updateDisplayedColor(Color3B parentColor) {
 }
 
 void Sprite::updateTexCoords() {
+    sampled_ = texture_;
     if (!texture_) return;
-    // Texture rows run from the top of the picture down.
+    if (texture_->isInPage() && reachesBeyondPicture()) {
+        if (auto own = texture_->standalone()) sampled_ = std::move(own);
+    }
+    fillTexCoords(*sampled_, quad_);
+}
+
+bool Sprite::reachesBeyondPicture() const {
+    // In pixels, with room for the rounding of a size given in points.
+    constexpr float slack = 1.0f / 1024.0f;
     const float scale = texture_->getContentScale();
-    const float wide = static_cast<float>(texture_->getPixelsWide());
-    const float high = static_cast<float>(texture_->getPixelsHigh());
+    const float across = rotated_ ? rect_.size.height : rect_.size.width;
+    const float down = rotated_ ? rect_.size.width : rect_.size.height;
+    return rect_.getMinX() * scale < -slack || rect_.getMinY() * scale < -slack ||
+           (rect_.getMinX() + across) * scale > static_cast<float>(texture_->getPixelsWide()) + slack ||
+           (rect_.getMinY() + down) * scale > static_cast<float>(texture_->getPixelsHigh()) + slack;
+}
+
+void Sprite::fillTexCoords(const Texture2D& texture, Vertex (&quad)[4]) const {
+    // Texture rows run from the top of the picture down.
+    const float scale = texture.getContentScale();
     if (rotated_) {
         // Stored turned a quarter clockwise: the sprite's x runs down the texture, its y to the right.
-        float left = rect_.getMinX() * scale / wide,
-              right = (rect_.getMinX() + rect_.size.height) * scale / wide;
-        float top = rect_.getMinY() * scale / high,
-              bottom = (rect_.getMinY() + rect_.size.width) * scale / high;
+        const Vec2 topLeft = texture.texCoord(rect_.getMinX() * scale, rect_.getMinY() * scale);
+        const Vec2 bottomRight = texture.texCoord((rect_.getMinX() + rect_.size.height) * scale,
+                                                  (rect_.getMinY() + rect_.size.width) * scale);
+        float left = topLeft.x, right = bottomRight.x, top = topLeft.y, bottom = bottomRight.y;
         if (flippedX_) std::swap(top, bottom);
         if (flippedY_) std::swap(left, right);
-        quad_[0].u = left, quad_[0].v = top;
-        quad_[1].u = left, quad_[1].v = bottom;
-        quad_[2].u = right, quad_[2].v = top;
-        quad_[3].u = right, quad_[3].v = bottom;
+        quad[0].u = left, quad[0].v = top;
+        quad[1].u = left, quad[1].v = bottom;
+        quad[2].u = right, quad[2].v = top;
+        quad[3].u = right, quad[3].v = bottom;
         return;
     }
-    float left = rect_.getMinX() * scale / wide, right = rect_.getMaxX() * scale / wide;
-    float top = rect_.getMinY() * scale / high, bottom = rect_.getMaxY() * scale / high;
+    const Vec2 topLeft = texture.texCoord(rect_.getMinX() * scale, rect_.getMinY() * scale);
+    const Vec2 bottomRight = texture.texCoord(rect_.getMaxX() * scale, rect_.getMaxY() * scale);
+    float left = topLeft.x, right = bottomRight.x, top = topLeft.y, bottom = bottomRight.y;
     if (flippedX_) std::swap(left, right);
     if (flippedY_) std::swap(top, bottom);
-    quad_[0].u = left, quad_[0].v = bottom;
-    quad_[1].u = right, quad_[1].v = bottom;
-    quad_[2].u = left, quad_[2].v = top;
-    quad_[3].u = right, quad_[3].v = top;
+    quad[0].u = left, quad[0].v = bottom;
+    quad[1].u = right, quad[1].v = bottom;
+    quad[2].u = left, quad[2].v = top;
+    quad[3].u = right, quad[3].v = top;
 }
 
 void Sprite::updatePositions() {
@@ -173,15 +194,26 @@ void Sprite::updateColor() {
         corner.color = premultiplied;
 }
 
+Texture2D* Sprite::drawnQuad(const ProgramState* programState, Vertex (&quad)[4]) {
+    std::copy(std::begin(quad_), std::end(quad_), std::begin(quad));
+    if (!sampled_ || !sampled_->isInPage() || !programState ||
+        ProgramCache::getInstance().isBuiltin(programState->getProgram().get()))
+        return sampled_.get();
+    const std::shared_ptr<Texture2D> own = sampled_->standalone();
+    if (!own) return sampled_.get();
+    fillTexCoords(*own, quad);
+    return own.get(); // kept by the texture it was copied from
+}
+
 void Sprite::draw(Renderer& renderer, const Mat4& transform) {
     if (texture_ && !texture_->isValid()) return;
-    Vertex world[4] = {quad_[0], quad_[1], quad_[2], quad_[3]};
-    for (Vertex& corner : world)
-        transformVertex(transform, corner);
     DrawState state;
     state.programState = getProgramState();
+    Vertex world[4];
+    state.texture = drawnQuad(state.programState, world);
+    for (Vertex& corner : world)
+        transformVertex(transform, corner);
     state.program = texture_ ? BuiltinProgram::PositionTextureColor : BuiltinProgram::PositionColor;
-    state.texture = texture_.get();
     state.blend = blend_;
     renderer.addQuad(state, world);
 }

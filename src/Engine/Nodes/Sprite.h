@@ -50,8 +50,13 @@ public:
     // what it has.
     void setSpriteFrame(const std::shared_ptr<SpriteFrame>& frame);
     // Bottom left, bottom right, top left, top right, in node space, with texture coordinates and the
-    // premultiplied colour: what draw() sends.
+    // premultiplied colour: what draw() sends, unless a shader of its own draws it (see drawnQuad).
     const Vertex (&getQuad() const)[4] { return quad_; }
+    // The quad as it is drawn with the program state (none: the engine's own program), and the texture
+    // that its coordinates are in. A picture that shares a texture with others draws from the shared one;
+    // a program state's own shader sees it whole in a texture of its own, with the coordinates it would have
+    // there, and so does a rectangle that reaches beyond the picture's edges.
+    Texture2D* drawnQuad(const ProgramState* programState, Vertex (&quad)[4]);
 
     void setFlippedX(bool flipped) override;
     bool isFlippedX() const override { return flippedX_; }
@@ -68,10 +73,15 @@ public:
 
 private:
     void updateTexCoords();
+    // The texture coordinates of the rectangle in the texture, for the four corners.
+    void fillTexCoords(const Texture2D& texture, Vertex (&quad)[4]) const;
+    bool reachesBeyondPicture() const;
     void updatePositions();
     void updateColor();
 
     std::shared_ptr<Texture2D> texture_;
+    // What quad_'s coordinates are in: the texture, or its own copy when the rectangle reaches beyond it.
+    std::shared_ptr<Texture2D> sampled_;
     Rect rect_;
     bool rotated_ = false;
     // Where the centre of the trimmed rectangle lies from the centre of the untrimmed one, y up, unflipped.

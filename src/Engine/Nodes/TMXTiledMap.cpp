@@ -14,8 +14,10 @@ std::shared_ptr<TMXTiledMap> TMXTiledMap::create(const std::string& tmxFile) {
     std::vector<std::shared_ptr<Texture2D>> textures;
     std::vector<std::optional<TMXTileGrid>> grids;
     for (const TMXTileSetInfo& set : info->tileSets) {
+        // The tiles' coordinates are the picture's own, so a tile set that shares a texture takes a copy.
         auto texture =
             set.picturePath.empty() ? nullptr : TextureCache::getInstance().addImage(set.picturePath);
+        if (texture) texture = texture->standalone();
         std::optional<TMXTileGrid> grid;
         if (texture) {
             std::string fault;

@@ -287,6 +287,12 @@ const std::shared_ptr<Program>& ProgramCache::get(BuiltinProgram which) {
     return program;
 }
 
+bool ProgramCache::isBuiltin(const Program* program) const {
+    return program &&
+           std::any_of(std::begin(programs_), std::end(programs_),
+                       [program](const std::shared_ptr<Program>& own) { return own.get() == program; });
+}
+
 void ProgramCache::purge() {
     for (auto& program : programs_)
         program.reset();

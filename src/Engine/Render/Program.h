@@ -64,6 +64,8 @@ public:
     static ProgramCache& getInstance();
     // Empty when it cannot be built (logged).
     const std::shared_ptr<Program>& get(BuiltinProgram which);
+    // True for one of the engine's own programs, which sample a texture only where they are told.
+    bool isBuiltin(const Program* program) const;
     void purge();
 
 private:

@@ -97,7 +97,8 @@ bool ProgramState::setTexture(const std::string& name, int unit, std::shared_ptr
     }
     UniformValue uniform;
     uniform.integer = unit;
-    uniform.texture = std::move(texture);
+    // A shader samples the picture whole, so a picture that shares a texture gives its own copy.
+    uniform.texture = texture ? texture->standalone() : nullptr;
     return store(name, {GL_SAMPLER_2D}, uniform);
 }
 

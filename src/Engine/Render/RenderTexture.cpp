@@ -154,14 +154,12 @@ void RenderTexture::open(bool clearIt, float r, float g, float b, float a) {
     renderer->addCustom([target = target_, clearIt, r, g, b, a](Renderer& into) {
         into.pushTarget(target->renderTarget());
         if (!clearIt) return;
+        // Colour only, as a frame does: depth is never tested, and a clipping level clears its own
+        // stencil bit.
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_TRUE);
-        glStencilMask(0xff);
         glClearColor(r, g, b, a);
-        glClearDepthf(1.0f);
-        glClearStencil(0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
     });
 }
 

@@ -77,16 +77,12 @@ void Renderer::List::clear() {
     commands.clear();
     vertices.clear();
     indices.clear();
+    baseVertex = 0;
 }
 
-Renderer::Renderer() = default;
+Renderer::Renderer() : vertexBuffer_(GL_ARRAY_BUFFER), indexBuffer_(GL_ELEMENT_ARRAY_BUFFER) {}
 
-Renderer::~Renderer() {
-    if (buffersGeneration_ == gl::contextGeneration()) {
-        if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
-        if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
-    }
-}
+Renderer::~Renderer() = default;
 
 void Renderer::beginFrame(int pixelWidth, int pixelHeight, Size points) {
     GLint framebuffer = 0;
@@ -100,12 +96,8 @@ void Renderer::beginFrame(int pixelWidth, int pixelHeight, Size points) {
     applyTarget(screen);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xff);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepthf(1.0f);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Renderer::endFrame() {
@@ -142,27 +134,30 @@ void Renderer::addTriangles(const DrawState& state, const Vertex* vertices, std:
         state.programState ? state.programState->getUniforms() : noUniforms();
 
     List& list = pending_;
+    // 16-bit indices reach 65536 vertices: past that, the vertices that follow start a new run.
+    if (list.vertices.size() + vertexCount - list.baseVertex > maxVerticesPerCommand)
+        list.baseVertex = list.vertices.size();
+    Texture2D* sampled = state.texture ? &state.texture->getSampled() : nullptr;
     Command* last = list.commands.empty() ? nullptr : &list.commands.back();
     const bool joins = last && !last->custom && !last->batch && last->program == program &&
-                       last->texture.get() == state.texture && last->blend == state.blend &&
-                       (last->uniforms == uniforms || *last->uniforms == *uniforms) &&
-                       last->vertexCount + vertexCount <= maxVerticesPerCommand;
+                       last->texture.get() == sampled && last->blend == state.blend &&
+                       last->baseVertex == list.baseVertex &&
+                       (last->uniforms == uniforms || *last->uniforms == *uniforms);
     if (!joins) {
         Command command;
         command.program = program;
         command.uniforms = uniforms;
-        command.texture = state.texture ? state.texture->shared_from_this() : nullptr;
+        command.texture = sampled ? sampled->shared_from_this() : nullptr;
         command.blend = state.blend;
-        command.firstVertex = list.vertices.size();
+        command.baseVertex = list.baseVertex;
         command.firstIndex = list.indices.size();
         list.commands.push_back(std::move(command));
         last = &list.commands.back();
     }
-    const auto base = static_cast<std::uint16_t>(last->vertexCount);
+    const auto base = static_cast<std::uint16_t>(list.vertices.size() - list.baseVertex);
     list.vertices.insert(list.vertices.end(), vertices, vertices + vertexCount);
     for (std::size_t i = 0; i < indexCount; ++i)
         list.indices.push_back(static_cast<std::uint16_t>(base + indices[i]));
-    last->vertexCount += vertexCount;
     last->indexCount += indexCount;
 }
 
@@ -181,10 +176,8 @@ void Renderer::addQuadBatch(const DrawState& state, const glm::mat4& transform,
     Command command;
     command.program = program;
     command.uniforms = state.programState ? state.programState->getUniforms() : noUniforms();
-    command.texture = state.texture ? state.texture->shared_from_this() : nullptr;
+    command.texture = state.texture ? state.texture->getSampled().shared_from_this() : nullptr;
     command.blend = state.blend;
-    command.firstVertex = pending_.vertices.size();
-    command.firstIndex = pending_.indices.size();
     command.batch = std::move(batch);
     command.transform = transform;
     pending_.commands.push_back(std::move(command));
@@ -194,8 +187,6 @@ void Renderer::addCustom(Callback callback) {
     if (!callback) return;
     Command command;
     command.custom = std::move(callback);
-    command.firstVertex = pending_.vertices.size();
-    command.firstIndex = pending_.indices.size();
     pending_.commands.push_back(std::move(command));
 }
 
@@ -234,8 +225,8 @@ void Renderer::setUpState() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    vertexBuffer_.bind();
+    indexBuffer_.bind();
     for (GLuint attribute = 0; attribute < 3; ++attribute)
         glEnableVertexAttribArray(attribute);
     bound_ = Bound{};
@@ -287,26 +278,21 @@ bool Renderer::bindState(const Command& command) {
 
 void Renderer::submit(const List& list) {
     if (list.commands.empty()) return;
-    if (buffersGeneration_ != gl::contextGeneration()) {
-        // The buffers of a context that has gone are no longer ours to delete.
-        vertexBuffer_ = indexBuffer_ = 0;
-        glGenBuffers(1, &vertexBuffer_);
-        glGenBuffers(1, &indexBuffer_);
-        buffersGeneration_ = gl::contextGeneration();
-    }
     setUpState();
+    std::size_t verticesAt = 0, indicesAt = 0;
     if (!list.vertices.empty()) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(Vertex)),
-                     list.vertices.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint16_t)),
-                     list.indices.data(), GL_STREAM_DRAW);
+        verticesAt = vertexBuffer_.upload(list.vertices.data(), list.vertices.size() * sizeof(Vertex));
+        indicesAt = indexBuffer_.upload(list.indices.data(), list.indices.size() * sizeof(std::uint16_t));
     }
 
+    // Where the attributes point, so that they are set again only when a run of indices changes.
+    constexpr std::size_t unset = ~std::size_t{0};
+    std::size_t layout = unset;
     for (const Command& command : list.commands) {
         if (command.custom) {
             command.custom(*this);
             setUpState();
+            layout = unset;
             continue;
         }
         if (!bindState(command)) continue;
@@ -314,13 +300,17 @@ void Renderer::submit(const List& list) {
             command.batch->bind();
             setVertexLayout(0);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(command.batch->getVertices().size()));
-            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+            vertexBuffer_.bind();
+            layout = unset;
             ++drawCalls_;
             continue;
         }
-        setVertexLayout(command.firstVertex * sizeof(Vertex));
+        if (const std::size_t at = verticesAt + command.baseVertex * sizeof(Vertex); at != layout) {
+            setVertexLayout(at);
+            layout = at;
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_SHORT,
-                       offset(command.firstIndex * sizeof(std::uint16_t)));
+                       offset(indicesAt + command.firstIndex * sizeof(std::uint16_t)));
         ++drawCalls_;
     }
 

@@ -4,6 +4,7 @@
 #include "Engine/Core/Geometry.h"
 #include "Engine/Render/Program.h"
 #include "Engine/Render/ProgramState.h"
+#include "Engine/Render/StreamBuffer.h"
 
 #include <glm/mat4x4.hpp>
 
@@ -58,8 +59,14 @@ struct RenderTarget {
 // The draw list of a frame and the one back end that submits it. Nodes add commands while they are
 // visited, with their vertices already in world (scene) coordinates; a command that shares program,
 // uniform values, texture and blending with the one before it joins it, so that they go out in one
-// draw call. u_mvp and u_projection are the projection of the target drawn into, u_time the running time.
-// A quad batch that a node keeps is the one exception: its vertices stay in node space, on the GPU.
+// draw call. Pictures that share a texture (the texture cache's atlas) share it here too, so the
+// pictures of one page join whatever their order. u_mvp and u_projection are the projection of the target
+// drawn into, u_time the running time. A quad batch that a node keeps is the one exception: its vertices
+// stay in node space, on the GPU.
+//
+// A frame's vertices and indices go to the GPU once, through buffers kept from frame to frame; a steady
+// frame allocates nothing. The frame clears colour only: depth is never tested, and each clipping level
+// clears its own stencil bit before it draws its shape.
 //
 // Commands added outside a frame (a render texture drawn from a timer) go out with the next one.
 class Renderer {
@@ -76,7 +83,7 @@ public:
     // Submits the list, then runs what was queued for after the frame (saves of render textures).
     void endFrame();
 
-    // Indices count from the first of the vertices; one command holds at most 65536 vertices.
+    // Indices count from the first of the vertices; one shape holds at most 65536 vertices.
     void addTriangles(const DrawState& state, const Vertex* vertices, std::size_t vertexCount,
                       const std::uint16_t* indices, std::size_t indexCount);
     // Corners: bottom left, bottom right, top left, top right.
@@ -110,9 +117,11 @@ private:
     struct Command {
         std::shared_ptr<Program> program;
         std::shared_ptr<const UniformValues> uniforms;
+        // The texture that GL samples: a page of the atlas for a picture in one.
         std::shared_ptr<Texture2D> texture;
         BlendFunc blend;
-        std::size_t firstVertex = 0, vertexCount = 0;
+        // The command's 16-bit indices count from this vertex of the list.
+        std::size_t baseVertex = 0;
         std::size_t firstIndex = 0, indexCount = 0;
         Callback custom;
         std::shared_ptr<QuadBatch> batch;
@@ -122,6 +131,8 @@ private:
         std::vector<Command> commands;
         std::vector<Vertex> vertices;
         std::vector<std::uint16_t> indices;
+        // Where the vertices that the last command's indices reach start.
+        std::size_t baseVertex = 0;
         void clear();
     };
 
@@ -137,9 +148,8 @@ private:
     std::vector<Callback> afterFrame_;
     std::vector<RenderTarget> targets_;
 
-    unsigned vertexBuffer_ = 0;
-    unsigned indexBuffer_ = 0;
-    unsigned buffersGeneration_ = 0;
+    StreamBuffer vertexBuffer_;
+    StreamBuffer indexBuffer_;
 
     // What the back end last set, so that it sets only what changes.
     struct Bound {

@@ -55,7 +55,8 @@ std::shared_ptr<Texture2D> TextureCache::addImage(const std::string& path) {
     Image image;
     if (!image.initWithImageFile(key)) return nullptr;
     const float scale = Director::exists() ? Director::getInstance().getContentScaleFactor() : 1.0f;
-    std::shared_ptr<Texture2D> texture = Texture2D::create(image, scale);
+    std::shared_ptr<Texture2D> texture = atlas_.add(image, scale);
+    if (!texture) texture = Texture2D::create(image, scale);
     if (!texture) return nullptr;
     entries_[key] = Entry{texture, stamp.size, stamp.modified, ++uses_};
     keepWithinBudget();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/Render/TextureAtlas.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,9 +13,10 @@ namespace engine {
 
 class Texture2D;
 
-// Textures by the full path of their picture. A texture whose file has been rewritten since (its size or
-// modification time changed) is loaded anew. Beyond the budget, textures that nobody else holds are
-// dropped, the longest unused first.
+// Textures by the full path of their picture. Small pictures share the pages of an atlas (see
+// TextureAtlas), so that pictures loaded together draw together. A texture whose file has been
+// rewritten since (its size or modification time changed) is loaded anew. Beyond the budget, textures that
+// nobody else holds are dropped, the longest unused first.
 class TextureCache {
 public:
     static TextureCache& getInstance();
@@ -33,6 +36,8 @@ public:
     std::size_t getBudget() const { return budget_; }
     std::size_t getBytesInCache() const;
     std::size_t getTextureCount() const { return entries_.size(); }
+    // Shared textures that small pictures are packed into, while they hold one.
+    std::size_t getAtlasPageCount() const { return atlas_.getPageCount(); }
     // Drops textures that nobody else holds, the longest unused first, until the cache is within budget.
     void keepWithinBudget();
 
@@ -48,6 +53,7 @@ private:
     };
 
     std::map<std::string, Entry> entries_;
+    TextureAtlas atlas_;
     std::size_t budget_ = defaultBudget;
     std::uint64_t uses_ = 0;
 };
