@@ -129,17 +129,20 @@ void Label::enableShadow(Color4B color, Size offset, int blurRadius) {
     effects_.shadowOffset = {std::isfinite(offset.width) ? offset.width : 0.0f,
                              std::isfinite(offset.height) ? offset.height : 0.0f};
     effects_.shadowBlur = std::max(effectSize(blurRadius, "shadow blur"), 0);
+    renderGlyphs();
 }
 
 void Label::enableOutline(Color4B color, int size) {
     effects_.outline = true;
     effects_.outlineColor = color;
     effects_.outlineSize = effectSize(size, "outline");
+    renderGlyphs();
 }
 
 void Label::enableGlow(Color4B color) {
     effects_.glow = true;
     effects_.glowColor = color;
+    renderGlyphs();
 }
 
 void Label::disableEffect(LabelEffect effect) {
@@ -228,7 +231,38 @@ void Label::updateContent() {
     for (Letter& letter : letters_) {
         if (letter.node) placeLetter(letter);
     }
+    renderGlyphs();
     setContentSize(layout_.size);
+}
+
+std::vector<Label::Layer> Label::layers() const {
+    const auto pixels = [&](int points) { return static_cast<int>(std::lround(points * pixelsPerPoint_)); };
+    const int outline = effects_.outline && effects_.outlineSize > 0 ? pixels(effects_.outlineSize) : 0;
+    std::vector<Layer> layers;
+    if (effects_.shadow) {
+        layers.push_back({{outline, pixels(effects_.shadowBlur)},
+                          effects_.shadowColor,
+                          {effects_.shadowOffset.width, effects_.shadowOffset.height}});
+    }
+    if (effects_.glow && font_) {
+        // A soft halo about an eighth of the em wide.
+        const int reach = std::max(2, static_cast<int>(std::lround(font_->getPixelSize() / 8.0f)));
+        layers.push_back({{reach, reach}, effects_.glowColor, {}});
+    }
+    if (outline > 0) layers.push_back({{outline, 0}, effects_.outlineColor, {}});
+    layers.push_back({{0, 0}, textColor_, {}, true});
+    return layers;
+}
+
+void Label::renderGlyphs() {
+    if (!font_) return;
+    for (const Layer& layer : layers()) {
+        for (const Letter& letter : letters_) {
+            const LabelLayout::Cluster& cluster = layout_.clusters[letter.cluster];
+            for (std::size_t g = cluster.firstGlyph; g < cluster.firstGlyph + cluster.glyphCount; ++g)
+                font_->getGlyph(layout_.glyphs[g].index, layer.form);
+        }
+    }
 }
 
 void Label::placeLetter(Letter& letter) const {
@@ -253,28 +287,6 @@ void Label::draw(Renderer& renderer, const Mat4& transform) {
     updateContent();
     if (!font_ || letters_.empty()) return;
 
-    struct Layer {
-        GlyphForm form;
-        Color4B color;
-        Vec2 offset;
-        bool letterColor = false;
-    };
-    const auto pixels = [&](int points) { return static_cast<int>(std::lround(points * pixelsPerPoint_)); };
-    const int outline = effects_.outline && effects_.outlineSize > 0 ? pixels(effects_.outlineSize) : 0;
-    std::vector<Layer> layers;
-    if (effects_.shadow) {
-        layers.push_back({{outline, pixels(effects_.shadowBlur)},
-                          effects_.shadowColor,
-                          {effects_.shadowOffset.width, effects_.shadowOffset.height}});
-    }
-    if (effects_.glow) {
-        // A soft halo about an eighth of the em wide.
-        const int reach = std::max(2, static_cast<int>(std::lround(font_->getPixelSize() / 8.0f)));
-        layers.push_back({{reach, reach}, effects_.glowColor, {}});
-    }
-    if (outline > 0) layers.push_back({{outline, 0}, effects_.outlineColor, {}});
-    layers.push_back({{0, 0}, textColor_, {}, true});
-
     const Color3B& tint = getDisplayedColor();
     const std::uint8_t opacity = getDisplayedOpacity();
     const float ppp = pixelsPerPoint_;
@@ -292,7 +304,7 @@ void Label::draw(Renderer& renderer, const Mat4& transform) {
     if (flippedX_) mirror = glm::scale(glm::translate(mirror, {box.width, 0.0f, 0.0f}), {-1.0f, 1.0f, 1.0f});
     if (flippedY_) mirror = glm::scale(glm::translate(mirror, {0.0f, box.height, 0.0f}), {1.0f, -1.0f, 1.0f});
 
-    for (const Layer& layer : layers) {
+    for (const Layer& layer : layers()) {
         std::vector<Batch> batches;
         const Mat4 shifted = glm::translate(transform, {layer.offset.x, layer.offset.y, 0.0f}) * mirror;
         for (std::size_t l = 0; l < letters_.size(); ++l) {
