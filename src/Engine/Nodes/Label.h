@@ -13,7 +13,6 @@
 
 namespace engine {
 
-
 enum class LabelEffect { Shadow, Outline, Glow, All };
 
 // One letter of a label: what its characters were shaped into. Its colour, opacity, place, scale,
