@@ -96,6 +96,7 @@ public:
     bool isFrameDrawn() const { return !frameUndrawn_; }
     // Draws the last frame run, unless it is drawn already.
     void drawFrame();
+    // Frames run, drawn or not.
     unsigned getTotalFrames() const { return totalFrames_; }
     // The time of the frame being run, unscaled.
     float getDeltaTime() const { return deltaTime_; }
