@@ -123,7 +123,6 @@ void throughPackageManager(const std::string& base, const std::string& storage) 
     engine::PackageManager manager(base + "/package.zip", base + "/package.version", storage);
     Delegate delegate;
     manager.setDelegate(&delegate);
-    manager.deleteVersion();
     manager.update();
     while (delegate.result < 0) {
         engine::HttpClient::getInstance().waitForPendingWork(60.0);
@@ -193,7 +192,10 @@ int main() {
     const std::string base = server.url("");
     const std::string storage = scratch.file("books/big/");
     const std::string plain = scratch.file("plain");
+    // Back to a device without the book: no copy and no stored version (which is written and flushed,
+    // so it is done before the clock starts).
     const auto clear = [&] {
+        engine::PackageManager(base + "/package.zip", base + "/package.version", storage).deleteVersion();
         std::error_code ec;
         fs::remove_all(storage, ec);
         fs::remove_all(plain, ec);

@@ -51,7 +51,7 @@ int remainingWhole(float limit, float time) {
     return left >= 1 ? left : 0;
 }
 
-// Frames drawn times the frame interval: the engine's own clock, which stands still while nothing draws.
+// Frames run times the frame interval: the engine's own clock, which stands still while no frame runs.
 float engineTime() {
     engine::Director& director = engine::Director::getInstance();
     return static_cast<float>(director.getTotalFrames()) *

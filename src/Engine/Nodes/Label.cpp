@@ -34,39 +34,6 @@ struct Batch {
     std::vector<Vertex> vertices;
 };
 
-// What a label draws in turn: its shadow, glow, outline and letters.
-struct Layer {
-    GlyphForm form;
-    Color4B color;
-    Vec2 offset;
-    bool letterColor = false;
-};
-
-// The lists that drawing fills, kept from frame to frame so that a frame allocates nothing once they are
-// large enough. Labels draw on one thread, one at a time.
-struct DrawScratch {
-    std::vector<Layer> layers;
-    std::vector<Mat4> letterTransforms;
-    std::vector<Batch> batches;
-    std::size_t batchCount = 0;
-
-    Batch& batchOf(AtlasPage* page) {
-        for (std::size_t i = 0; i < batchCount; ++i) {
-            if (batches[i].page == page) return batches[i];
-        }
-        if (batchCount == batches.size()) batches.emplace_back();
-        Batch& batch = batches[batchCount++];
-        batch.page = page;
-        batch.vertices.clear();
-        return batch;
-    }
-};
-
-DrawScratch& drawScratch() {
-    static DrawScratch scratch;
-    return scratch;
-}
-
 const std::vector<std::uint16_t>& quadIndices() {
     static const std::vector<std::uint16_t> indices = [] {
         std::vector<std::uint16_t> all;
@@ -85,6 +52,31 @@ const std::vector<std::uint16_t>& quadIndices() {
 }
 
 } // namespace
+
+// The lists that drawing fills, kept from frame to frame so that a frame allocates nothing once they are
+// large enough. Labels draw on one thread, one at a time.
+struct Label::DrawScratch {
+    std::vector<Label::Layer> layers;
+    std::vector<Mat4> letterTransforms;
+    std::vector<Batch> batches;
+    std::size_t batchCount = 0;
+
+    Batch& batchOf(AtlasPage* page) {
+        for (std::size_t i = 0; i < batchCount; ++i) {
+            if (batches[i].page == page) return batches[i];
+        }
+        if (batchCount == batches.size()) batches.emplace_back();
+        Batch& batch = batches[batchCount++];
+        batch.page = page;
+        batch.vertices.clear();
+        return batch;
+    }
+};
+
+Label::DrawScratch& Label::drawScratch() {
+    static DrawScratch scratch;
+    return scratch;
+}
 
 std::shared_ptr<Label> Label::create(const std::string& text, const std::string& fontFile, float fontSize,
                                      Size dimensions, TextHAlignment horizontal, TextVAlignment vertical) {
@@ -162,17 +154,20 @@ void Label::enableShadow(Color4B color, Size offset, int blurRadius) {
     effects_.shadowOffset = {std::isfinite(offset.width) ? offset.width : 0.0f,
                              std::isfinite(offset.height) ? offset.height : 0.0f};
     effects_.shadowBlur = std::max(effectSize(blurRadius, "shadow blur"), 0);
+    renderGlyphs();
 }
 
 void Label::enableOutline(Color4B color, int size) {
     effects_.outline = true;
     effects_.outlineColor = color;
     effects_.outlineSize = effectSize(size, "outline");
+    renderGlyphs();
 }
 
 void Label::enableGlow(Color4B color) {
     effects_.glow = true;
     effects_.glowColor = color;
+    renderGlyphs();
 }
 
 void Label::disableEffect(LabelEffect effect) {
@@ -261,7 +256,39 @@ void Label::updateContent() {
     for (Letter& letter : letters_) {
         if (letter.node) placeLetter(letter);
     }
+    renderGlyphs();
     setContentSize(layout_.size);
+}
+
+void Label::fillLayers(std::vector<Layer>& layers) const {
+    layers.clear();
+    const auto pixels = [&](int points) { return static_cast<int>(std::lround(points * pixelsPerPoint_)); };
+    const int outline = effects_.outline && effects_.outlineSize > 0 ? pixels(effects_.outlineSize) : 0;
+    if (effects_.shadow) {
+        layers.push_back({{outline, pixels(effects_.shadowBlur)},
+                          effects_.shadowColor,
+                          {effects_.shadowOffset.width, effects_.shadowOffset.height}});
+    }
+    if (effects_.glow && font_) {
+        // A soft halo about an eighth of the em wide.
+        const int reach = std::max(2, static_cast<int>(std::lround(font_->getPixelSize() / 8.0f)));
+        layers.push_back({{reach, reach}, effects_.glowColor, {}});
+    }
+    if (outline > 0) layers.push_back({{outline, 0}, effects_.outlineColor, {}});
+    layers.push_back({{0, 0}, textColor_, {}, true});
+}
+
+void Label::renderGlyphs() {
+    if (!font_) return;
+    std::vector<Layer> layers;
+    fillLayers(layers);
+    for (const Layer& layer : layers) {
+        for (const Letter& letter : letters_) {
+            const LabelLayout::Cluster& cluster = layout_.clusters[letter.cluster];
+            for (std::size_t g = cluster.firstGlyph; g < cluster.firstGlyph + cluster.glyphCount; ++g)
+                font_->getGlyph(layout_.glyphs[g].index, layer.form);
+        }
+    }
 }
 
 void Label::placeLetter(Letter& letter) const {
@@ -287,23 +314,8 @@ void Label::draw(Renderer& renderer, const Mat4& transform) {
     if (!font_ || letters_.empty()) return;
 
     DrawScratch& scratch = drawScratch();
-    const auto pixels = [&](int points) { return static_cast<int>(std::lround(points * pixelsPerPoint_)); };
-    const int outline = effects_.outline && effects_.outlineSize > 0 ? pixels(effects_.outlineSize) : 0;
     std::vector<Layer>& layers = scratch.layers;
-    layers.clear();
-    if (effects_.shadow) {
-        layers.push_back({{outline, pixels(effects_.shadowBlur)},
-                          effects_.shadowColor,
-                          {effects_.shadowOffset.width, effects_.shadowOffset.height}});
-    }
-    if (effects_.glow) {
-        // A soft halo about an eighth of the em wide.
-        const int reach = std::max(2, static_cast<int>(std::lround(font_->getPixelSize() / 8.0f)));
-        layers.push_back({{reach, reach}, effects_.glowColor, {}});
-    }
-    if (outline > 0) layers.push_back({{outline, 0}, effects_.outlineColor, {}});
-    layers.push_back({{0, 0}, textColor_, {}, true});
-
+    fillLayers(layers);
     const Color3B& tint = getDisplayedColor();
     const std::uint8_t opacity = getDisplayedOpacity();
     const float ppp = pixelsPerPoint_;

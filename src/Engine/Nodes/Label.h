@@ -2,6 +2,7 @@
 
 #include "Engine/Actions/Flippable.h"
 #include "Engine/Nodes/LabelLayout.h"
+#include "Engine/Render/FontAtlas.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/Node.h"
 
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace engine {
-
-class FontAtlas;
 
 enum class LabelEffect { Shadow, Outline, Glow, All };
 
@@ -133,9 +132,26 @@ private:
         Color4B glowColor{0, 0, 0, 255};
     };
 
+    // One pass of the drawing: the letters in one form and colour, shifted by the offset in points.
+    struct Layer {
+        GlyphForm form;
+        Color4B color;
+        Vec2 offset;
+        bool letterColor = false;
+    };
+
     bool init(const std::string& text, const std::string& fontFile, float fontSize);
     void changeLayout();
     void placeLetter(Letter& letter) const;
+    // The lists that drawing fills, kept from frame to frame.
+    struct DrawScratch;
+    static DrawScratch& drawScratch();
+    // The shadow, glow, outline and letters, in the order they are drawn.
+    void fillLayers(std::vector<Layer>& layers) const;
+    // Puts every glyph of the text into the font's pages in every form that the label draws, when the
+    // text or the effects change: what the pages hold, and where, then never depends on which frames
+    // were drawn.
+    void renderGlyphs();
 
     std::string text_;
     std::string fontFile_;

@@ -40,7 +40,6 @@ void Menu::alignItems(float padding, bool inColumn) {
     if (line.empty()) return;
     float length = -padding;
     for (MenuItem* item : line) {
-        item->fitContent();
         const Size size = item->getBoundingBox().size;
         length += (inColumn ? size.height : size.width) + padding;
     }
@@ -59,7 +58,6 @@ void Menu::alignItems(float padding, bool inColumn) {
 }
 
 std::vector<MenuItem*> Menu::items() {
-    sortAllChildren();
     std::vector<MenuItem*> found;
     for (const auto& child : getChildren()) {
         if (auto* item = dynamic_cast<MenuItem*>(child.get())) found.push_back(item);
@@ -72,7 +70,6 @@ MenuItem* Menu::itemAt(Vec2 worldPoint) {
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         MenuItem* item = *it;
         if (!item->isVisible() || !item->isEnabled()) continue;
-        item->fitContent();
         if (item->contains(worldPoint)) return item;
     }
     return nullptr;

@@ -46,11 +46,6 @@ bool MenuItem::contains(Vec2 worldPoint) const {
     return Rect({}, getContentSize()).containsPoint(convertToNodeSpace(worldPoint));
 }
 
-void MenuItem::visit(Renderer& renderer, const Mat4& parentTransform) {
-    fitContent();
-    Node::visit(renderer, parentTransform);
-}
-
 std::shared_ptr<MenuItemLabel> MenuItemLabel::create(std::shared_ptr<Label> label, Callback callback) {
     auto item = std::make_shared<MenuItemLabel>();
     item->setLabel(std::move(label));

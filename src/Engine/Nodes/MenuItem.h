@@ -36,10 +36,11 @@ public:
     // Whether the point of the scene lies inside the item's box.
     bool contains(Vec2 worldPoint) const;
 
-    // An item whose look is a child takes that child's size; the menu asks before it lays out or
-    // hit-tests, and each frame asks before drawing.
+protected:
+    // An item whose look is a child takes that child's size, at once whenever the look's size changes,
+    // so that the box never waits for a frame to be drawn.
     virtual void fitContent() {}
-    void visit(Renderer& renderer, const Mat4& parentTransform) override;
+    void onChildResized(Node&) override { fitContent(); }
 
 private:
     Callback callback_;
@@ -55,6 +56,7 @@ public:
     Label* getLabel() const { return label_.get(); }
     void setLabel(std::shared_ptr<Label> label);
 
+protected:
     void fitContent() override;
 
 private:
@@ -76,6 +78,8 @@ public:
 
     void selected() override;
     void unselected() override;
+
+protected:
     void fitContent() override;
 
 private:

@@ -114,11 +114,9 @@ bool encodePng(const Image& picture, std::vector<std::uint8_t>& out) {
     image.width = static_cast<png_uint_32>(picture.getWidth());
     image.height = static_cast<png_uint_32>(picture.getHeight());
     image.format = picture.getFormat() == Image::Format::RGBA8 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, picture.getData().data(), 0, nullptr)) {
-        log("Cannot encode a PNG: %s", image.message);
-        return false;
-    }
+    // Room for the largest file the picture can make, so that it is encoded once: asking for the size
+    // first would encode it twice.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     out.resize(size);
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, picture.getData().data(), 0, nullptr)) {
         log("Cannot encode a PNG: %s", image.message);

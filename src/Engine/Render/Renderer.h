@@ -108,6 +108,8 @@ public:
     // Draw calls of the last frame submitted.
     unsigned getDrawCalls() const { return lastDrawCalls_; }
     std::size_t getPendingCommandCount() const { return pending_.commands.size(); }
+    // Whether commands or after-frame jobs wait for the next frame.
+    bool hasWorkWaiting() const { return !pending_.commands.empty() || !afterFrame_.empty(); }
 
     // Seconds; the director moves it on each frame that is not paused.
     float getTime() const { return static_cast<float>(time_); }

@@ -186,12 +186,19 @@ void Director::mainLoop(float delta) {
     // Pictures beyond the budget that only the scene gone held go with it.
     if (setNextScene()) TextureCache::getInstance().keepWithinBudget();
     if (renderer_ && !paused_) renderer_->advanceTime(delta);
-    drawScene();
+    // What a render texture was given during the update, and a picture to be saved, need this frame.
+    frameUndrawn_ = true;
+    if (!drawOnDemand_ || (renderer_ && renderer_->hasWorkWaiting())) drawScene();
     ++totalFrames_;
+}
+
+void Director::drawFrame() {
+    if (frameUndrawn_) drawScene();
 }
 
 void Director::drawScene() {
     if (!surface_ || !renderer_) return;
+    frameUndrawn_ = false;
     surface_->makeCurrent();
     surface_->bindFramebuffer();
     renderer_->beginFrame(surface_->getWidth(), surface_->getHeight(), winSize_);

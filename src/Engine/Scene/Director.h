@@ -19,6 +19,12 @@ class TransitionScene;
 // the pending change of scene; drawing. While paused it draws and delivers input, and nothing else
 // advances (a change of scene asked for meanwhile still happens). The host drives it: it calls
 // mainLoop with the frame time of its own clock, one frame every animation interval.
+//
+// A host whose frames nobody watches may have them drawn on demand. A frame is then drawn only when
+// something in it needs pixels: a render texture drawn into, or a picture to be saved, during its
+// update. Otherwise the host calls drawFrame() when it wants to see the frame, before anything
+// changes the stage; the picture is the one that drawing in the frame would have made, since nothing
+// that a frame leaves behind depends on whether it was drawn.
 class Director {
 public:
     static Director& getInstance();
@@ -81,7 +87,16 @@ public:
 
     // One frame. Does nothing while the animation is stopped.
     void mainLoop(float delta);
+    // Draws the running scene now.
     void drawScene();
+    // Off by default: every frame is drawn.
+    void setDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
+    bool isDrawOnDemand() const { return drawOnDemand_; }
+    // Whether the surface holds the last frame run (true before the first).
+    bool isFrameDrawn() const { return !frameUndrawn_; }
+    // Draws the last frame run, unless it is drawn already.
+    void drawFrame();
+    // Frames run, drawn or not.
     unsigned getTotalFrames() const { return totalFrames_; }
     // The time of the frame being run, unscaled.
     float getDeltaTime() const { return deltaTime_; }
@@ -113,6 +128,8 @@ private:
     bool animating_ = true;
     bool nextDeltaZero_ = false;
     bool paused_ = false;
+    bool drawOnDemand_ = false;
+    bool frameUndrawn_ = false;
     unsigned totalFrames_ = 0;
     float deltaTime_ = 0.0f;
 };

@@ -133,7 +133,6 @@ namespace {
 // Numbers the nodes in drawing order, so that node-tied listeners can be sorted front to back.
 void numberInDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, int& next) {
     if (!node) return;
-    node->sortAllChildren();
     const auto& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {

@@ -70,6 +70,7 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 void Node::setContentSize(Size size) {
     contentSize_ = size;
     updateAnchorInPoints();
+    if (parent_) parent_->onChildResized(*this);
 }
 
 void Node::updateAnchorInPoints() {
@@ -161,9 +162,15 @@ void Node::insertChild(const std::shared_ptr<Node>& child, int z) {
     child->localZOrder_ = z;
     child->orderOfArrival_ = nextArrival();
     child->markTransformDirty();
-    children_.push_back(child);
+    // Kept in drawing order at once rather than sorted before drawing, so that the order that readers of
+    // the children meet does not depend on whether a frame was drawn.
+    children_.insert(placeFor(z), child);
     indexTag(child.get());
-    childrenSorted_ = false;
+}
+
+std::vector<std::shared_ptr<Node>>::iterator Node::placeFor(int z) {
+    return std::upper_bound(children_.begin(), children_.end(), z,
+                            [](int order, const auto& child) { return order < child->localZOrder_; });
 }
 
 void Node::indexTag(Node* child) {
@@ -236,18 +243,14 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->parent_ != this) return;
+    const auto it =
+        std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+    if (it == children_.end()) return;
+    std::shared_ptr<Node> kept = std::move(*it);
+    children_.erase(it);
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextArrival();
-    childrenSorted_ = false;
-}
-
-void Node::sortAllChildren() {
-    if (childrenSorted_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const auto& a, const auto& b) {
-        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
-        return a->orderOfArrival_ < b->orderOfArrival_;
-    });
-    childrenSorted_ = true;
+    children_.insert(placeFor(localZOrder), std::move(kept));
 }
 
 void Node::onEnter() {
@@ -358,7 +361,6 @@ Rect Node::getBoundingBox() const {
 void Node::visit(Renderer& renderer, const Mat4& parentTransform) {
     if (!visible_) return;
     const Mat4 transform = parentTransform * getNodeToParentTransform();
-    sortAllChildren();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
         children_[i]->visit(renderer, transform);

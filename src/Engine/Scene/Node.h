@@ -103,6 +103,7 @@ public:
     void addChild(const std::shared_ptr<Node>& child, int localZOrder);
     virtual void addChild(const std::shared_ptr<Node>& child, int localZOrder, int tag);
     Node* getParent() const { return parent_; }
+    // In drawing order, always: by z-order, then arrival.
     const std::vector<std::shared_ptr<Node>>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
     // The first child with the tag (through an index, not a walk).
@@ -114,9 +115,8 @@ public:
     void removeFromParentAndCleanup(bool cleanup);
     virtual void removeAllChildrenWithCleanup(bool cleanup);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    // The child arrives anew with the z-order.
     void reorderChild(Node* child, int localZOrder);
-    // Sorts the children by z-order, then arrival; done lazily before drawing.
-    void sortAllChildren();
     std::shared_ptr<Node> sharedFromThis() { return shared_from_this(); }
 
     // Life on the stage. Overrides call the base.
@@ -180,6 +180,8 @@ public:
 
 protected:
     virtual void onTransformChanged() {}
+    // A child's content size has changed.
+    virtual void onChildResized(Node&) {}
     void markTransformDirty() {
         transformDirty_ = true;
         onTransformChanged();
@@ -187,6 +189,8 @@ protected:
 
 private:
     void insertChild(const std::shared_ptr<Node>& child, int z);
+    // Where a child arriving now with the z-order stands: after every sibling of that z-order or lower.
+    std::vector<std::shared_ptr<Node>>::iterator placeFor(int z);
     void detachChild(std::size_t index, bool cleanup);
     void indexTag(Node* child);
     void unindexTag(Node* child);
@@ -214,7 +218,6 @@ private:
     Node* parent_ = nullptr;
     std::vector<std::shared_ptr<Node>> children_;
     std::unordered_multimap<int, Node*> childrenByTag_;
-    bool childrenSorted_ = true;
     bool running_ = false;
 
     mutable Mat4 transform_{1.0f};

@@ -16,12 +16,16 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -38,6 +42,9 @@ struct PackageManager::State {
 };
 
 namespace {
+
+// Threads that unpack the files of a package at once, the update's own among them.
+constexpr std::size_t unpackThreads = 4;
 
 std::string trimmed(const std::string& text) {
     const char* blanks = " \t\r\n\v\f";
@@ -269,8 +276,9 @@ private:
             log("PackageManager: cannot make the folder %s", content_.c_str());
             return fail(PackageManager::CreateFile);
         }
+        // The folders first, in the package's order: the entries' own and those their files stand in.
         const zip_int64_t count = zip_get_num_entries(archive.zip, 0);
-        std::uint64_t unpacked = 0;
+        std::vector<zip_int64_t> files;
         for (zip_int64_t i = 0; i < count && goOn(); ++i) {
             const char* name = zip_get_name(archive.zip, static_cast<zip_uint64_t>(i), 0);
             if (!name || !*name) return fail(PackageManager::Uncompress);
@@ -281,9 +289,9 @@ private:
                 log("PackageManager: cannot make the folder for \"%s\": %s", name, ec.message().c_str());
                 return fail(PackageManager::Uncompress);
             }
-            if (!folder && !unpackFile(archive.zip, i, name, target, declaredBytes, unpacked)) return false;
+            if (!folder) files.push_back(i);
         }
-        return goOn();
+        return goOn() && unpackFiles(archive.zip, files, declaredBytes) && goOn();
     }
 
     // The new copy replaces the old one only when every byte of it is on the disk: one flush of the
@@ -301,55 +309,120 @@ private:
         return fail(PackageManager::CreateFile);
     }
 
-    bool unpackFile(zip_t* zip, zip_int64_t index, const char* name, const fs::path& target,
-                    std::uint64_t declaredBytes, std::uint64_t& unpacked) {
+    // What the threads that unpack the files share.
+    struct Unpacking {
+        Unpacking(const std::vector<zip_int64_t>& all, std::uint64_t declared)
+            : files(all), declaredBytes(declared), failedAt(all.size()) {}
+        const std::vector<zip_int64_t>& files;
+        const std::uint64_t declaredBytes;
+        std::atomic<std::size_t> next{0};
+        std::atomic<std::uint64_t> unpacked{0};
+        // The place among the files of the first that failed, or their count.
+        std::atomic<std::size_t> failedAt;
+        std::mutex mutex;
+        int code = PackageManager::Uncompress;
+        std::string message;
+    };
+
+    // The files are unpacked by a few threads at once, each reading the package through a handle of its
+    // own, taking the files in the package's order: unpacking is work for the processor (inflating,
+    // checksums, copies), which one thread leaves waiting for most of the update. A failure stops the
+    // files after it, not those before; of the failures met, the earliest in the package is told.
+    bool unpackFiles(zip_t* zip, const std::vector<zip_int64_t>& files, std::uint64_t declaredBytes) {
+        Unpacking unpacking(files, declaredBytes);
+        const std::size_t wanted = std::min<std::size_t>(files.size(), unpackThreads);
+        // A deque, whose handles stay where they are made.
+        std::deque<ZipArchive> handles;
+        for (std::size_t i = 1; i < wanted; ++i) {
+            int error = 0;
+            zip_t* handle = zip_open(package_.c_str(), ZIP_RDONLY, &error);
+            // Fewer helpers then; the package was opened once already and reads.
+            if (!handle) break;
+            handles.emplace_back().zip = handle;
+        }
+        std::vector<std::thread> helpers;
+        for (ZipArchive& handle : handles)
+            helpers.emplace_back([this, &unpacking, &handle] { unpackShare(handle.zip, unpacking, false); });
+        unpackShare(zip, unpacking, true);
+        for (std::thread& helper : helpers)
+            helper.join();
+        if (unpacking.failedAt == files.size()) return true;
+        log("%s", unpacking.message.c_str());
+        return fail(unpacking.code);
+    }
+
+    // One thread's part: the next file not taken yet, until none is left or one before it failed.
+    void unpackShare(zip_t* zip, Unpacking& unpacking, bool tellsProgress) {
+        for (;;) {
+            const std::size_t at = unpacking.next++;
+            if (at >= unpacking.files.size() || at > unpacking.failedAt || !goOn()) return;
+            std::string message;
+            const int code = unpackFile(zip, unpacking.files[at], unpacking, tellsProgress, message);
+            if (code == 0) continue;
+            std::lock_guard<std::mutex> lock(unpacking.mutex);
+            if (at < unpacking.failedAt) {
+                unpacking.failedAt = at;
+                unpacking.code = code;
+                unpacking.message = std::move(message);
+            }
+        }
+    }
+
+    // 0 when the file is out, else the code to answer, with the line to log.
+    int unpackFile(zip_t* zip, zip_int64_t index, Unpacking& unpacking, bool tellsProgress,
+                   std::string& message) {
+        const char* name = zip_get_name(zip, static_cast<zip_uint64_t>(index), 0);
+        if (!name) {
+            message = "PackageManager: the package entry " + std::to_string(index) + " cannot be read";
+            return PackageManager::Uncompress;
+        }
+        const fs::path target = content_ / *PathGate::normalizedName(name);
         ZipEntry entry{zip_fopen_index(zip, static_cast<zip_uint64_t>(index), 0)};
         if (!entry.file) {
-            log("PackageManager: cannot read the package entry \"%s\": %s", name, zip_strerror(zip));
-            return fail(PackageManager::Uncompress);
+            message = std::string("PackageManager: cannot read the package entry \"") + name +
+                      "\": " + zip_strerror(zip);
+            return PackageManager::Uncompress;
         }
         // A fresh folder: an existing file means the package names it twice.
         const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) {
-            log("PackageManager: cannot make \"%s\": %s", name, std::strerror(errno));
-            return fail(PackageManager::Uncompress);
+            message = std::string("PackageManager: cannot make \"") + name + "\": " + std::strerror(errno);
+            return PackageManager::Uncompress;
         }
         char buffer[65536];
-        bool ok = true;
+        int code = 0;
         for (;;) {
             const zip_int64_t got = zip_fread(entry.file, buffer, sizeof buffer);
             if (got == 0) break;
             if (got < 0) {
-                log("PackageManager: the package entry \"%s\" is damaged: %s", name,
-                    zip_file_strerror(entry.file));
-                ok = fail(PackageManager::Uncompress);
+                message = std::string("PackageManager: the package entry \"") + name +
+                          "\" is damaged: " + zip_file_strerror(entry.file);
+                code = PackageManager::Uncompress;
                 break;
             }
-            unpacked += static_cast<std::uint64_t>(got);
+            const std::uint64_t unpacked = unpacking.unpacked += static_cast<std::uint64_t>(got);
             // The sizes in the directory may lie; what is written counts.
             if (unpacked > maxBytes_) {
-                log("PackageManager: the package unpacks to more than %llu bytes",
-                    static_cast<unsigned long long>(maxBytes_));
-                ok = fail(PackageManager::Uncompress);
+                message = "PackageManager: the package unpacks to more than " + std::to_string(maxBytes_) +
+                          " bytes";
+                code = PackageManager::Uncompress;
                 break;
             }
             if (!writeAll(fd, buffer, static_cast<std::size_t>(got))) {
-                log("PackageManager: cannot write \"%s\": %s", name, std::strerror(errno));
-                ok = fail(PackageManager::CreateFile);
+                message =
+                    std::string("PackageManager: cannot write \"") + name + "\": " + std::strerror(errno);
+                code = PackageManager::CreateFile;
                 break;
             }
-            if (!goOn()) {
-                ok = false;
-                break;
-            }
-            if (declaredBytes > 0)
-                progress(90 + static_cast<int>(std::min<std::uint64_t>(unpacked, declaredBytes) * 9 /
-                                               declaredBytes));
+            if (!goOn()) break;
+            const std::uint64_t declared = unpacking.declaredBytes;
+            if (tellsProgress && declared > 0)
+                progress(90 + static_cast<int>(std::min<std::uint64_t>(unpacked, declared) * 9 / declared));
         }
         // The disk starts on this file's bytes while the next entries are unpacked.
-        if (ok) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        if (code == 0) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         ::close(fd);
-        return ok;
+        return code;
     }
 
     // The reader's own files in the storage folder (saved pictures) go into the new copy wherever the

@@ -91,6 +91,8 @@ std::optional<Outcome> Player::setUp() {
         audio.openDefaultDevice();
     }
     director.setSurface(surface_);
+    // Nobody sees an off-screen frame unless the script takes a snapshot of it.
+    director.setDrawOnDemand(options_.headless && !options_.drawEveryFrame);
 
     bridge_ = std::make_shared<DesktopBridge>();
     if (window_) bridge_->onTitle = [window = window_](const std::string& title) { window->setTitle(title); };
@@ -210,12 +212,19 @@ void Player::close() {
 }
 
 Outcome Player::runScript() {
-    for (const auto& command : options_.script->commands) {
-        if (ended_) break;
-        if (auto failure = runCommand(command)) return *failure;
+    const auto& commands = options_.script->commands;
+    for (std::size_t i = 0; i < commands.size() && !ended_; ++i) {
+        keepLastFrame(i);
+        if (auto failure = runCommand(commands[i])) return *failure;
         if (bridge_->isCloseRequested()) close();
     }
     return {};
+}
+
+void Player::keepLastFrame(std::size_t index) {
+    auto& director = engine::Director::getInstance();
+    if (director.isFrameDrawn() || !changesStageBetweenFrames(options_.script->commands[index])) return;
+    if (snapshotBeforeNextFrame(*options_.script, index, !director.isAnimating())) director.drawFrame();
 }
 
 std::optional<Outcome> Player::runCommand(const ScriptCommand& command) {
@@ -360,12 +369,17 @@ void Player::accelerate(double x, double y, double z) {
 }
 
 bool Player::snapshot(const std::string& file) {
-    auto* surface = engine::Director::getInstance().getSurface();
+    auto& director = engine::Director::getInstance();
+    auto* surface = director.getSurface();
     if (!surface) return false;
-    if (!window_) return engine::saveSurfaceSnapshot(*surface, file);
+    if (!window_) {
+        // Nothing has changed the stage since the frame ran: drawn now, it is the picture it had then.
+        director.drawFrame();
+        return engine::saveSurfaceSnapshot(*surface, file);
+    }
     // A window's last frame is gone once it is shown: the same frame is drawn again, kept back, and read.
     window_->holdPresent(true);
-    engine::Director::getInstance().drawScene();
+    director.drawScene();
     const bool saved = engine::saveSurfaceSnapshot(*surface, file);
     window_->holdPresent(false);
     return saved;

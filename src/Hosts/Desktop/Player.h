@@ -42,6 +42,8 @@ struct PlayOptions {
     int width = 1136;
     int height = 640;
     bool headless = false;
+    // Off screen, a frame is drawn only when its pixels are needed, unless this asks for every one.
+    bool drawEveryFrame = false;
     std::optional<Script> script;
     std::uint64_t seed = 1;
     std::string audioOut;
@@ -76,6 +78,8 @@ private:
     bool scripted() const { return options_.script.has_value(); }
 
     Outcome runScript();
+    // Draws the last frame before the command at the index changes the stage, if a snapshot may want it.
+    void keepLastFrame(std::size_t index);
     std::optional<Outcome> runCommand(const ScriptCommand& command);
     void runInteractive();
 

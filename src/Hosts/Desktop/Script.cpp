@@ -147,6 +147,44 @@ std::string readArguments(const Grammar& rule, const std::string& rest, ScriptCo
 
 long long framesForSeconds(double seconds) { return std::llround(seconds * 60.0); }
 
+bool snapshotBeforeNextFrame(const Script& script, std::size_t index, bool away) {
+    for (std::size_t i = index; i < script.commands.size(); ++i) {
+        const ScriptCommand& command = script.commands[i];
+        switch (command.kind) {
+        case Kind::Snapshot:
+            return true;
+        // Coming back is not taken to mean that frames run again.
+        case Kind::Background:
+            away = true;
+            break;
+        case Kind::Tap:
+        case Kind::Drag:
+            if (!away) return false;
+            break;
+        case Kind::Wait:
+        case Kind::Frames:
+            if (!away && command.count > 0) return false;
+            break;
+        // wait-page runs no frame when the page is there already.
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+bool changesStageBetweenFrames(const ScriptCommand& command) {
+    switch (command.kind) {
+    case Kind::WaitPage:
+    case Kind::Wait:
+    case Kind::Frames:
+    case Kind::Snapshot:
+        return false;
+    default:
+        return true;
+    }
+}
+
 std::string scriptHelp() {
     std::size_t width = 0;
     for (const Grammar& rule : grammar)

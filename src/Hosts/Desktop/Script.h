@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <vector>
@@ -50,5 +51,13 @@ std::string scriptHelp();
 
 // Frames of a span of seconds at 60 frames a second, rounded.
 long long framesForSeconds(double seconds);
+
+// Whether a snapshot may come, from the command at `index` on, before a frame runs in place of the last
+// one: what decides whether that frame must be drawn before the command changes the stage. `away` says
+// that frames do not run now (the app is in the background). In doubt the answer is yes.
+bool snapshotBeforeNextFrame(const Script& script, std::size_t index, bool away);
+// Whether the command may change what the stage shows without running a frame first: input, the app's
+// leaving and coming back, and the answers (which read the stage, so they count too, to be safe).
+bool changesStageBetweenFrames(const ScriptCommand& command);
 
 } // namespace quillon::desktop

@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -117,6 +118,8 @@ std::string playOptions(const Arguments& args, PlayOptions& options) {
         return "--window takes WIDTHxHEIGHT in pixels, such as 1136x640: " + args.window;
     }
     options.headless = args.headless;
+    // The tests that compare the two ways of running off screen ask for every frame to be drawn.
+    if (const char* every = std::getenv("QUILLON_DRAW_EVERY_FRAME")) options.drawEveryFrame = *every == '1';
     if (options.headless && args.script.empty()) return "--headless needs --script";
     if (!args.audioOut.empty() && !options.headless) return "--audio-out needs --headless";
     options.audioOut = args.audioOut;

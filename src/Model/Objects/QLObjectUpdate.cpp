@@ -16,7 +16,7 @@ using engine::Node;
 using engine::Rect;
 using engine::Vec2;
 
-// Frames drawn times the frame interval: the clock of the dynamic rebuild.
+// Frames run times the frame interval: the clock of the dynamic rebuild.
 float engineTime() {
     engine::Director& director = engine::Director::getInstance();
     return static_cast<float>(director.getTotalFrames()) *

@@ -54,6 +54,16 @@ int countOf(const Image& image, const Rect& area, const std::function<bool(Color
     return count;
 }
 
+// Where a glyph went in its font's pages.
+struct GlyphPlace {
+    int x = 0, y = 0;
+    std::size_t pages = 0;
+    bool operator==(const GlyphPlace&) const = default;
+};
+void PrintTo(const GlyphPlace& place, std::ostream* out) {
+    *out << "(" << place.x << ", " << place.y << ") of " << place.pages << " pages";
+}
+
 bool anyLight(Color4B c) { return c.r > 96 || c.g > 96 || c.b > 96; }
 bool reddish(Color4B c) { return c.r > 128 && c.g < 64 && c.b < 64; }
 bool whitish(Color4B c) { return c.r > 128 && c.g > 128 && c.b > 128; }
@@ -332,6 +342,27 @@ TEST_F(LabelTest, GlowSurroundsTheLetters) {
     EXPECT_TRUE(whitish(at(image, text.midX(), text.midY())));
     label->disableEffect(LabelEffect::Glow);
     EXPECT_EQ(boxOf(frame(), [](Color4B c) { return c.g > 16; }).left, text.left);
+}
+
+// A label puts its glyphs into its font's pages, in every form it draws, when its text or its effects
+// change and not when it is drawn: what the pages hold then never depends on which frames were drawn.
+TEST_F(LabelTest, ItsFontsPagesFillAsTheTextChangesNotAsItIsDrawn) {
+    // Where the next glyph lands once the label has changed, drawn or not.
+    const auto nextPlace = [&](bool drawn) {
+        FontAtlasCache::getInstance().removeAllFonts();
+        auto label = place("ab", 30, {10, 10});
+        label->enableOutline(blue, 3);
+        label->enableShadow(green, {2, -2}, 2);
+        label->setString("cd");
+        if (drawn) frame();
+        label->removeFromParent();
+        auto font = FontAtlasCache::getInstance().getFont("Wobbleton Bold.ttf", 30);
+        const AtlasGlyph& next = font->getGlyph(font->shape(decodeUtf8("z"), 0, 1).front().index);
+        return GlyphPlace{next.x, next.y, font->getPageCount()};
+    };
+    const GlyphPlace undrawn = nextPlace(false);
+    EXPECT_EQ(undrawn, nextPlace(true));
+    EXPECT_TRUE(undrawn.x > 0 || undrawn.y > 0);
 }
 
 // ---- Letters

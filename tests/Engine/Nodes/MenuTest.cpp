@@ -414,6 +414,8 @@ TEST_F(MenuTest, ALabelItemFollowsItsLabel) {
     label->setString("Go on to the next page");
     const Size longer = label->getContentSize();
     ASSERT_GT(longer.width, shortWidth * 4);
+    // At once, before a frame or a tap asks.
+    EXPECT_EQ(item->getContentSize(), longer);
     // The far right of the longer text, beyond where the item's box was.
     tap(centre + Vec2{longer.width / 2.0f - 4.0f, 0});
     EXPECT_EQ(ran, (std::vector<std::string>{"label"}));
@@ -436,7 +438,6 @@ TEST_F(MenuTest, ASpriteItemFollowsItsNormalImageAndMayShowOneImageForBoth) {
     EXPECT_EQ(ran, (std::vector<std::string>{"sprite"}));
 
     image->setContentSize({160, 40});
-    menu->alignItemsHorizontallyWithPadding(0);
     EXPECT_EQ(item->getContentSize(), Size(160, 40));
     auto other = coloured({30, 30}, {0, 255, 0});
     item->setNormalImage(other);

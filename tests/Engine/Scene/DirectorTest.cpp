@@ -133,6 +133,47 @@ TEST_F(DirectorTest, StoppedAnimationRunsNoFramesAndTheFirstFrameAfterAStartCoun
     EXPECT_EQ(surface->presented, 3);
 }
 
+// Drawn on demand, a frame is drawn when something in it needs pixels (a render target drawn into, a
+// picture to save), or when the host asks for it before the next frame runs; once, whatever it asks.
+TEST_F(DirectorTest, OnDemandAFrameIsDrawnOnlyWhenItsPixelsAreNeeded) {
+    auto journal = makeJournal();
+    auto surface = std::make_shared<CountingSurface>(1136, 640);
+    director().setSurface(surface);
+    director().setDrawOnDemand(true);
+    auto node = drawRecorder("node", journal);
+    stage()->addChild(node);
+    EXPECT_TRUE(director().isFrameDrawn()); // no frame has run: none is missing
+    director().drawFrame();
+    EXPECT_EQ(surface->presented, 0);
+
+    frames(3);
+    EXPECT_EQ(surface->presented, 0);
+    EXPECT_TRUE(journal->empty());
+    EXPECT_FALSE(director().isFrameDrawn());
+    EXPECT_EQ(director().getTotalFrames(), 3u);
+    director().drawFrame();
+    director().drawFrame();
+    EXPECT_EQ(surface->presented, 1);
+    EXPECT_EQ(*journal, std::vector<std::string>{"node"});
+    EXPECT_TRUE(director().isFrameDrawn());
+
+    bool saved = false;
+    node->scheduleOnce([&](float) { director().getRenderer()->addCustom([](Renderer&) {}); }, 0.0f, "into");
+    frames(2);
+    EXPECT_EQ(surface->presented, 2); // the first of the two
+    node->scheduleOnce(
+        [&](float) { director().getRenderer()->runAfterFrame([&](Renderer&) { saved = true; }); }, 0.0f,
+        "save");
+    frames(1);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(surface->presented, 3);
+    EXPECT_TRUE(director().isFrameDrawn());
+
+    director().setDrawOnDemand(false);
+    frames(2);
+    EXPECT_EQ(surface->presented, 5);
+}
+
 TEST_F(DirectorTest, ReplacingASceneWaitsForTheSceneStepAndTheLatestRequestWins) {
     auto journal = makeJournal();
     auto a = recordingScene("A", journal);

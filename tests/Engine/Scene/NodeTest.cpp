@@ -5,21 +5,28 @@ using namespace scenetest;
 
 using NodeTest = SceneTest;
 
-TEST_F(NodeTest, ChildrenDrawByZOrderThenArrival) {
+// The children stand in drawing order as soon as they arrive, not only once a frame has been drawn: what
+// reads them between frames meets the same order whether frames are drawn or not.
+TEST_F(NodeTest, ChildrenStandByZOrderThenArrivalWithoutADraw) {
     auto parent = Node::create();
     auto a = Node::create(), b = Node::create(), c = Node::create(), d = Node::create();
     parent->addChild(a, 1, 10);
     parent->addChild(b, -1, 11);
     parent->addChild(c, 1, 12);
     parent->addChild(d, 0, 13);
-    parent->sortAllChildren();
-    std::vector<int> tags;
-    for (auto& child : parent->getChildren())
-        tags.push_back(child->getTag());
-    EXPECT_EQ(tags, (std::vector<int>{11, 13, 10, 12}));
+    const auto tags = [&] {
+        std::vector<int> in;
+        for (auto& child : parent->getChildren())
+            in.push_back(child->getTag());
+        return in;
+    };
+    EXPECT_EQ(tags(), (std::vector<int>{11, 13, 10, 12}));
     a->setLocalZOrder(1); // arrives anew: now after c
-    parent->sortAllChildren();
-    EXPECT_EQ(parent->getChildren().back().get(), a.get());
+    EXPECT_EQ(tags(), (std::vector<int>{11, 13, 12, 10}));
+    c->setLocalZOrder(-2);
+    d->setLocalZOrder(5);
+    EXPECT_EQ(tags(), (std::vector<int>{12, 11, 10, 13}));
+    EXPECT_EQ(parent->getChildByTag(12), c.get());
 }
 
 TEST_F(NodeTest, VisitDrawsNegativeZBehindTheParentAndSkipsHiddenBranches) {

@@ -220,6 +220,40 @@ TEST_F(PackageManagerTest, AFailedUpdateLeavesTheStorageAsItWas) {
     }
 }
 
+// Files are unpacked several at once: each of many arrives whole, and a damaged one after them all fails
+// the update and leaves the copy there as it was.
+TEST_F(PackageManagerTest, ManyFilesArriveWholeAndALateDamagedOneFailsTheWhole) {
+    std::vector<ZipItem> items{{"bookassets/", ""}};
+    std::set<std::string> expected{"bookassets/", "bookassets/pics/"};
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "bookassets/pics/p" + std::to_string(i) + ".png";
+        const std::string content =
+            std::string(1000 + static_cast<std::size_t>(i) * 3700, static_cast<char>('a' + i % 26)) +
+            std::to_string(i);
+        items.push_back({name, content});
+        expected.insert(name + "=" + content);
+    }
+    publish("1", items);
+    auto packages = manager();
+    ASSERT_EQ(update(*packages), "success");
+    EXPECT_EQ(services_test::tree(storage), expected);
+
+    std::string noise(20000, '\0');
+    unsigned seed = 7;
+    for (auto& c : noise)
+        c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    items.push_back({"bookassets/noise.bin", noise});
+    std::string damaged = services_test::makeZip(items);
+    const auto inside = damaged.find(noise.substr(10000, 32));
+    ASSERT_NE(inside, std::string::npos);
+    damaged[inside] = static_cast<char>(~damaged[inside]);
+    publishBytes("2", damaged);
+    EXPECT_EQ(update(*packages), "error 3");
+    EXPECT_EQ(services_test::tree(storage), expected);
+    EXPECT_EQ(packages->getVersion(), "1");
+    expectNothingBesideTheStorage();
+}
+
 TEST_F(PackageManagerTest, TheUnpackLimitsStopAPackageThatIsTooLarge) {
     publish("1", {{"bookassets/bookmap.plist", std::string(600, 'm')},
                   {"bookassets/b.png", std::string(600, 'b')}});
