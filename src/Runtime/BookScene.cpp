@@ -74,6 +74,7 @@ bool BookScene::init() {
     if (const auto page = book->getCurrentPage()) {
         const engine::ValueMap physics = page->getPhysicsMap();
         if (!physics.empty()) state_.configurePhysicsFromValueMap(physics);
+        createPhysics();
         page->layerProvider = layerOf;
         auto& triggers = state_.triggers();
         triggers.eventDispatcherProvider = dispatcherOf;
@@ -151,6 +152,8 @@ void BookScene::update(float delta) {
     // A timed action may have turned the page: the page is then the newer page scene's.
     if (state_.getBookLayer() != this) return;
     if (const auto page = book->getCurrentPage()) page->updateOnLayer(*this);
+    if (state_.getBookLayer() != this) return;
+    stepPhysics(delta);
 }
 
 void BookScene::prepareScene() {
@@ -164,6 +167,7 @@ void BookScene::prepareScene() {
     // again, so a page without them leaves it off.
     if (state_.getSupportsAccelerometer()) engine::Device::setAccelerometerEnabled(false);
     dispatcher.removeAllEventListeners();
+    destroyPhysics();
     const auto book = state_.getBook();
     if (!book) return;
     if (const auto page = book->getCurrentPage()) page->setOnLeave(*this);
