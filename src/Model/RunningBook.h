@@ -88,6 +88,8 @@ public:
     // no physics.
     virtual b2World* pageWorld() const = 0;
     virtual b2Body* pageGroundBody() const = 0;
+    // Stops (or resumes) the stepping of the latest page scene's world.
+    virtual void setPagePhysicsHalted(bool halted) = 0;
 
     // The book's sound player and the trigger side of its pages.
     virtual QLAudioManager& sounds() = 0;

@@ -40,4 +40,8 @@ b2Body* BookManager::pageGroundBody() const {
     return layer ? layer->getGroundBody() : nullptr;
 }
 
+void BookManager::setPagePhysicsHalted(bool halted) {
+    if (BookScene* layer = getBookLayer()) layer->setHaltPhysics(halted);
+}
+
 } // namespace quillon

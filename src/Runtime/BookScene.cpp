@@ -121,9 +121,8 @@ void BookScene::onEnterTransitionDidFinish() {
         return;
     }
     page->setStartTime();
-    // The page would build its bodies and joints here and resume stepping; without a world there is
-    // nothing to build.
-    haltPhysics_ = false;
+    // Bodies and joints come once the page is on screen; the world steps from then on.
+    page->configurePhysics();
     // The page is on screen; whoever waits for it (a scripted host) may go on.
     if (auto* scene = getParent()) {
         PageWatch::pageDidAppear(std::dynamic_pointer_cast<engine::Scene>(scene->shared_from_this()));

@@ -13,8 +13,6 @@ namespace quillon {
 
 namespace {
 
-constexpr float degreesPerRadian = 57.29578f;
-
 QLObject* ownerOf(b2Body& body) { return reinterpret_cast<QLObject*>(body.GetUserData().pointer); }
 
 bool hasJoint(b2World& world, const b2Joint* joint) {

@@ -163,3 +163,71 @@ TEST_F(PageWorld, LeavingThePageEndsTheWorldAndEmptiesTheQueues) {
 }
 
 } // namespace
+
+namespace {
+
+// A page with physics on screen: a falling ball held by a rope to the ground, and a still picture.
+class PhysicsPage : public PageWorld {
+protected:
+    quillon::BookScene& show() {
+        const ValueMap circle{{"type", "circle"}};
+        const ValueMap ball{{"type", "image"},
+                            {"tag", 10},
+                            {"color", "0 0 255"},
+                            {"position", ValueMap{{"x", 0.5f}, {"y", 0.5f}}},
+                            {"size", ValueMap{{"width", 0.1f}, {"height", 0.1f}}},
+                            {"physics", ValueMap{{"body", ValueMap{{"type", "dynamic"}, {"awake", true}}},
+                                                 {"fixtures", ValueVector{ValueMap{{"shape", circle}}}}}}};
+        const ValueMap rope{{"type", "rope"}, {"body_b_tag", 10}, {"max_length", 10.0f}};
+        const ValueMap page{{"objects", ValueVector{ball, picture(11)}}, {"joints", ValueVector{rope}}};
+        const ValueMap physics{{"enabled", true}, {"gravity", ValueMap{{"x", 0.0f}, {"y", -10.0f}}}};
+        book = bookState->openBook(
+            ValueMap{{"title", "Drop"}, {"physics", physics}, {"pages", ValueVector{page}}}, "");
+        bookState->setBook(book);
+        scene = quillon::BookScene::createScene(*bookState);
+        return *dynamic_cast<quillon::BookScene*>(scene->getChildren().at(0).get());
+    }
+    static void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            engine::Director::getInstance().mainLoop(1.0f / 60.0f);
+    }
+};
+
+TEST_F(PhysicsPage, BodiesAndJointsComeAtTheEndOfTheEntryAndCarryTheirPictures) {
+    auto& layer = show();
+    EXPECT_TRUE(layer.getHaltPhysics()) << "halted until the page is on screen";
+    EXPECT_EQ(bookState->pageWorld()->GetBodyCount(), 1) << "the ground only";
+    engine::Director::getInstance().runWithScene(scene);
+    frames(1);
+    ASSERT_FALSE(layer.getHaltPhysics());
+    b2Body* body = object(0).getPhysicsBody();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(object(1).getPhysicsBody(), nullptr) << "an object without physics gets no body";
+    EXPECT_EQ(body->GetUserData().pointer, reinterpret_cast<std::uintptr_t>(&object(0)));
+    EXPECT_FLOAT_EQ(body->GetMass(), 1.0f) << "no density weighs a kilogram";
+    b2World& world = *bookState->pageWorld();
+    ASSERT_EQ(world.GetJointCount(), 1);
+    EXPECT_EQ(world.GetJointList()->GetBodyA(), bookState->pageGroundBody());
+    EXPECT_EQ(world.GetJointList()->GetBodyB(), body);
+
+    const float startY = body->GetPosition().y;
+    frames(30);
+    EXPECT_LT(body->GetPosition().y, startY - 0.5f) << "it falls under the book's gravity";
+    EXPECT_NEAR(object(0).getNode()->getPosition().y, body->GetPosition().y * quillon::pointsPerMetre, 1e-3f);
+}
+
+TEST_F(PhysicsPage, EveryVisitGetsAFreshWorld) {
+    show();
+    engine::Director::getInstance().runWithScene(scene);
+    frames(2);
+    const b2World* first = bookState->pageWorld();
+    scene = quillon::BookScene::createScene(*bookState);
+    engine::Director::getInstance().replaceScene(scene);
+    frames(2);
+    ASSERT_NE(bookState->pageWorld(), nullptr);
+    EXPECT_NE(bookState->pageWorld(), first);
+    EXPECT_EQ(bookState->pageWorld()->GetJointCount(), 1);
+    EXPECT_EQ(bookState->pageWorld()->GetBodyCount(), 2) << "the ground and the ball";
+}
+
+} // namespace
