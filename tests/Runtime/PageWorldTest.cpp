@@ -231,3 +231,40 @@ TEST_F(PhysicsPage, EveryVisitGetsAFreshWorld) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PageWorld, AContactFiresOncePerPairAndEndsWhenThePageIsLeft) {
+    const auto thing = [](int tag, float y, const char* body, ValueMap shape, ValueVector triggers) {
+        return ValueMap{
+            {"type", "image"},
+            {"tag", tag},
+            {"color", "0 0 255"},
+            {"position", ValueMap{{"x", 0.5f}, {"y", y}}},
+            {"size", ValueMap{{"width", 0.2f}, {"height", 0.05f}}},
+            {"triggers", triggers},
+            {"physics",
+             ValueMap{{"body", ValueMap{{"type", body}, {"awake", true}}},
+                      {"fixtures", ValueVector{ValueMap{{"shape", shape}, {"restitution", 0.0f}}}}}}};
+    };
+    const ValueVector heard{ValueMap{{"type", "collision"}, {"trigger_name", "landed"}},
+                            ValueMap{{"type", "separate"}, {"trigger_name", "parted"}}};
+    const ValueMap page{{"objects", ValueVector{thing(10, 0.4f, "dynamic", {{"type", "circle"}}, heard),
+                                                thing(12, 0.1f, "static", {{"type", "polygon"}}, {})}}};
+    const ValueMap physics{{"enabled", true}, {"gravity", ValueMap{{"x", 0.0f}, {"y", -10.0f}}}};
+    book = bookState->openBook(
+        ValueMap{{"title", "Land"}, {"physics", physics}, {"pages", ValueVector{page}}}, "");
+    bookState->setBook(book);
+    scene = quillon::BookScene::createScene(*bookState);
+    engine::Director::getInstance().runWithScene(scene);
+    for (int i = 0; i < 240; ++i)
+        engine::Director::getInstance().mainLoop(1.0f / 60.0f);
+    auto& triggers = bookState->triggers();
+    EXPECT_EQ(triggers.wasFiredTimesTriggerWithName("landed"), 1);
+    EXPECT_EQ(triggers.wasFiredTimesTriggerWithName("parted"), 0);
+    EXPECT_NEAR(object(0).getPhysicsBody()->GetLinearVelocity().y, 0.0f, 0.05f) << "it rests on the floor";
+    dynamic_cast<quillon::BookScene*>(scene->getChildren().at(0).get())->prepareScene();
+    EXPECT_EQ(triggers.wasFiredTimesTriggerWithName("parted"), 1);
+}
+
+} // namespace
