@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+class b2Body;
+class b2World;
+
 namespace engine {
 class Layer;
 } // namespace engine
@@ -81,6 +84,12 @@ public:
 
     // Whether the current page runs physics.
     virtual bool getPhysicsEnabled() const = 0;
+    // The latest page scene's world and its ground body (static, at the origin); none while the page has
+    // no physics.
+    virtual b2World* pageWorld() const = 0;
+    virtual b2Body* pageGroundBody() const = 0;
+    // Stops (or resumes) the stepping of the latest page scene's world.
+    virtual void setPagePhysicsHalted(bool halted) = 0;
 
     // The book's sound player and the trigger side of its pages.
     virtual QLAudioManager& sounds() = 0;

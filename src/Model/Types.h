@@ -53,6 +53,7 @@ inline constexpr int joystickHoldActionTag = 12350;
 
 // Points of the stage in one metre of the physics world.
 inline constexpr float pointsPerMetre = 32.0f;
+inline constexpr float degreesPerRadian = 57.29578f;
 // Marks a physics position, radius or size that the book does not give: the object's own is used.
 inline constexpr float unsetPhysicsValue = 1000.0f;
 

@@ -123,6 +123,9 @@ public:
 
     // Physics settings of the current page.
     bool getPhysicsEnabled() const override { return physics_.enabled; }
+    b2World* pageWorld() const override;
+    b2Body* pageGroundBody() const override;
+    void setPagePhysicsHalted(bool halted) override;
     void setPhysicsEnabled(bool enabled) { physics_.enabled = enabled; }
     engine::Vec2 getPhysicsGravity() const { return physics_.gravity; }
     void setPhysicsGravity(engine::Vec2 gravity) { physics_.gravity = gravity; }

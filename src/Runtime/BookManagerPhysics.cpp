@@ -1,5 +1,7 @@
 #include "Runtime/BookManager.h"
 
+#include "Physics/Behaviour.h"
+#include "Runtime/BookScene.h"
 #include "Values/ValueReaders.h"
 
 namespace quillon {
@@ -25,6 +27,21 @@ void BookManager::configurePhysicsFromValueMap(const engine::ValueMap& physicsMa
     readInt(physicsMap, "position_iterations", settings.positionIterations);
     readInt(physicsMap, "velocity_iterations", settings.velocityIterations);
     physics_ = settings;
+}
+
+b2World* BookManager::pageWorld() const {
+    const BookScene* layer = getBookLayer();
+    physics::PhysicsWorld* world = layer ? layer->getWorld() : nullptr;
+    return world ? &world->world() : nullptr;
+}
+
+b2Body* BookManager::pageGroundBody() const {
+    const BookScene* layer = getBookLayer();
+    return layer ? layer->getGroundBody() : nullptr;
+}
+
+void BookManager::setPagePhysicsHalted(bool halted) {
+    if (BookScene* layer = getBookLayer()) layer->setHaltPhysics(halted);
 }
 
 } // namespace quillon

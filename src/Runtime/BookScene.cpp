@@ -74,6 +74,7 @@ bool BookScene::init() {
     if (const auto page = book->getCurrentPage()) {
         const engine::ValueMap physics = page->getPhysicsMap();
         if (!physics.empty()) state_.configurePhysicsFromValueMap(physics);
+        createPhysics();
         page->layerProvider = layerOf;
         auto& triggers = state_.triggers();
         triggers.eventDispatcherProvider = dispatcherOf;
@@ -120,9 +121,8 @@ void BookScene::onEnterTransitionDidFinish() {
         return;
     }
     page->setStartTime();
-    // The page would build its bodies and joints here and resume stepping; without a world there is
-    // nothing to build.
-    haltPhysics_ = false;
+    // Bodies and joints come once the page is on screen; the world steps from then on.
+    page->configurePhysics();
     // The page is on screen; whoever waits for it (a scripted host) may go on.
     if (auto* scene = getParent()) {
         PageWatch::pageDidAppear(std::dynamic_pointer_cast<engine::Scene>(scene->shared_from_this()));
@@ -151,6 +151,8 @@ void BookScene::update(float delta) {
     // A timed action may have turned the page: the page is then the newer page scene's.
     if (state_.getBookLayer() != this) return;
     if (const auto page = book->getCurrentPage()) page->updateOnLayer(*this);
+    if (state_.getBookLayer() != this) return;
+    stepPhysics(delta);
 }
 
 void BookScene::prepareScene() {
@@ -164,6 +166,7 @@ void BookScene::prepareScene() {
     // again, so a page without them leaves it off.
     if (state_.getSupportsAccelerometer()) engine::Device::setAccelerometerEnabled(false);
     dispatcher.removeAllEventListeners();
+    destroyPhysics();
     const auto book = state_.getBook();
     if (!book) return;
     if (const auto page = book->getCurrentPage()) page->setOnLeave(*this);

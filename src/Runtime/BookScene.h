@@ -3,6 +3,7 @@
 #include "Engine/Core/Value.h"
 #include "Engine/Nodes/LayerColor.h"
 #include "Engine/Scene/Scene.h"
+#include "Physics/Behaviour.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,8 +26,8 @@ class QLPage;
 // title-bar switch and the header.
 //
 // Book and scene time stand still until the entry transition has finished, and again from the start of
-// the exit transition. The page's physics world and its navigation to other pages are not part of the
-// book engine yet: physics stays halted, and of the page's navigation call-backs only the close is bound.
+// the exit transition. While the page has physics the layer owns its world: built with the layer, stepped
+// by the main loop from the end of the entry transition, destroyed when the page is left.
 class BookScene : public engine::LayerColor {
 public:
     // A plain scene of the book layer, the render layer and the head-up layer, drawn in that order from
@@ -34,6 +35,7 @@ public:
     static std::shared_ptr<engine::Scene> createScene(BookManager& state);
     static std::shared_ptr<BookScene> create(BookManager& state);
     explicit BookScene(BookManager& state) : state_(state) {}
+    ~BookScene() override;
 
     // Building: registers the layer, and with a book and a current page applies the page's physics
     // settings, binds the providers and the close, puts the page on the layer, sends the title-bar switch
@@ -82,6 +84,16 @@ public:
     bool getHaltPhysics() const { return haltPhysics_; }
     void setHaltPhysics(bool halt) { haltPhysics_ = halt; }
 
+    // The page's world (BookScenePhysics.cpp), none while physics is off, and its ground body.
+    physics::PhysicsWorld* getWorld() const { return world_.get(); }
+    b2Body* getGroundBody() const { return groundBody_; }
+    // Builds the world from the book state's settings when the page has physics.
+    void createPhysics();
+    // Empties the removal queues, halts and destroys the world; its touching contacts end on the way.
+    void destroyPhysics();
+    // The main loop's share: one step, the queued removals, every object's node moved to its body.
+    void stepPhysics(float delta);
+
     // The header subtitle of a page: "Page 3 of 12" for the index 2 of twelve pages.
     static std::string pageSubtitle(std::size_t index, std::size_t pages);
 
@@ -101,6 +113,8 @@ private:
     BookManager& state_;
     bool timeRunning_ = false;
     bool haltPhysics_ = true;
+    std::unique_ptr<physics::PhysicsWorld> world_;
+    b2Body* groundBody_ = nullptr;
     std::shared_ptr<engine::EventListenerTouchOneByOne> touchWatch_;
 };
 

@@ -169,8 +169,21 @@ std::shared_ptr<engine::Node> QLObject::createDisplayingNode(engine::Node* paren
 }
 
 void QLObject::configurePhysics() {
-    // The page's world and the object's body and fixture descriptions do not exist yet: there is no
-    // body to make.
+    book().setPagePhysicsHalted(true);
+    b2World* world = book().pageWorld();
+    const auto node = getNode();
+    if (book().getPhysicsEnabled() && node && world && object_.physicsBodyDef) {
+        const engine::Vec2 own = getAbsolutePosition() / pointsPerMetre;
+        if (b2Body* body = object_.physicsBodyDef->createBody(*world, {own.x, own.y})) {
+            object_.physicsBody = body;
+            body->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(this);
+            node->setRotation(-body->GetAngle() * degreesPerRadian);
+            for (const auto& fixture : object_.physicsFixtures) {
+                if (fixture) fixture->createFixture(*body, node->getContentSize());
+            }
+        }
+    }
+    book().setPagePhysicsHalted(false);
 }
 
 void QLObject::setOnLeave(engine::Layer&) {

@@ -1,0 +1,107 @@
+#include "Runtime/BookScene.h"
+
+#include "Engine/Scene/Node.h"
+#include "Model/Objects/QLObject.h"
+#include "Model/Physics/QLWorldListeners.h"
+#include "Model/Types.h"
+#include "Runtime/BookManager.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quillon {
+
+namespace {
+
+QLObject* ownerOf(b2Body& body) { return reinterpret_cast<QLObject*>(body.GetUserData().pointer); }
+
+bool hasJoint(b2World& world, const b2Joint* joint) {
+    for (const b2Joint* each = world.GetJointList(); each; each = each->GetNext()) {
+        if (each == joint) return true;
+    }
+    return false;
+}
+
+// The node goes where its body is; a node inside another object's node is placed in its parent's space.
+void follow(b2Body& body, engine::Node& layer) {
+    QLObject* owner = ownerOf(body);
+    const auto node = owner ? owner->getNode() : nullptr;
+    if (!node) return;
+    const b2Vec2 at = body.GetPosition();
+    engine::Vec2 position{at.x * pointsPerMetre, at.y * pointsPerMetre};
+    engine::Node* parent = node->getParent();
+    if (parent && parent != &layer)
+        position = parent->convertToNodeSpace(layer.convertToWorldSpace(position));
+    node->setPosition(position);
+    node->setRotation(-body.GetAngle() * degreesPerRadian);
+}
+
+} // namespace
+
+BookScene::~BookScene() {
+    // The page's objects may be gone by now: the world ends without telling them.
+    if (world_) world_->setCallbacks(nullptr, nullptr, nullptr);
+}
+
+void BookScene::createPhysics() {
+    world_.reset();
+    groundBody_ = nullptr;
+    if (!state_.getPhysicsEnabled()) return;
+    const engine::Vec2 gravity = state_.getPhysicsGravity();
+    world_ = std::make_unique<physics::PhysicsWorld>(b2Vec2{gravity.x, gravity.y});
+    b2World& world = world_->world();
+    world.SetAllowSleeping(state_.getPhysicsAllowSleeping());
+    world.SetContinuousPhysics(state_.getPhysicsContinuous());
+    world.SetAutoClearForces(state_.getPhysicsAutoClearForces());
+    world.SetSubStepping(state_.getPhysicsSubStepping());
+    world.SetWarmStarting(state_.getPhysicsWarmStarting());
+    installWorldListeners(*world_);
+    groundBody_ = physics::createBody(world, b2BodyDef{});
+}
+
+void BookScene::destroyPhysics() {
+    state_.setPhysicsBodiesToRemove({});
+    state_.setPhysicsJointsToRemove({});
+    haltPhysics_ = true;
+    if (!world_) return;
+    std::vector<QLObject*> owners;
+    for (b2Body* body = world_->world().GetBodyList(); body; body = body->GetNext()) {
+        if (QLObject* owner = ownerOf(*body)) owners.push_back(owner);
+    }
+    // Held aside while it is torn down, so that what its separations ask of the page finds no world.
+    const auto ending = std::move(world_);
+    groundBody_ = nullptr;
+    ending->world().ClearForces();
+    for (QLObject* owner : owners)
+        owner->setPhysicsBody(nullptr);
+}
+
+void BookScene::stepPhysics(float delta) {
+    if (!state_.getPhysicsEnabled() || !world_ || haltPhysics_) return;
+    b2World& world = world_->world();
+    world_->step(state_.getPhysicsTimeStepFactor() * delta, state_.getPhysicsVelocityIterations(),
+                 state_.getPhysicsPositionIterations());
+    // A contact may have turned the page and ended this world.
+    if (!world_) return;
+    // Joints first: destroying a body takes its joints with it.
+    if (const auto joints = state_.getPhysicsJointsToRemove(); !joints.empty()) {
+        state_.setPhysicsJointsToRemove({});
+        for (b2Joint* joint : joints) {
+            if (hasJoint(world, joint)) physics::destroyJoint(world, *joint);
+        }
+    }
+    if (const auto bodies = state_.getPhysicsBodiesToRemove(); !bodies.empty()) {
+        state_.setPhysicsBodiesToRemove({});
+        for (b2Body* body : bodies) {
+            if (!physics::hasBody(world, body)) continue;
+            if (QLObject* owner = ownerOf(*body); owner && owner->getPhysicsBody() == body)
+                owner->setPhysicsBody(nullptr);
+            physics::destroyBody(world, *body);
+        }
+    }
+    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext())
+        follow(*body, *this);
+    world.ClearForces();
+}
+
+} // namespace quillon
