@@ -213,18 +213,19 @@ void Player::close() {
 
 Outcome Player::runScript() {
     const auto& commands = options_.script->commands;
+    const SnapshotsAhead ahead = snapshotsAhead(*options_.script);
     for (std::size_t i = 0; i < commands.size() && !ended_; ++i) {
-        keepLastFrame(i);
+        keepLastFrame(i, ahead);
         if (auto failure = runCommand(commands[i])) return *failure;
         if (bridge_->isCloseRequested()) close();
     }
     return {};
 }
 
-void Player::keepLastFrame(std::size_t index) {
+void Player::keepLastFrame(std::size_t index, const SnapshotsAhead& ahead) {
     auto& director = engine::Director::getInstance();
     if (director.isFrameDrawn() || !changesStageBetweenFrames(options_.script->commands[index])) return;
-    if (snapshotBeforeNextFrame(*options_.script, index, !director.isAnimating())) director.drawFrame();
+    if ((director.isAnimating() ? ahead.running : ahead.away)[index]) director.drawFrame();
 }
 
 std::optional<Outcome> Player::runCommand(const ScriptCommand& command) {

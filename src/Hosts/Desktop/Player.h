@@ -79,7 +79,7 @@ private:
 
     Outcome runScript();
     // Draws the last frame before the command at the index changes the stage, if a snapshot may want it.
-    void keepLastFrame(std::size_t index);
+    void keepLastFrame(std::size_t index, const SnapshotsAhead& ahead);
     std::optional<Outcome> runCommand(const ScriptCommand& command);
     void runInteractive();
 

@@ -147,30 +147,36 @@ std::string readArguments(const Grammar& rule, const std::string& rest, ScriptCo
 
 long long framesForSeconds(double seconds) { return std::llround(seconds * 60.0); }
 
-bool snapshotBeforeNextFrame(const Script& script, std::size_t index, bool away) {
-    for (std::size_t i = index; i < script.commands.size(); ++i) {
+SnapshotsAhead snapshotsAhead(const Script& script) {
+    const std::size_t count = script.commands.size();
+    SnapshotsAhead ahead{std::vector<bool>(count + 1, false), std::vector<bool>(count + 1, false)};
+    // From the end back, each answer from the one after it.
+    for (std::size_t i = count; i-- > 0;) {
         const ScriptCommand& command = script.commands[i];
+        // While the app is away no frame runs, and coming back is not taken to mean that frames run again.
+        ahead.away[i] = command.kind == Kind::Snapshot || ahead.away[i + 1];
         switch (command.kind) {
         case Kind::Snapshot:
-            return true;
-        // Coming back is not taken to mean that frames run again.
+            ahead.running[i] = true;
+            break;
         case Kind::Background:
-            away = true;
+            ahead.running[i] = ahead.away[i + 1];
             break;
         case Kind::Tap:
         case Kind::Drag:
-            if (!away) return false;
+            ahead.running[i] = false;
             break;
         case Kind::Wait:
         case Kind::Frames:
-            if (!away && command.count > 0) return false;
+            ahead.running[i] = command.count == 0 && ahead.running[i + 1];
             break;
         // wait-page runs no frame when the page is there already.
         default:
+            ahead.running[i] = ahead.running[i + 1];
             break;
         }
     }
-    return false;
+    return ahead;
 }
 
 bool changesStageBetweenFrames(const ScriptCommand& command) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <istream>
 #include <string>
 #include <vector>
@@ -52,10 +51,14 @@ std::string scriptHelp();
 // Frames of a span of seconds at 60 frames a second, rounded.
 long long framesForSeconds(double seconds);
 
-// Whether a snapshot may come, from the command at `index` on, before a frame runs in place of the last
-// one: what decides whether that frame must be drawn before the command changes the stage. `away` says
-// that frames do not run now (the app is in the background). In doubt the answer is yes.
-bool snapshotBeforeNextFrame(const Script& script, std::size_t index, bool away);
+// For each command, whether a snapshot may come, from that command on, before a frame runs in place of
+// the last one: what decides whether that frame must be drawn before the command changes the stage. One
+// answer while frames run, one while the app is in the background and none does. In doubt: yes.
+struct SnapshotsAhead {
+    std::vector<bool> running;
+    std::vector<bool> away;
+};
+SnapshotsAhead snapshotsAhead(const Script& script);
 // Whether the command may change what the stage shows without running a frame first: input, the app's
 // leaving and coming back, and the answers (which read the stage, so they count too, to be safe).
 bool changesStageBetweenFrames(const ScriptCommand& command);
