@@ -1,8 +1,9 @@
 // The player off screen, as a script drives it: the example book read through its page turn, and a page of
-// 200 pictures, each its own 80 x 80 PNG, turning and swaying all the while. Each script is played with
-// frames drawn on demand (the player's way off screen) and with every frame drawn, in turn, from the
-// player's own start-up; a run of the script's first line alone gives the start-up to take off. The
-// frames per second of what follows, and the factor of real time, are medians of the turns.
+// 200 pictures, each its own 80 x 80 PNG, turning and swaying all the while. Each is read with frames
+// drawn on demand (the player's way off screen, a minute of the book) and with every frame drawn (ten
+// seconds), in turn, from the player's own start-up; a run of the script's first line alone gives the
+// start-up to take off. The frames per second of what follows, and the factor of real time, are medians
+// of the turns.
 #include "BenchSupport.h"
 
 #include "Engine/Core/PropertyList.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,19 @@ struct Script {
     long long frames;
 };
 
+// A reading of a book: its script for about so many seconds of the book after the first page.
+struct Reading {
+    const char* what;
+    std::string book;
+    std::function<Script(int seconds)> script;
+    double goal;
+};
+
+// Seconds of the book read on demand and with every frame drawn: enough frames on demand for their time
+// to stand well above the start-up's changes from run to run.
+constexpr int onDemandSeconds = 60;
+constexpr int everyFrameSeconds = 10;
+
 class Player {
 public:
     explicit Player(const bench::ScratchFolder& scratch) : scratch_(scratch) {}
@@ -118,39 +133,40 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Frames per second of the script past its first line, drawn on demand and every frame, in turn; then
-// what a snapshot at the end adds, and the whole run with it from the player's start.
-void measure(const Player& player, const char* what, const std::string& book, const Script& script,
-             double goal) {
-    const std::string firstLine = script.text.substr(0, script.text.find('\n') + 1);
-    const std::string withSnapshot = script.text + player.snapshotLine();
+// Frames per second of the script past its first line, drawn on demand and every frame, in turn, each
+// less a run of the first line alone; then what a snapshot at the end adds, and the whole run with it.
+void measure(const Player& player, const Reading& reading) {
+    const Script onDemand = reading.script(onDemandSeconds), everyFrame = reading.script(everyFrameSeconds);
+    const std::string firstLine = onDemand.text.substr(0, onDemand.text.find('\n') + 1);
+    const std::string withSnapshot = onDemand.text + player.snapshotLine();
     // Once before the count: the book is unpacked into the storage, and the later runs find it there.
-    player.play(book, firstLine, false);
-    std::vector<double> onDemand, everyFrame, snapshot, startUp, whole;
+    player.play(reading.book, firstLine, false);
+    std::vector<double> demandRuns, drawnRuns, snapshot, startUp, whole;
     for (int turn = 0; turn < turns; ++turn) {
-        const double start = player.play(book, firstLine, false);
-        const double run = player.play(book, script.text, false);
-        const double shot = player.play(book, withSnapshot, false);
-        const double startDrawn = player.play(book, firstLine, true);
-        const double runDrawn = player.play(book, script.text, true);
-        onDemand.push_back(run - start);
-        everyFrame.push_back(runDrawn - startDrawn);
+        const double start = player.play(reading.book, firstLine, false);
+        const double run = player.play(reading.book, onDemand.text, false);
+        const double shot = player.play(reading.book, withSnapshot, false);
+        const double startDrawn = player.play(reading.book, firstLine, true);
+        const double runDrawn = player.play(reading.book, everyFrame.text, true);
+        demandRuns.push_back(run - start);
+        drawnRuns.push_back(runDrawn - startDrawn);
         snapshot.push_back(shot - run);
         startUp.push_back(start);
         whole.push_back(shot);
     }
-    const double frames = static_cast<double>(script.frames);
-    const double bookSeconds = frames / 60.0;
-    const double perSecond = frames / median(onDemand), drawnPerSecond = frames / median(everyFrame);
+    const double perSecond = static_cast<double>(onDemand.frames) / median(demandRuns);
+    const double drawnPerSecond = static_cast<double>(everyFrame.frames) / median(drawnRuns);
+    const double bookSeconds = static_cast<double>(onDemand.frames) / 60.0;
     std::printf(
-        "%s, %lld frames after the first page, median of %d turns:\n"
-        "  drawn on demand:   %8.0f frames/s, %6.1fx real time (goal: %.0fx or more)\n"
-        "  every frame drawn: %8.0f frames/s, %6.1fx real time; on demand is %.1fx as fast\n"
-        "  a snapshot at the end adds %.0f ms (its drawing is the run's first); the whole run with it, "
-        "from the player's start (%.2f s of start-up): %.2f s for %.1f s of the book, %.1fx\n",
-        what, script.frames, turns, perSecond, perSecond / 60.0, goal, drawnPerSecond, drawnPerSecond / 60.0,
-        perSecond / drawnPerSecond, median(snapshot) * 1e3, median(startUp), median(whole), bookSeconds,
-        bookSeconds / median(whole));
+        "%s, median of %d turns:\n"
+        "  drawn on demand:   %8.0f frames/s, %6.1fx real time (goal: %.0fx or more), over %lld frames\n"
+        "  every frame drawn: %8.0f frames/s, %6.1fx real time, over %lld frames; on demand is %.1fx as "
+        "fast\n"
+        "  a snapshot at the end adds %.0f ms (its drawing is the run's first); the whole run with it, from "
+        "the player's start (%.2f s of start-up): %.2f s for %.1f s of the book, %.1fx\n",
+        reading.what, turns, perSecond, perSecond / 60.0, reading.goal, onDemand.frames, drawnPerSecond,
+        drawnPerSecond / 60.0, everyFrame.frames, perSecond / drawnPerSecond, median(snapshot) * 1e3,
+        median(startUp), median(whole), bookSeconds, bookSeconds / median(whole));
 }
 
 } // namespace
@@ -165,9 +181,19 @@ int main() {
         return 1;
     }
     const Player player(scratch);
-    // Eight seconds of the night, a tap on the moon, the page turn and eight seconds of the morning.
-    measure(player, "the example book", QUILLON_SOURCE_DIR "/examples/moon",
-            {"wait-page\nwait 8\ntap 0.5 0.62\nwait 10\n", 8 * 60 + 2 + 10 * 60}, 50);
-    measure(player, "200 pictures", many, {"wait-page\nwait 10\n", 10 * 60}, 20);
+    // Half the time in the night, a tap on the moon, the page turn and the rest in the morning.
+    measure(player, {"the example book", QUILLON_SOURCE_DIR "/examples/moon",
+                     [](int seconds) {
+                         const int half = seconds / 2;
+                         return Script{"wait-page\nwait " + std::to_string(half) + "\ntap 0.5 0.62\nwait " +
+                                           std::to_string(seconds - half) + "\n",
+                                       seconds * 60LL + 2};
+                     },
+                     50});
+    measure(player, {"200 pictures", many,
+                     [](int seconds) {
+                         return Script{"wait-page\nwait " + std::to_string(seconds) + "\n", seconds * 60LL};
+                     },
+                     20});
     return 0;
 }
