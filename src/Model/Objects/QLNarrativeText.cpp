@@ -1,6 +1,7 @@
 #include "Model/Objects/QLNarrativeText.h"
 
 #include "Engine/Nodes/Label.h"
+#include "Engine/Nodes/LabelLayout.h"
 #include "Model/GuardedRead.h"
 #include "Model/RunningBook.h"
 #include "Model/Sound/QLAudio.h"
@@ -16,13 +17,9 @@ using engine::ValueMap;
 
 namespace {
 
-// Letters as the label counts them: every byte but the continuation bytes of UTF-8 starts one.
+// Letters as the label counts them: a byte that is not UTF-8 is one letter of its own there too.
 std::uint32_t letterCount(const std::string& text) {
-    std::uint32_t letters = 0;
-    for (const unsigned char byte : text) {
-        if ((byte & 0xC0) != 0x80) ++letters;
-    }
-    return letters;
+    return static_cast<std::uint32_t>(engine::decodeUtf8(text).size());
 }
 
 // Property names of the read-along text. Numbers are plain, as the times of the word list are.

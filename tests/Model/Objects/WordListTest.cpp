@@ -66,6 +66,13 @@ TEST(WordList, PositionsCountLettersNotBytes) {
     EXPECT_EQ(read[1].first, 6u);
     EXPECT_EQ(read[1].last, 7u);
     EXPECT_EQ(read[2].first, 8u);
+
+    // Bytes that are not UTF-8 (a list written in Latin-1) take one position each, as the label counts
+    // them: "\xbfQu\xe9" is four characters.
+    const auto latin = words("0\t1\t\xbfQu\xe9\n1\t2\tok");
+    ASSERT_EQ(latin.size(), 2u);
+    EXPECT_EQ(latin[0].last, 4u);
+    EXPECT_EQ(latin[1].first, 5u);
 }
 
 } // namespace
