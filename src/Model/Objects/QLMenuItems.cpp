@@ -29,12 +29,12 @@ struct ItemLook {
     int zorder = 0;
 };
 
-// "x" and "y" each set their axis, then "xy" both.
-Vec2 eachAxis(const engine::Value& value, Vec2 point) {
+// "x" and "y" each set their axis; then, where "xy" counts (a position, not a scale), "xy" both.
+Vec2 eachAxis(const engine::Value& value, Vec2 point, bool withBoth) {
     const ValueMap map = parseValueMap(value);
     readFloat(map, "x", point.x);
     readFloat(map, "y", point.y);
-    if (float both = 0.0f; readFloat(map, "xy", both)) point = {both, both};
+    if (float both = 0.0f; withBoth && readFloat(map, "xy", both)) point = {both, both};
     return point;
 }
 
@@ -43,9 +43,9 @@ ItemLook readLook(const ValueMap& map) {
     readFloat(map, "opacity", look.opacity);
     readFloat(map, "rotation", look.rotation);
     if (const auto scale = map.find("scale"); scale != map.end())
-        look.scale = eachAxis(scale->second, look.scale);
+        look.scale = eachAxis(scale->second, look.scale, false);
     if (const auto position = map.find("position"); position != map.end())
-        look.position = eachAxis(position->second, look.position);
+        look.position = eachAxis(position->second, look.position, true);
     if (const auto anchor = map.find("anchor"); anchor != map.end())
         objectmaps::readPoint(parseValueMap(anchor->second), look.anchor);
     readInt(map, "zorder", look.zorder);

@@ -163,6 +163,12 @@ TEST_F(Menus, ATextItemIsALabelAsItsMapSaysStandingWhereItsItemStands) {
     EXPECT_EQ(item->getScaleY(), 1.0f);
     // The item is the label's box.
     EXPECT_EQ(item->getContentSize(), label.getContentSize());
+
+    // An item's scale reads "x" and "y" only: "xy" is for its position.
+    layer->removeAllChildren();
+    const auto scaled = stage(menu({textItem("Go", {{"scale", ValueMap{{"xy", 3}, {"y", 2}}}})}));
+    EXPECT_EQ(itemsOf(scaled).at(0)->getScaleX(), 1.0f);
+    EXPECT_EQ(itemsOf(scaled).at(0)->getScaleY(), 2.0f);
 }
 
 TEST_F(Menus, TextItemKeysThatDecideByRule) {
