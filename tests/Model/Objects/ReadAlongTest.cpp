@@ -286,6 +286,14 @@ TEST_F(ReadAlong, AWordLightsExactlyItsOwnLetters) {
         EXPECT_EQ(letters(shown, white), lit[i]);
     }
 
+    // A list saved as Latin-1: every byte that is not UTF-8 is a character of the label, so the words
+    // after "\xbf\xa1Hola" (seven characters with its blank) light exactly their own letters.
+    auto latin = readAlong({{"narrative_text", "0\t1\t\xbf\xa1Hola\n1\t2\tok\n"}});
+    ASSERT_TRUE(latin);
+    ASSERT_EQ(label(*latin).getStringLength(), 10u);
+    at(*latin, 1.5f);
+    EXPECT_EQ(letters(label(*latin), white).substr(2), "tttt RR ");
+
     auto titled = readAlong({{"narrative_text", "0\t1\tOnce\n1\t2\tupon\n"}, {"text", "Good night"}});
     ASSERT_TRUE(titled);
     EXPECT_EQ(label(*titled).getString(), "Good night");
