@@ -126,6 +126,8 @@ public:
     b2World* pageWorld() const override;
     b2Body* pageGroundBody() const override;
     void setPagePhysicsHalted(bool halted) override;
+    void removeBodyAfterStep(b2Body* body) override;
+    void removeJointAfterStep(b2Joint* joint) override;
     void setPhysicsEnabled(bool enabled) { physics_.enabled = enabled; }
     engine::Vec2 getPhysicsGravity() const { return physics_.gravity; }
     void setPhysicsGravity(engine::Vec2 gravity) { physics_.gravity = gravity; }
