@@ -211,6 +211,7 @@ public:
     engine::Vec2 lastTouch() const override { return play_.lastTouch; }
     engine::Size stageSize() const override { return stage_.size; }
     float stageBottom() const override;
+    std::optional<std::string> physicsBodyProperty(const std::string& name, int tag) const override;
     PhysicsSettings physicsSettings() const override { return physics_; }
     engine::Layer* bookLayer() const override { return getBookLayerNode(); }
     engine::Layer* hudLayer() const override { return getHudLayerNode(); }

@@ -114,6 +114,9 @@ private:
     bool timeRunning_ = false;
     bool haltPhysics_ = true;
     std::unique_ptr<physics::PhysicsWorld> world_;
+    // A world left inside its own step, by a contact that turned the page or closed the book: it ends
+    // once the step has returned.
+    std::unique_ptr<physics::PhysicsWorld> leftWorld_;
     b2Body* groundBody_ = nullptr;
     std::shared_ptr<engine::EventListenerTouchOneByOne> touchWatch_;
 };
