@@ -76,7 +76,12 @@ void BookScene::destroyPhysics() {
     for (QLObject* owner : owners)
         owner->setPhysicsBody(nullptr);
     // A contact can turn the page, and the world cannot be destroyed inside its own step.
-    if (ending->world().IsLocked()) leftWorld_ = std::move(ending);
+    if (ending->world().IsLocked()) {
+        for (QLObject* owner : owners) {
+            if (auto held = owner->weak_from_this().lock()) leftOwners_.push_back(std::move(held));
+        }
+        leftWorld_ = std::move(ending);
+    }
 }
 
 void BookScene::stepPhysics(float delta) {
@@ -87,6 +92,7 @@ void BookScene::stepPhysics(float delta) {
     // A contact may have turned the page and ended this world; it goes now that its step is over.
     if (!world_) {
         leftWorld_.reset();
+        leftOwners_.clear();
         return;
     }
     // Joints first: destroying a body takes its joints with it.

@@ -112,36 +112,38 @@ TEST_F(PhysicsMaterialsPlay, MaterialsBounceAndBrake) {
         slider(6, 0.6f + half, 0.0f),
         slider(7, 0.8f + half, 1.0f),
     };
+    const int samples = 60;
     std::string script;
-    for (int sample = 0; sample < 36; ++sample)
-        script += "frames 5\n" + ask(2, "physics_body_position_y") + ask(3, "physics_body_position_y");
+    for (int sample = 0; sample < samples; ++sample)
+        script += "frames 3\n" + ask(2, "physics_body_position_y") + ask(3, "physics_body_position_y");
     script += ask(6, "physics_body_linear_velocity_x") + ask(6, "physics_body_position_x") +
               ask(7, "physics_body_linear_velocity_x") + ask(7, "physics_body_position_x");
     const auto answers = answersOf(objects, script);
-    ASSERT_EQ(answers.size(), 76u);
+    ASSERT_EQ(answers.size(), 2u * samples + 4u);
 
     const float drop = metresY(0.5f) - metresY(0.05f) - 0.5f;
     float lowest = 1e9f, highestAfter = -1e9f, deadHighestAfter = -1e9f;
-    for (int sample = 0; sample < 36; ++sample) {
+    for (int sample = 0; sample < samples; ++sample) {
         const float bouncy = number(answers[2 * sample]), dead = number(answers[2 * sample + 1]);
         lowest = std::min(lowest, bouncy);
         // After the first landing, some 1.3 s in.
-        if (sample >= 20) {
+        if (sample >= 30) {
             highestAfter = std::max(highestAfter, bouncy);
             deadHighestAfter = std::max(deadHighestAfter, dead);
         }
     }
     const float rest = metresY(0.05f) + 0.5f;
-    EXPECT_NEAR(lowest, rest, 0.1f) << "it reached the floor";
+    // Seen every 3 frames, at some 13 m/s.
+    EXPECT_NEAR(lowest, rest, 0.7f) << "it reached the floor";
     EXPECT_GT(highestAfter - rest, 0.8f * drop) << "and came back up";
     EXPECT_NEAR(deadHighestAfter, rest, 0.02f);
 
     const float metresPerSecond = speed * stageWidth / pointsPerMetre;
-    EXPECT_NEAR(number(answers[72]), metresPerSecond, 0.01f);
-    EXPECT_GT(number(answers[73]) - metresX(0.2f), metresPerSecond * 2.5f);
-    EXPECT_NEAR(number(answers[74]), 0.0f, 0.01f);
+    EXPECT_NEAR(number(answers[2 * samples + 0]), metresPerSecond, 0.01f);
+    EXPECT_GT(number(answers[2 * samples + 1]) - metresX(0.2f), metresPerSecond * 2.5f);
+    EXPECT_NEAR(number(answers[2 * samples + 2]), 0.0f, 0.01f);
     const float braking = metresPerSecond * metresPerSecond / (2.0f * 10.0f);
-    EXPECT_NEAR(number(answers[75]) - metresX(0.2f), braking, 0.3f * braking);
+    EXPECT_NEAR(number(answers[2 * samples + 3]) - metresX(0.2f), braking, 0.3f * braking);
 }
 
 // Whether a ball lands on a floor or falls through it: each part's mask must share a bit with the

@@ -128,61 +128,100 @@ TEST_F(PhysicsPlay, ShapePointsOnATallWindowCountTheWindowsHeight) {
     EXPECT_NEAR(ballBox.bottom, (floorOrigin + 1.0f) * pointsPerMetre, 2.0f);
 }
 
-// Every visit makes the page's bodies anew where their objects stand, an object added at run time gets
-// its body as it comes on the stage, and it stays in the page to get a fresh one on the next visit.
+// Every visit makes the page's bodies anew where their objects stand. An object added at run time gets
+// its body as it comes on the stage, on the page showing at its next frame and on another page when that
+// page is next on screen; it stays in the page, to get a fresh body on the next visit.
 TEST_F(PhysicsPlay, EveryVisitAndEveryAddedObjectGetAFreshBody) {
-    const ValueMap add{
-        {"type", "add"},
-        {"additions", ValueMap{{"objects", ValueVector{ball(6, "0 255 0", 0.6f, 0.8f, 0.5f)}}}}};
-    const ValueVector first{ball(1, "0 0 255", 0.3f, 0.8f, 0.5f),
-                            rectangle(5, "90 90 90", 0.9f, 0.1f, 0.05f, {add}),
-                            rectangle(7, "200 200 200", 0.1f, 0.1f, 0.05f, {global("next")})};
+    const auto adding = [](ValueMap object, ValueMap keys = {}) {
+        keys["type"] = "add";
+        keys["additions"] = ValueMap{{"objects", ValueVector{std::move(object)}}};
+        return keys;
+    };
+    const ValueVector first{
+        ball(1, "0 0 255", 0.3f, 0.8f, 0.5f),
+        rectangle(5, "90 90 90", 0.9f, 0.1f, 0.05f, {adding(ball(6, "0 255 0", 0.6f, 0.8f, 0.5f))}),
+        rectangle(9, "90 90 90", 0.5f, 0.1f, 0.05f,
+                  {adding(ball(16, "0 255 0", 0.6f, 0.8f, 0.5f), {{"page", 1}})}),
+        rectangle(7, "200 200 200", 0.1f, 0.1f, 0.05f, {global("next")})};
     const ValueVector second{rectangle(8, "200 200 200", 0.1f, 0.1f, 0.05f, {global("previous")})};
     const auto book = writeBook("visits", physicsBook({pageOf(first), pageOf(second)}));
-    const std::string y1 = "get 1 physics_body_position_y\n", y6 = "get 6 physics_body_position_y\n";
-    const auto run =
-        play(book, "wait-page\nframes 30\n" + y1 + "tap 0.9 0.1\nframes 1\nget 6 physics_body_type\n" + y6 +
-                       "frames 30\n" + y6 + "tap 0.1 0.1\nwait-page\ntap 0.1 0.1\nwait-page\n" + y1 + y6 +
-                       "frames 30\n" + y1 + y6);
+    const auto get = [](int tag, const char* name) {
+        return "get " + std::to_string(tag) + " " + name + "\n";
+    };
+    const std::string y1 = get(1, "physics_body_position_y"), y6 = get(6, "physics_body_position_y");
+    const std::string script = "wait-page\nframes 30\n" + y1 +                                // 0
+                               "tap 0.9 0.1\nframes 1\n" + get(6, "physics_body_type") + y6 + // 1, 2
+                               "frames 30\n" + y6 +                                           // 3
+                               "tap 0.5 0.1\n" + get(16, "physics_body_type") +               // 4
+                               "tap 0.1 0.1\nwait-page\n" + get(16, "physics_body_type") +    // 5
+                               get(16, "physics_body_position_y") +                           // 6
+                               "tap 0.1 0.1\nwait-page\n" + y1 + y6 +                         // 7, 8
+                               "frames 30\n" + y1 + y6;                                       // 9, 10
+    const auto run = play(book, script);
     ASSERT_EQ(run.status, 0) << run.err;
     const auto answers = answerList(run);
-    ASSERT_EQ(answers.size(), 8u) << run.out;
+    ASSERT_EQ(answers.size(), 11u) << run.out;
     const float start = metresY(0.8f);
     EXPECT_LT(number(answers[0]), start - 1.0f);
     EXPECT_EQ(answers[1], "dynamic");
     EXPECT_GT(number(answers[2]), start - 0.1f) << "the added ball starts where its object stands";
     EXPECT_LT(number(answers[3]), start - 1.0f) << "and falls";
-    EXPECT_NEAR(number(answers[4]), start, 0.1f) << "back on the page, the ball starts again";
-    EXPECT_NEAR(number(answers[5]), start, 0.1f) << "and so does the ball that was added";
-    EXPECT_NEAR(number(answers[6]), number(answers[0]), 0.1f);
-    EXPECT_NEAR(number(answers[7]), number(answers[0]), 0.1f);
+    EXPECT_EQ(answers[4], "") << "added to a page that is not showing";
+    EXPECT_EQ(answers[5], "dynamic") << "it has its body once that page shows";
+    EXPECT_NEAR(number(answers[6]), start, 0.1f);
+    EXPECT_NEAR(number(answers[7]), start, 0.1f) << "back on the page, the ball starts again";
+    EXPECT_NEAR(number(answers[8]), start, 0.1f) << "and so does the ball that was added";
+    EXPECT_NEAR(number(answers[9]), number(answers[0]), 0.1f);
+    EXPECT_NEAR(number(answers[10]), number(answers[0]), 0.1f);
 }
 
-// A ball lands on a floor whose collision turns the page; the ball and the floor still touch as the page
-// goes, and their separations are heard then. The run ends in order, leak checks on.
+// A ball lands on a floor whose collision turns the page, or closes the book, from inside the world's
+// step; the ball and the floor still touch as the page goes, and their separations are heard then. Each
+// run ends in order, leak checks on.
 TEST_F(PhysicsPlay, AContactTurnsThePageAndThePageLeftEndsItsContacts) {
-    const auto counting = [](const char* variable) {
+    const auto parting = [](const char* variable) {
         return global("variable", {{"variable", variable}, {"values", ValueVector{"parted"}}});
     };
-    ValueMap floor =
-        bodyObject(2, "255 0 0", 0.5f, 0.1f, 0.3f, "static", {fixture(ValueMap{{"type", "polygon"}})});
-    floor["triggers"] =
-        ValueVector{ValueMap{{"type", "collision"}, {"actions", ValueVector{global("next")}}},
-                    ValueMap{{"type", "separate"}, {"actions", ValueVector{counting("floor")}}}};
-    ValueMap dropped = ball(1, "0 0 255", 0.5f, 0.6f, 0.5f, {{"restitution", 0}});
-    dropped["triggers"] =
-        ValueVector{ValueMap{{"type", "separate"}, {"actions", ValueVector{counting("ball")}}}};
-    const ValueVector variables{ValueMap{{"variable", "floor"}, {"values", ValueVector{"touching"}}},
-                                ValueMap{{"variable", "ball"}, {"values", ValueVector{"touching"}}}};
-    const auto book = writeBook(
-        "turn", physicsBook({pageOf({floor, dropped}), pageOf({rectangle(3, "0 255 0", 0.5f, 0.5f, 0.1f)})},
-                            -10.0f, {{"variables", variables}}));
-    const LeakChecks on;
-    const auto run = play(book, "wait-page\nwait 1.5\nwait-page\nprint {floor}\nprint {ball}\n");
-    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* command : {"next", "close"}) {
+        SCOPED_TRACE(command);
+        ValueMap floor =
+            bodyObject(2, "255 0 0", 0.5f, 0.1f, 0.3f, "static", {fixture(ValueMap{{"type", "polygon"}})});
+        floor["triggers"] =
+            ValueVector{ValueMap{{"type", "collision"}, {"actions", ValueVector{global(command)}}},
+                        ValueMap{{"type", "separate"}, {"actions", ValueVector{parting("floor")}}}};
+        ValueMap dropped = ball(1, "0 0 255", 0.5f, 0.6f, 0.5f, {{"restitution", 0}});
+        dropped["triggers"] =
+            ValueVector{ValueMap{{"type", "separate"}, {"actions", ValueVector{parting("ball")}}}};
+        const ValueVector variables{ValueMap{{"variable", "floor"}, {"values", ValueVector{"touching"}}},
+                                    ValueMap{{"variable", "ball"}, {"values", ValueVector{"touching"}}}};
+        const auto book = writeBook(
+            command,
+            physicsBook({pageOf({floor, dropped}), pageOf({rectangle(3, "0 255 0", 0.5f, 0.5f, 0.1f)})},
+                        -10.0f, {{"variables", variables}}));
+        const LeakChecks on;
+        const auto run = play(book, "wait-page\nwait 1.5\nwait-page\nprint {floor}\nprint {ball}\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+        if (std::string(command) == "next") {
+            EXPECT_NE(run.out.find("header  | Page 2 of 2"), std::string::npos) << run.out;
+            EXPECT_EQ(answerList(run), (std::vector<std::string>{"parted", "parted"})) << run.out;
+        } else {
+            EXPECT_NE(run.out.find("\nclose\n"), std::string::npos) << run.out;
+            EXPECT_EQ(run.answers(), "");
+        }
+    }
+}
+
+// Esc in a window on a page whose world steps, a ball dropping onto a floor: the run ends in order.
+TEST_F(PhysicsPlay, EscLetsGoOfAWorldWhoseBodiesTouch) {
+    const ValueVector objects{
+        bodyObject(2, "255 0 0", 0.5f, 0.1f, 0.3f, "static", {fixture(ValueMap{{"type", "polygon"}})}),
+        ball(1, "0 0 255", 0.5f, 0.4f, 0.5f, {{"restitution", 0}})};
+    const auto book = writeBook("esc", physicsBook({pageOf(objects)}, -10.0f, {{"title", "Esc"}}));
+    const auto run = playInWindow(book, "escape", "Esc | Page 1 of 1", "wait-page\nwait 30\nprint never\n");
+    EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
-    EXPECT_NE(run.out.find("header  | Page 2 of 2"), std::string::npos) << run.out;
-    EXPECT_EQ(answerList(run), (std::vector<std::string>{"parted", "parted"})) << run.out;
+    EXPECT_EQ(run.answers(), "");
 }
 
 } // namespace
