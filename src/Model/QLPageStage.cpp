@@ -9,6 +9,7 @@
 #include "Model/Sound/QLAudio.h"
 #include "Model/Triggers/QLTrigger.h"
 #include "Model/Triggers/QLTriggerManager.h"
+#include "Physics/Behaviour.h"
 #include "Values/ValueReaders.h"
 #include "Values/VariableStore.h"
 
@@ -115,6 +116,13 @@ void QLPage::updateOnLayer(engine::Layer& layer) {
             const int tag = parseInt(value);
             for (const auto& object : QLObjectPtrArray(objects)) {
                 if (!object || object->getTag() != tag) continue;
+                // Its body goes first: the world must not hold on to an object that the page lets go, and the
+                // contacts that end with it are heard by both sides while the object is still on the stage.
+                if (b2Body* body = object->getPhysicsBody()) {
+                    object->setPhysicsBody(nullptr);
+                    b2World* world = book().pageWorld();
+                    if (world && physics::hasBody(*world, body)) physics::destroyBody(*world, *body);
+                }
                 // The object's own node, wherever it lies: another node may carry the same tag.
                 if (const auto node = object->getNode()) node->removeFromParent();
                 // A counter stops counting, whichever registry it is in.

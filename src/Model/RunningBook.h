@@ -8,6 +8,7 @@
 #include <string>
 
 class b2Body;
+class b2Joint;
 class b2World;
 
 namespace engine {
@@ -90,6 +91,10 @@ public:
     virtual b2Body* pageGroundBody() const = 0;
     // Stops (or resumes) the stepping of the latest page scene's world.
     virtual void setPagePhysicsHalted(bool halted) = 0;
+    // Queues a body or joint for destruction right after the page world's next step; each once, however
+    // often it is asked for.
+    virtual void removeBodyAfterStep(b2Body* body) = 0;
+    virtual void removeJointAfterStep(b2Joint* joint) = 0;
 
     // The book's sound player and the trigger side of its pages.
     virtual QLAudioManager& sounds() = 0;

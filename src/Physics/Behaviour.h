@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -89,6 +90,12 @@ b2Joint* createMouseJoint(b2World& world, b2MouseJointDef definition, Spring spr
                           int number = 0);
 // The book's number of the joint; 0 for none.
 int jointNumber(const b2Joint& joint);
+// A number of the joint's own, given as it is made and never again to another joint: Box2D hands a
+// destroyed joint's memory to the next one, so a pointer kept from one frame to the next cannot tell by
+// itself whether its joint is still there.
+std::uint64_t jointSerial(const b2Joint& joint);
+// Whether the joint with that serial is still one of the world's.
+bool hasJoint(const b2World& world, const b2Joint* joint, std::uint64_t serial);
 // Destroys the joint; first the gear joints that couple it, which Box2D would leave pointing at it.
 void destroyJoint(b2World& world, b2Joint& joint);
 

@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <cstdint>
+
 // What the parts of the physics behaviour share among themselves.
 namespace quillon::physics::detail {
 
@@ -13,6 +15,12 @@ struct FixtureData {
     // same data.
     b2Fixture* front = nullptr;
     b2Fixture* twin = nullptr;
+};
+
+// What a joint made by createJoint carries as its user data; the number comes first, as for fixtures.
+struct JointData {
+    int number = 0;
+    std::uint64_t serial = 0;
 };
 
 FixtureData* dataOf(const b2Fixture& fixture);

@@ -230,7 +230,7 @@ void destroyJointNow(b2World& world, b2Joint& joint) {
             break;
         }
     }
-    delete reinterpret_cast<int*>(joint.GetUserData().pointer);
+    delete reinterpret_cast<JointData*>(joint.GetUserData().pointer);
     joint.GetUserData().pointer = 0;
     world.DestroyJoint(&joint);
 }
@@ -240,7 +240,9 @@ void destroyJointNow(b2World& world, b2Joint& joint) {
 b2Joint* createJoint(b2World& world, const b2JointDef& definition, int number) {
     if (!jointUsable(world, definition)) return nullptr;
     b2Joint* joint = world.CreateJoint(&definition);
-    joint->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(new int(number));
+    static std::uint64_t lastSerial = 0;
+    joint->GetUserData().pointer =
+        reinterpret_cast<std::uintptr_t>(new detail::JointData{number, ++lastSerial});
     return joint;
 }
 
@@ -309,8 +311,22 @@ b2Joint* createMouseJoint(b2World& world, b2MouseJointDef definition, Spring spr
 }
 
 int jointNumber(const b2Joint& joint) {
-    const auto* number = reinterpret_cast<const int*>(const_cast<b2Joint&>(joint).GetUserData().pointer);
-    return number ? *number : 0;
+    const auto* data =
+        reinterpret_cast<const detail::JointData*>(const_cast<b2Joint&>(joint).GetUserData().pointer);
+    return data ? data->number : 0;
+}
+
+std::uint64_t jointSerial(const b2Joint& joint) {
+    const auto* data =
+        reinterpret_cast<const detail::JointData*>(const_cast<b2Joint&>(joint).GetUserData().pointer);
+    return data ? data->serial : 0;
+}
+
+bool hasJoint(const b2World& world, const b2Joint* joint, std::uint64_t serial) {
+    for (const b2Joint* each = world.GetJointList(); each; each = each->GetNext()) {
+        if (each == joint) return jointSerial(*each) == serial;
+    }
+    return false;
 }
 
 void destroyJoint(b2World& world, b2Joint& joint) {

@@ -126,6 +126,8 @@ public:
     b2World* pageWorld() const override;
     b2Body* pageGroundBody() const override;
     void setPagePhysicsHalted(bool halted) override;
+    void removeBodyAfterStep(b2Body* body) override;
+    void removeJointAfterStep(b2Joint* joint) override;
     void setPhysicsEnabled(bool enabled) { physics_.enabled = enabled; }
     engine::Vec2 getPhysicsGravity() const { return physics_.gravity; }
     void setPhysicsGravity(engine::Vec2 gravity) { physics_.gravity = gravity; }
@@ -209,6 +211,7 @@ public:
     engine::Vec2 lastTouch() const override { return play_.lastTouch; }
     engine::Size stageSize() const override { return stage_.size; }
     float stageBottom() const override;
+    std::optional<std::string> physicsBodyProperty(const std::string& name, int tag) const override;
     PhysicsSettings physicsSettings() const override { return physics_; }
     engine::Layer* bookLayer() const override { return getBookLayerNode(); }
     engine::Layer* hudLayer() const override { return getHudLayerNode(); }

@@ -1,5 +1,7 @@
+#include "Model/Objects/QLObject.h"
 #include "Model/QLBook.h"
 #include "Model/QLPage.h"
+#include "Physics/BodyProperties.h"
 #include "Runtime/BookManager.h"
 
 namespace quillon {
@@ -16,5 +18,18 @@ std::optional<float> BookManager::pageTimeLimit() const {
 }
 
 float BookManager::stageBottom() const { return getAbsolutePosition({0.0f, 0.0f}, false).y; }
+
+std::optional<std::string> BookManager::physicsBodyProperty(const std::string& name, int tag) const {
+    if (!getPhysicsEnabled() || !pageWorld()) return std::nullopt;
+    const std::shared_ptr<QLPage> page = book_.book ? book_.book->getCurrentPage() : nullptr;
+    if (!page) return std::nullopt;
+    // The first object with the tag answers, with a body or without.
+    for (const auto& object : page->objects) {
+        if (!object || object->getTag() != tag) continue;
+        b2Body* body = object->getPhysicsBody();
+        return body ? physics::bodyProperty(*body, name) : std::nullopt;
+    }
+    return std::nullopt;
+}
 
 } // namespace quillon

@@ -4,6 +4,8 @@
 #include "Runtime/BookScene.h"
 #include "Values/ValueReaders.h"
 
+#include <algorithm>
+
 namespace quillon {
 
 void BookManager::configurePhysicsFromValueMap(const engine::ValueMap& physicsMap) {
@@ -42,6 +44,20 @@ b2Body* BookManager::pageGroundBody() const {
 
 void BookManager::setPagePhysicsHalted(bool halted) {
     if (BookScene* layer = getBookLayer()) layer->setHaltPhysics(halted);
+}
+
+void BookManager::removeBodyAfterStep(b2Body* body) {
+    BodyList bodies = getPhysicsBodiesToRemove();
+    if (std::find(bodies.begin(), bodies.end(), body) != bodies.end()) return;
+    bodies.push_back(body);
+    setPhysicsBodiesToRemove(std::move(bodies));
+}
+
+void BookManager::removeJointAfterStep(b2Joint* joint) {
+    JointList joints = getPhysicsJointsToRemove();
+    if (std::find(joints.begin(), joints.end(), joint) != joints.end()) return;
+    joints.push_back(joint);
+    setPhysicsJointsToRemove(std::move(joints));
 }
 
 } // namespace quillon

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class EventDispatcher;
@@ -18,6 +19,7 @@ class Layer;
 namespace quillon {
 
 class BookManager;
+class QLObject;
 class QLPage;
 
 // The book layer of a page scene, the lowest of its three layers: opaque black, it holds the page's
@@ -114,6 +116,11 @@ private:
     bool timeRunning_ = false;
     bool haltPhysics_ = true;
     std::unique_ptr<physics::PhysicsWorld> world_;
+    // A world left inside its own step, by a contact that turned the page or closed the book: it ends
+    // once the step has returned. The objects of its bodies are held until then (declared first, so that
+    // they outlive it), since a closing book lets go of its objects at once and the world's end tells them.
+    std::vector<std::shared_ptr<QLObject>> leftOwners_;
+    std::unique_ptr<physics::PhysicsWorld> leftWorld_;
     b2Body* groundBody_ = nullptr;
     std::shared_ptr<engine::EventListenerTouchOneByOne> touchWatch_;
 };

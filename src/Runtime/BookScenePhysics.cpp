@@ -41,6 +41,7 @@ void follow(b2Body& body, engine::Node& layer) {
 BookScene::~BookScene() {
     // The page's objects may be gone by now: the world ends without telling them.
     if (world_) world_->setCallbacks(nullptr, nullptr, nullptr);
+    if (leftWorld_) leftWorld_->setCallbacks(nullptr, nullptr, nullptr);
 }
 
 void BookScene::createPhysics() {
@@ -69,11 +70,18 @@ void BookScene::destroyPhysics() {
         if (QLObject* owner = ownerOf(*body)) owners.push_back(owner);
     }
     // Held aside while it is torn down, so that what its separations ask of the page finds no world.
-    const auto ending = std::move(world_);
+    auto ending = std::move(world_);
     groundBody_ = nullptr;
     ending->world().ClearForces();
     for (QLObject* owner : owners)
         owner->setPhysicsBody(nullptr);
+    // A contact can turn the page, and the world cannot be destroyed inside its own step.
+    if (ending->world().IsLocked()) {
+        for (QLObject* owner : owners) {
+            if (auto held = owner->weak_from_this().lock()) leftOwners_.push_back(std::move(held));
+        }
+        leftWorld_ = std::move(ending);
+    }
 }
 
 void BookScene::stepPhysics(float delta) {
@@ -81,8 +89,12 @@ void BookScene::stepPhysics(float delta) {
     b2World& world = world_->world();
     world_->step(state_.getPhysicsTimeStepFactor() * delta, state_.getPhysicsVelocityIterations(),
                  state_.getPhysicsPositionIterations());
-    // A contact may have turned the page and ended this world.
-    if (!world_) return;
+    // A contact may have turned the page and ended this world; it goes now that its step is over.
+    if (!world_) {
+        leftWorld_.reset();
+        leftOwners_.clear();
+        return;
+    }
     // Joints first: destroying a body takes its joints with it.
     if (const auto joints = state_.getPhysicsJointsToRemove(); !joints.empty()) {
         state_.setPhysicsJointsToRemove({});

@@ -48,6 +48,9 @@ public:
     // The window height of the stage's bottom edge: where a stage fraction of 0 lies.
     virtual float stageBottom() const = 0;
     virtual PhysicsSettings physicsSettings() const = 0;
+    // The answer to a physics name about the body of the current page's first object with the tag;
+    // none while physics is off, the page has no world, or that object has no body.
+    virtual std::optional<std::string> physicsBodyProperty(const std::string& name, int tag) const = 0;
     // The layers whose direct children are found by tag; either may be missing.
     virtual engine::Layer* bookLayer() const = 0;
     virtual engine::Layer* hudLayer() const = 0;

@@ -40,6 +40,9 @@ struct SetFacts : quillon::BookFacts {
     engine::Size stageSize() const override { return stage; }
     float stageBottom() const override { return bottom; }
     quillon::PhysicsSettings physicsSettings() const override { return physics; }
+    std::optional<std::string> physicsBodyProperty(const std::string&, int) const override {
+        return std::nullopt;
+    }
     engine::Layer* bookLayer() const override { return book; }
     engine::Layer* hudLayer() const override { return hud; }
 };

@@ -5,6 +5,7 @@
 #include "Model/Actions/QLActionGrowth.h"
 #include "Model/Actions/QLActionInstant.h"
 #include "Model/Actions/QLActionPath.h"
+#include "Model/Actions/QLActionPhysics.h"
 #include "Model/Actions/QLActionSequence.h"
 #include "Model/Actions/QLActionShader.h"
 #include "Model/Actions/QLActionTransform.h"
@@ -22,7 +23,7 @@ namespace {
 
 // Every action type of a book, in the order they are compared.
 constexpr Kind<QLNodeAction> kinds[] = {
-    {"physics", nullptr},
+    {"physics", makeKind<QLActionPhysics, QLNodeAction>},
     {"skeleton", nullptr},
     {"move_to", makeKind<QLActionMoveTo, QLNodeAction>},
     {"move_by", makeKind<QLActionMoveBy, QLNodeAction>},

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "Model/Actions/QLNodeAction.h"
+
+#include <box2d/b2_math.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class b2Body;
+class b2MouseJoint;
+class b2World;
+
+namespace engine {
+class Node;
+} // namespace engine
+
+namespace quillon {
+
+class QLObject;
+
+// Commands the Box2D body of a page object, at the moment it runs: opens a control window in which a
+// force, a torque, impulses, a new transform, a new velocity or a drag towards a point act on the body;
+// destroys the body with its object; weighs the body again; removes joints of the body or adds one to
+// the page by number; or hands a tracked property to the body's object. It builds no engine action, so
+// "ease", "repeat" and "reverse" change nothing; "delay" only puts off the window.
+//
+// The body is found afresh at every use: the first body of the world whose object's node carries the
+// target tag, bodies without an object (the ground) or without a node passed over. A command whose body
+// is gone changes nothing.
+//
+// The window is worked frame by frame by updateOnLayer, which only triggers and interactions call. Every
+// number is checked as it is read; a refused one is logged once and keeps the value it had.
+class QLActionPhysics : public QLNodeAction {
+public:
+    explicit QLActionPhysics(RunningBook& book);
+    QLActionPhysics(RunningBook& book, const engine::ValueMap& map);
+    ~QLActionPhysics() override;
+
+    void cleanup() override;
+    // The fields back to their defaults, except the absolute-transform flag.
+    void setup() override;
+    // The base's reading, then every field to its default; the command's keys are read at each run.
+    bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
+
+    void runAction(engine::Layer* layer, engine::Node* node) override;
+    void runOnPage(QLPage* page) override;
+    using QLNodeAction::createFromActionMap;
+    // Does the command of "action" on the target's body; returns no engine action.
+    std::shared_ptr<engine::ActionInterval> createFromActionMap(engine::Layer* layer,
+                                                                engine::Node* node) override;
+    std::shared_ptr<engine::ActionInterval> createFromActionMap(QLPage* page) override;
+    // While the window is open: force and torque within the caps, the one-shot impulses, transform and
+    // velocity, and the drag joint's target.
+    void updateOnLayer(engine::Layer& layer, const QLSecondDuration& elapsed) override;
+
+    bool getRunAction() const { return physics_.runAction; }
+    void setRunAction(bool run) { physics_.runAction = run; }
+    bool getWake() const { return physics_.wake; }
+    void setWake(bool wake) { physics_.wake = wake; }
+    float getDuration() const { return physics_.duration; }
+    void setDuration(float seconds) { physics_.duration = seconds; }
+    // Metres: a world point, or an offset from the body's position.
+    b2Vec2 getPoint() const { return physics_.point; }
+    void setPoint(b2Vec2 point) { physics_.point = point; }
+    bool getAbsolutePoint() const { return physics_.absolutePoint; }
+    void setAbsolutePoint(bool absolute) { physics_.absolutePoint = absolute; }
+    // The force acts at the centre of mass instead of at the point.
+    bool getCenter() const { return physics_.center; }
+    void setCenter(bool center) { physics_.center = center; }
+    // Radians per second.
+    float getMaxAngularVelocity() const { return physics_.maxAngularVelocity; }
+    void setMaxAngularVelocity(float cap) { physics_.maxAngularVelocity = cap; }
+    // Metres per second, per axis.
+    b2Vec2 getMaxLinearVelocity() const { return physics_.maxLinearVelocity; }
+    void setMaxLinearVelocity(b2Vec2 cap) { physics_.maxLinearVelocity = cap; }
+    // Kept for books' sake; nothing sets or reads it.
+    b2Vec2 getLinearVelocityThreshold() const { return physics_.linearVelocityThreshold; }
+    void setLinearVelocityThreshold(b2Vec2 threshold) { physics_.linearVelocityThreshold = threshold; }
+    // Newtons, every frame of the window.
+    b2Vec2 getForce() const { return physics_.force; }
+    void setForce(b2Vec2 force) { physics_.force = force; }
+    float getTorque() const { return physics_.torque; }
+    void setTorque(float torque) { physics_.torque = torque; }
+    // Applied once, then cleared.
+    b2Vec2 getLinearImpulse() const { return physics_.linearImpulse; }
+    void setLinearImpulse(b2Vec2 impulse) { physics_.linearImpulse = impulse; }
+    float getAgularImpulse() const { return physics_.angularImpulse; }
+    void setAgularImpulse(float impulse) { physics_.angularImpulse = impulse; }
+    bool getAbsoluteTransform() const { return absoluteTransform_; }
+    void setAbsoluteTransform(bool absolute) { absoluteTransform_ = absolute; }
+    b2Vec2 getLinearTransform() const { return physics_.linearTransform; }
+    void setLinearTransform(b2Vec2 position) { physics_.linearTransform = position; }
+    float getAngularTransform() const { return physics_.angularTransform; }
+    void setAngularTransform(float angle) { physics_.angularTransform = angle; }
+    b2Vec2 getLinearVelocity() const { return physics_.linearVelocity; }
+    void setLinearVelocity(b2Vec2 velocity) { physics_.linearVelocity = velocity; }
+    float getAngularVelocity() const { return physics_.angularVelocity; }
+    void setAngularVelocity(float velocity) { physics_.angularVelocity = velocity; }
+    bool getAbsoluteVelocity() const { return physics_.absoluteVelocity; }
+    void setAbsoluteVelocity(bool absolute) { physics_.absoluteVelocity = absolute; }
+    bool getSetVelocity() const { return physics_.setVelocity; }
+    void setSetVelocity(bool set) { physics_.setVelocity = set; }
+    // The drag joint that this action made, while it is still in the page's world; none otherwise.
+    b2MouseJoint* getMouseJoint() const;
+    void setMouseJoint(b2MouseJoint* joint);
+    b2Vec2 getPositionTarget() const { return physics_.positionTarget; }
+    void setPositionTarget(b2Vec2 target) { physics_.positionTarget = target; }
+
+    // The delayed halves of a control run, and the end of a body's fade.
+    void controlStartCallback();
+    void controlEndCallback();
+    static void fadeOutRemoveCallback(QLObject& owner, engine::Node& node);
+
+    // The body of the world that a command with the tag acts on, or none.
+    static b2Body* findBody(b2World& world, int tag);
+
+private:
+    struct PhysicsFields {
+        bool runAction = false;
+        bool wake = false;
+        float duration = 0.0f;
+        b2Vec2 point{0.0f, 0.0f};
+        bool absolutePoint = false;
+        bool center = true;
+        float maxAngularVelocity = 6.0f * b2_pi;
+        b2Vec2 maxLinearVelocity{0.0f, 0.0f};
+        b2Vec2 linearVelocityThreshold{0.0f, 0.0f};
+        b2Vec2 force{0.0f, 0.0f};
+        float torque = 0.0f;
+        b2Vec2 linearImpulse{0.0f, 0.0f};
+        float angularImpulse = 0.0f;
+        b2Vec2 linearTransform{0.0f, 0.0f};
+        float angularTransform = 0.0f;
+        b2Vec2 linearVelocity{0.0f, 0.0f};
+        float angularVelocity = 0.0f;
+        bool absoluteVelocity = false;
+        bool setVelocity = false;
+        b2MouseJoint* mouseJoint = nullptr;
+        // Tells the drag joint from a later joint that Box2D makes in its memory.
+        std::uint64_t mouseJointSerial = 0;
+        b2Vec2 positionTarget{0.0f, 0.0f};
+    };
+
+    void resetFields();
+    b2World* world() const;
+    // The commands, each with the run's action map.
+    void control(const engine::ValueMap& map, b2World& world);
+    void readControlKeys(const engine::ValueMap& map);
+    void scheduleWindow();
+    void startDrag(const engine::ValueMap& map, b2World& world);
+    void destroyDrag();
+    void destroyBody(const engine::ValueMap& map, b2World& world);
+    void resetMassData(const engine::ValueMap& map, b2World& world);
+    void destroyJoint(const engine::ValueMap& map, b2World& world);
+    void addJoint(const engine::ValueMap& map, b2World& world);
+    void setProperty(const engine::ValueMap& map, b2World& world);
+    // The body of the target tag in the page's world, or none.
+    b2Body* target(b2World& world) const;
+
+    PhysicsFields physics_;
+    // Left alone by setup(), as books have always had it.
+    bool absoluteTransform_ = false;
+    // Lives and dies with the action; the delayed calls hold it weakly.
+    std::shared_ptr<QLActionPhysics* const> lifetime_ = std::make_shared<QLActionPhysics* const>(this);
+};
+
+} // namespace quillon

@@ -1,0 +1,128 @@
+// Physics books that ask for what the world cannot take, played through the player under its
+// sanitizers: each unusable shape and body value is left out with one line in the log, the process
+// lives and the page plays on; an object taken off the page takes its body with it, and a book that
+// asks for that body afterwards changes nothing.
+
+#include "Hosts/PhysicsPlay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using engine::ValueMap;
+using engine::ValueVector;
+using namespace player_test;
+
+namespace {
+
+class PhysicsBadInputPlay : public PlayerRun {};
+
+ValueMap shapeOf(const char* type, ValueMap keys = {}) {
+    keys["type"] = type;
+    return keys;
+}
+
+ValueMap pointList(std::vector<ValueMap> points) {
+    return ValueMap{{"vertices", ValueVector(points.begin(), points.end())}};
+}
+
+int linesWith(const Result& run, const std::string& text) {
+    const auto lines = run.errLines();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    }));
+}
+
+TEST_F(PhysicsBadInputPlay, UnusableShapesAndBodyValuesAreLoggedOnceAndThePagePlaysOn) {
+    struct Case {
+        ValueMap shape;
+        ValueMap body;
+        const char* line;
+        // Whether the object keeps a body (without the refused part).
+        bool body_made;
+    };
+    const std::vector<Case> cases{
+        {shapeOf("polygon", pointList({shapePoint(0, 0), shapePoint(1, 0)})),
+         {},
+         "a polygon needs 3 to 8 points, not 2",
+         true},
+        {shapeOf("polygon", pointList({shapePoint(0, 0), shapePoint(1, 0), shapePoint(2, 0)})),
+         {},
+         "the points of a polygon enclose no area",
+         true},
+        {shapeOf("chain", pointList({shapePoint(0, 0)})), {}, "a chain needs at least 2 points, not 1", true},
+        {shapeOf("circle", {{"radius", 0}}), {}, "radius 0 is not above 0", true},
+        {shapeOf("polygon", {{"size", ValueMap{{"width", 0}, {"height", 0}}}}),
+         {},
+         "size 0 is not above 0",
+         true},
+        {shapeOf("circle"), {{"linear_damping", -1}}, "linear_damping -1 is below 0", false},
+        {shapeOf("circle"), {{"angle", "nan"}}, "angle is not a finite number", false},
+        {shapeOf("circle"), {{"position", point(1e9f, 0.5f)}}, "is beyond the limit of 1e+06", false},
+    };
+    ValueVector objects{ball(1, "0 0 255", 0.95f, 0.8f, 0.5f)};
+    std::string script = "wait-page\nframes 30\nget 1 physics_body_position_y\n";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const int tag = 10 + static_cast<int>(i);
+        objects.push_back(bodyObject(tag, "0 255 0", 0.1f * static_cast<float>(i + 1), 0.5f, widths(1.0f),
+                                     "dynamic", {fixture(cases[i].shape)}, cases[i].body));
+        script += "get " + std::to_string(tag) + " physics_body_type\n";
+    }
+    const auto book = writeBook("bad", physicsBook({pageOf(objects)}));
+    const LeakChecks on;
+    const auto run = play(book, script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+    const auto answers = answerList(run);
+    ASSERT_EQ(answers.size(), cases.size() + 1) << run.out;
+    EXPECT_LT(number(answers[0]), metresY(0.8f) - 1.0f) << "the page plays on";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].line);
+        EXPECT_EQ(linesWith(run, cases[i].line), 1);
+        EXPECT_EQ(answers[i + 1], cases[i].body_made ? "dynamic" : "");
+    }
+}
+
+// A ball rests on a floor; a tap takes it off the page. Its body goes with it, so the contact ends and
+// both separations are heard; afterwards its names answer nothing, and an object that copied its height
+// into its own body keeps the last height it had.
+TEST_F(PhysicsBadInputPlay, AnObjectTakenOffTakesItsBodyAndWhatAsksForItChangesNothing) {
+    const auto mark = [](const char* variable) {
+        return global("variable", {{"variable", variable}, {"values", ValueVector{"parted"}}});
+    };
+    ValueMap floor = bodyObject(2, "255 0 0", 0.5f, 0.1f, 0.3f, "static",
+                                {fixture(shapeOf("polygon"), {{"restitution", 0}})});
+    floor["triggers"] = ValueVector{ValueMap{{"type", "separate"}, {"actions", ValueVector{mark("floor")}}}};
+    ValueMap dropped = ball(1, "0 0 255", 0.5f, 0.5f, 0.5f, {{"restitution", 0}});
+    dropped["triggers"] = ValueVector{ValueMap{{"type", "separate"}, {"actions", ValueVector{mark("ball")}}}};
+    ValueMap copier =
+        bodyObject(3, "0 255 0", 0.8f, 0.5f, widths(1.0f), "kinematic", {fixture(circle(0.5f))});
+    copier["track"] =
+        ValueVector{ValueMap{{"property", "physics_body_set_transform_y"},
+                             {"track", ValueMap{{"accessor", "physics_body_position_y"}, {"tag", 1}}}}};
+    const ValueMap removal{{"type", "remove"}, {"removals", ValueMap{{"object_tags", ValueVector{1}}}}};
+    const ValueVector objects{floor, dropped, copier, rectangle(5, "90 90 90", 0.9f, 0.9f, 0.05f, {removal})};
+    const ValueVector variables{ValueMap{{"variable", "floor"}, {"values", ValueVector{"touching"}}},
+                                ValueMap{{"variable", "ball"}, {"values", ValueVector{"touching"}}}};
+    const auto book =
+        writeBook("removal", physicsBook({pageOf(objects)}, -10.0f, {{"variables", variables}}));
+    const LeakChecks on;
+    const std::string heights = "get 1 physics_body_position_y\nget 3 physics_body_position_y\n";
+    const auto run = play(book, "wait-page\nwait 1.5\nprint {floor}\n" + heights +
+                                    "tap 0.9 0.9\nframes 30\nprint {floor}\nprint {ball}\n" + heights);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+    const auto answers = answerList(run);
+    ASSERT_EQ(answers.size(), 7u) << run.out;
+    EXPECT_EQ(answers[0], "touching");
+    EXPECT_NE(answers[1], "");
+    EXPECT_NEAR(number(answers[2]), number(answers[1]), 0.02f) << "the copy follows while there is a body";
+    EXPECT_EQ(answers[3], "parted");
+    EXPECT_EQ(answers[4], "parted");
+    EXPECT_EQ(answers[5], "");
+    EXPECT_NEAR(number(answers[6]), number(answers[2]), 0.02f);
+}
+
+} // namespace
