@@ -212,6 +212,7 @@ public:
     PhysicsSettings physicsSettings() const override { return physics_; }
     engine::Layer* bookLayer() const override { return getBookLayerNode(); }
     engine::Layer* hudLayer() const override { return getHudLayerNode(); }
+    std::optional<std::string> physicsProperty(const std::string& name, int tag) const override;
 
     // Achievements (BookManagerAchievements.cpp). The state holds, under each achievement's name, its
     // definition with every goal map carrying "completed"; it starts with no goal completed at every

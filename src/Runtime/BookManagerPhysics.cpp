@@ -1,6 +1,9 @@
 #include "Runtime/BookManager.h"
 
+#include "Model/Objects/QLObject.h"
+#include "Model/QLPage.h"
 #include "Physics/Behaviour.h"
+#include "Physics/BodyProperties.h"
 #include "Runtime/BookScene.h"
 #include "Values/ValueReaders.h"
 
@@ -38,6 +41,19 @@ b2World* BookManager::pageWorld() const {
 b2Body* BookManager::pageGroundBody() const {
     const BookScene* layer = getBookLayer();
     return layer ? layer->getGroundBody() : nullptr;
+}
+
+std::optional<std::string> BookManager::physicsProperty(const std::string& name, int tag) const {
+    if (!getPhysicsEnabled() || !pageWorld()) return std::nullopt;
+    const auto page = currentPage();
+    if (!page) return std::nullopt;
+    for (const auto& object : page->objects) {
+        if (!object || object->getTag() != tag) continue;
+        // The first object with the tag answers, with its body or with none.
+        b2Body* body = object->getPhysicsBody();
+        return body ? physics::bodyProperty(*body, name) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 void BookManager::setPagePhysicsHalted(bool halted) {

@@ -51,6 +51,9 @@ public:
     // The layers whose direct children are found by tag; either may be missing.
     virtual engine::Layer* bookLayer() const = 0;
     virtual engine::Layer* hudLayer() const = 0;
+    // The answer of the body of the current page's first object with the tag, while the page has a world;
+    // none for a name that the body does not know, and always none where no book has physics.
+    virtual std::optional<std::string> physicsProperty(const std::string&, int) const { return std::nullopt; }
 };
 
 } // namespace quillon

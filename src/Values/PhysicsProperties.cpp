@@ -1,12 +1,13 @@
+#include "Values/BookFacts.h"
 #include "Values/ObjectPropertyGroups.h"
+#include "Values/ValueScope.h"
 
 namespace quillon::objectproperties {
 
-std::optional<std::string> physicsProperty(const std::string&, int) {
-    // Pages have no physics world yet, so no object has a body to answer for, with physics on or off,
-    // and the query goes on with the node names. The names of a body, its joints, fixtures and shapes
-    // come with the world.
-    return std::nullopt;
+std::optional<std::string> physicsProperty(const std::string& name, int tag) {
+    // The body lives in the physics world, above this room: the running book answers for it.
+    const BookFacts* facts = ValueScope::facts();
+    return facts ? facts->physicsProperty(name, tag) : std::nullopt;
 }
 
 } // namespace quillon::objectproperties

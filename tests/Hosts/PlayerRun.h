@@ -132,6 +132,33 @@ protected:
         return quillonIn(args, script);
     }
 
+    // The player in a window, on a display of its own, given the hand's gesture ("close" or "escape") once
+    // the header shows. The status is the player's, or 99 when no such window came. The leak checker stays
+    // off in a window: the desktop message bus and the X libraries that SDL loads, and unloads again, leave
+    // blocks behind that are none of ours, some in libraries already gone, which no suppression can name.
+    Result inWindow(const std::string& book, const std::string& header, const std::string& gesture,
+                    const std::string& script) {
+        const std::string input = temp.file("window-script"), out = temp.file("window-out"),
+                          err = temp.file("window-err");
+        test::writeFile(input, script);
+        const std::string run =
+            "\"$0\" play \"$1\" --storage \"$2\" --script \"$3\" >\"$4\" 2>\"$5\" & player=$!; "
+            "\"$6\" \"$7\" \"$8\" || lost=1; wait $player; status=$?; "
+            "[ -z \"$lost\" ] || exit 99; exit $status";
+        const std::vector<std::string> words{
+            run,   QUILLON_BINARY_DIR "/quillon", book, storage(), input, out, err, WINDOW_HAND, gesture,
+            header};
+        std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' sh -c";
+        for (const auto& word : words)
+            command += " " + quoted(word);
+        const int raw = std::system(command.c_str());
+        Result result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = test::readFile(out);
+        result.err = test::readFile(err);
+        return result;
+    }
+
     std::string storage() const { return temp.path() + "/storage"; }
     // A folder book named `name` with the description and further files (names under the folder).
     std::string writeBook(const std::string& name, const engine::ValueMap& description,

@@ -131,32 +131,6 @@ protected:
         pictures::solidImage(64, 8, pictures::green).saveToFile(book + "/bookassets/bar.png");
     }
 
-    // The player in a window, on a display of its own, given the hand's gesture once the first page's
-    // title shows. The status is the player's, or 99 when no such window came. The leak checker stays off
-    // in a window: the desktop message bus and the X libraries that SDL loads, and unloads again, leave
-    // blocks behind that are none of ours, some in libraries already gone, which no suppression can name.
-    player_test::Result inWindow(const std::string& gesture, const std::string& script) {
-        const std::string input = temp.file("window-script"), out = temp.file("window-out"),
-                          err = temp.file("window-err");
-        test::writeFile(input, script);
-        const std::string run =
-            "\"$0\" play \"$1\" --storage \"$2\" --script \"$3\" >\"$4\" 2>\"$5\" & player=$!; "
-            "\"$6\" \"$7\" \"$8\" || lost=1; wait $player; status=$?; "
-            "[ -z \"$lost\" ] || exit 99; exit $status";
-        const std::vector<std::string> words{
-            run,     QUILLON_BINARY_DIR "/quillon", book, storage(), input, out, err, WINDOW_HAND,
-            gesture, "Busy | Page 1 of 2"};
-        std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' sh -c";
-        for (const auto& word : words)
-            command += " " + player_test::quoted(word);
-        const int raw = std::system(command.c_str());
-        player_test::Result result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = test::readFile(out);
-        result.err = test::readFile(err);
-        return result;
-    }
-
     std::string book;
 };
 
@@ -197,7 +171,8 @@ TEST_F(RunEnd, EveryEndOffScreenLetsGoInOrder) {
 TEST_F(RunEnd, TheWindowsCloseAndEscLetGoInOrder) {
     for (const char* gesture : {"close", "escape"}) {
         SCOPED_TRACE(gesture);
-        const auto run = inWindow(gesture, "wait-page\ntap 0.5 0.5\ntap 0.2 0.6\nwait 30\nprint never\n");
+        const auto run = inWindow(book, "Busy | Page 1 of 2", gesture,
+                                  "wait-page\ntap 0.5 0.5\ntap 0.2 0.6\nwait 30\nprint never\n");
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
         EXPECT_EQ(run.answers(), "");
