@@ -1,6 +1,7 @@
 #pragma once
 // A page as the book engine builds it, for the benchmarks that play one: a running scene with the book
-// layer and the head-up layer known to the book state, and the objects of the factory on the book layer.
+// layer and the head-up layer known to the book state, and the objects of the factory on the book layer;
+// with a page's "physics" map, the layer's world, the objects' bodies and the page's joints.
 #include "Engine/Core/Log.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Node.h"
@@ -9,6 +10,7 @@
 #include "Model/Actions/QLNodeAction.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/Objects/QLObjectFactory.h"
+#include "Model/Physics/QLJointFactory.h"
 #include "Runtime/BookManager.h"
 #include "Runtime/BookScene.h"
 #include "Runtime/HudScene.h"
@@ -21,8 +23,10 @@ namespace bench {
 
 class BookPage {
 public:
-    // The objects are made in order; a frame goes by, as the first frames of a page do.
-    explicit BookPage(const std::vector<engine::ValueMap>& objects) : wanted_(objects.size()) {
+    // The objects are made in order; a frame goes by, as the first frames of a page do. With physics,
+    // the world is built before the objects read their "physics" maps.
+    explicit BookPage(const std::vector<engine::ValueMap>& objects, const engine::ValueMap& physics = {})
+        : wanted_(objects.size()) {
         previousSink_ = engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
         scene_ = engine::Scene::create();
         auto& book = *(state_ = std::make_unique<quillon::BookManager>());
@@ -36,6 +40,10 @@ public:
         book.setBookLayerNode(bookLayer_.get());
         book.setHudLayerNode(hudLayer_.get());
         book.setBookSize({1136.0f, 640.0f});
+        if (!physics.empty()) {
+            book.configurePhysicsFromValueMap(physics);
+            bookLayer_->createPhysics();
+        }
         for (const engine::ValueMap& map : objects) {
             auto object = quillon::QLObjectFactory::createWithValueMap(book, map);
             auto node = object ? object->createDisplayingNode(bookLayer_.get()) : nullptr;
@@ -72,7 +80,24 @@ public:
             made->runAction(bookLayer_.get(), node);
     }
 
+    // As a page does at the end of its entry transition: every object's body, then the joints, in order.
+    // The number of joints made.
+    int buildPhysics(const std::vector<engine::ValueMap>& joints) {
+        for (const auto& object : objects_)
+            object->configurePhysics();
+        int made = 0;
+        if (b2World* world = state_->pageWorld()) {
+            for (const engine::ValueMap& joint : joints) {
+                if (quillon::QLJointFactory::createJoint(*state_, *world, joint, objects_,
+                                                         bookLayer_->getGroundBody()))
+                    ++made;
+            }
+        }
+        return made;
+    }
+
     const quillon::BookManager& book() const { return *state_; }
+    quillon::BookScene& bookLayer() { return *bookLayer_; }
 
     std::vector<engine::Node*> nodes;
     std::vector<std::string> logLines;

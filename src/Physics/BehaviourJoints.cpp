@@ -281,6 +281,11 @@ b2Joint* createRopeJoint(b2World& world, b2DistanceJointDef definition, float ma
 
 b2Joint* createWheelJoint(b2World& world, b2WheelJointDef definition, Spring spring, int number) {
     if (!springUsable(spring)) return nullptr;
+    // A book's axis is a vector of stage fractions, seldom of unit length, and the wheel joint takes its
+    // length into its spring and its mass: a long axis stiffens the one and throws the other off until the
+    // body flies apart. Only the direction counts.
+    if (!checkDirection("local_axis_a", definition.localAxisA)) return nullptr;
+    definition.localAxisA = unit(definition.localAxisA);
     if (definition.bodyA && definition.bodyB) {
         const b2Body& bodyA = *definition.bodyA;
         const b2Body& bodyB = *definition.bodyB;

@@ -1,5 +1,6 @@
 #include "Model/Physics/QLGearJoint.h"
 
+#include "Engine/Core/Log.h"
 #include "Model/GuardedRead.h"
 #include "Model/Physics/PhysicsUnits.h"
 #include "Physics/Behaviour.h"
@@ -45,7 +46,11 @@ b2Joint* QLGearJoint::createJoint(b2World& world, b2Body& bodyA, b2Body& bodyB) 
             second = joint;
         }
     }
-    if (!first || !second) return nullptr;
+    if (!first || !second) {
+        engine::log("physics: a gear joint finds no joint numbered %d; left out",
+                    first ? gear_.joint2UserData : gear_.joint1UserData);
+        return nullptr;
+    }
     auto gear = definition<b2GearJointDef>(bodyA, bodyB);
     gear.joint1 = first;
     gear.joint2 = second;

@@ -1,5 +1,6 @@
 #include "Model/Physics/QLJointFactory.h"
 
+#include "Engine/Core/Log.h"
 #include "Model/KindTable.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/Physics/QLDistanceJoint.h"
@@ -13,6 +14,7 @@
 #include "Model/Physics/QLRopeJoint.h"
 #include "Model/Physics/QLWeldJoint.h"
 #include "Model/Physics/QLWheelJoint.h"
+#include "Values/ValueReaders.h"
 
 namespace quillon {
 
@@ -42,7 +44,13 @@ const std::vector<std::string>& QLJointFactory::typeNames() {
 b2Joint* QLJointFactory::createJoint(RunningBook& book, b2World& world, const engine::ValueMap& map,
                                      const QLObjectPtrArray& objects, b2Body* ground) {
     const auto joint = createWithValueMap(book, map);
-    if (!joint) return nullptr;
+    if (!joint) {
+        std::string type;
+        readString(map, "type", type);
+        engine::log("physics: a joint of type \"%s\", which is none of the joint kinds; left out",
+                    type.c_str());
+        return nullptr;
+    }
     const int tagA = joint->getBodyATag();
     const int tagB = joint->getBodyBTag();
     b2Body* bodyA = nullptr;
@@ -58,7 +66,20 @@ b2Joint* QLJointFactory::createJoint(RunningBook& book, b2World& world, const en
         }
     }
     if (!bodyA) bodyA = ground;
-    if (!bodyA || !bodyB) return nullptr;
+    // A joint that the page cannot make is said once, as the page makes its joints once a visit.
+    if (!bodyB) {
+        if (tagB == 0) {
+            engine::log("physics: a %s joint without a body_b_tag; left out", joint->getType().c_str());
+        } else if (tagB == tagA) {
+            engine::log("physics: a %s joint with %d for both bodies; left out", joint->getType().c_str(),
+                        tagB);
+        } else {
+            engine::log("physics: a %s joint's body_b_tag %d names no object with a body; left out",
+                        joint->getType().c_str(), tagB);
+        }
+        return nullptr;
+    }
+    if (!bodyA) return nullptr;
     return joint->createJoint(world, *bodyA, *bodyB);
 }
 

@@ -89,11 +89,13 @@ TEST_F(JointKinds, BodiesAreTheObjectsWithTheTagsTheLastOneCounting) {
         {"unknown type", {{"type", "Weld"}, {"body_b_tag", 2}}, nullptr, nullptr},
     };
     for (const Case& entry : cases) {
+        const std::size_t said = logLines.size();
         b2Joint* made = joint(entry.map);
         EXPECT_EQ(made ? made->GetBodyA() : nullptr, entry.bodyA) << entry.name;
         EXPECT_EQ(made ? made->GetBodyB() : nullptr, entry.bodyB) << entry.name;
+        // A joint left out is said once.
+        EXPECT_EQ(logLines.size() - said, made ? 0u : 1u) << entry.name;
     }
-    EXPECT_TRUE(logLines.empty());
 }
 
 TEST_F(JointKinds, ARodKeepsItsLength) {
@@ -253,7 +255,8 @@ TEST_F(JointKinds, PulleysAndGearsKeepTheirRatios) {
     run(1.0f);
     EXPECT_GT(bodyOf(2).GetAngle(), 0.5f);
     EXPECT_NEAR(bodyOf(3).GetAngle(), -bodyOf(2).GetAngle() / 2.0f, 0.01f);
-    EXPECT_TRUE(logLines.empty());
+    // The two gears without a partner, once each.
+    EXPECT_EQ(logLines.size(), 2u);
 }
 
 TEST_F(JointKinds, AWeldHoldsItsAngle) {
