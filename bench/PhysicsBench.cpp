@@ -2,7 +2,8 @@
 // with 20 joints among them, built through the book engine as a page builds its world. Each turn runs one
 // frame of the book layer's physics update (the world's step, the queued removals, the pictures moved to
 // their bodies, the forces cleared) and one bare b2World::Step of the same world, so that both see the same
-// pile; our share is what the update costs beyond the step. The allocations of a steady update are
+// pile; our share is what the update costs beyond the step, taken turn by turn. The pile is measured at
+// work (never asleep) and at rest (asleep, as books let it fall). The allocations of a steady update are
 // counted: Box2D's own go through malloc, ours through new.
 #include "BenchSupport.h"
 #include "BookPage.h"
@@ -27,9 +28,10 @@ constexpr float frame = 1.0f / 60.0f;
 
 ValueMap pointMap(float x, float y) { return {{"x", x}, {"y", y}}; }
 
-// Awake from the start and never asleep, so that every step works the whole pile.
-const ValueMap physicsSettings{
-    {"enabled", true}, {"gravity", pointMap(0.0f, -10.0f)}, {"allow_sleeping", false}};
+// Never asleep, so that every step works the whole pile; or as books have it, asleep once at rest.
+ValueMap physicsSettings(bool sleeping) {
+    return {{"enabled", true}, {"gravity", pointMap(0.0f, -10.0f)}, {"allow_sleeping", sleeping}};
+}
 
 ValueMap body(const char* type) { return {{"type", type}, {"awake", true}}; }
 
@@ -96,13 +98,21 @@ std::vector<ValueMap> pageJoints() {
 struct Figures {
     double update = 0;
     double step = 0;
+    double beyond = 0;
     double allocations = 0;
 };
-Figures figures;
 
-void physicsPage(benchmark::State& state) {
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+// By arm: the pile at work, and the pile at rest.
+Figures figures[2];
+
+void playPage(benchmark::State& state, bool resting) {
     engine::Director::getInstance().setDesignResolutionSize(1136, 640);
-    bench::BookPage page(pageObjects(), physicsSettings);
+    bench::BookPage page(pageObjects(), physicsSettings(resting));
     if (!page.complete()) {
         state.SkipWithError(("the page lacks objects: " + page.fault()).c_str());
         return;
@@ -114,46 +124,59 @@ void physicsPage(benchmark::State& state) {
         state.SkipWithError("the page's world lacks bodies or joints");
         return;
     }
-    // A second of falling, so that the pile is in contact and its contacts are made.
-    for (int i = 0; i < 60; ++i)
+    // A second of falling, so that the pile is in contact and its contacts are made; at rest, long
+    // enough for the pile to settle and fall asleep.
+    for (int i = 0; i < (resting ? 1200 : 60); ++i)
         layer.stepPhysics(frame);
     const int velocityIterations = page.book().getPhysicsVelocityIterations();
     const int positionIterations = page.book().getPhysicsPositionIterations();
 
+    // Turn by turn, the update and then the step, each timed; what the update costs beyond the step is
+    // taken within each turn, where both see the same machine, and its median kept.
+    constexpr int turns = 600;
+    std::vector<double> updates, steps, beyond;
+    for (auto* times : {&updates, &steps, &beyond})
+        times->reserve(static_cast<std::size_t>(turns) * static_cast<std::size_t>(state.max_iterations));
     std::size_t counted = 0;
-    int updates = 0;
-    bench::Medians medians;
     for (auto _ : state) {
-        medians = bench::alternate(
-            300, [] {},
-            [&] {
-                const std::size_t before = bench::allocations.load();
-                layer.stepPhysics(frame);
-                counted += bench::allocations.load() - before;
-                ++updates;
-            },
-            [&] { world->Step(frame, velocityIterations, positionIterations); });
+        for (int turn = 0; turn < turns; ++turn) {
+            const std::size_t before = bench::allocations.load();
+            updates.push_back(bench::secondsOf([&] { layer.stepPhysics(frame); }));
+            counted += bench::allocations.load() - before;
+            steps.push_back(
+                bench::secondsOf([&] { world->Step(frame, velocityIterations, positionIterations); }));
+            beyond.push_back(updates.back() - steps.back());
+        }
     }
-    figures = {medians.measured, medians.reference, static_cast<double>(counted) / std::max(updates, 1)};
-    state.counters["update_ms"] = medians.measured * 1e3;
-    state.counters["step_ms"] = medians.reference * 1e3;
-    state.counters["allocs_per_update"] = figures.allocations;
+    figures[resting] = {median(updates), median(steps), median(beyond),
+                        static_cast<double>(counted) /
+                            static_cast<double>(std::max<std::size_t>(updates.size(), 1))};
+    state.counters["update_ms"] = figures[resting].update * 1e3;
+    state.counters["step_ms"] = figures[resting].step * 1e3;
+    state.counters["allocs_per_update"] = figures[resting].allocations;
 }
 
-BENCHMARK(physicsPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+void pileAtWork(benchmark::State& state) { playPage(state, false); }
+void pileAtRest(benchmark::State& state) { playPage(state, true); }
+
+BENCHMARK(pileAtWork)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(pileAtRest)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 } // namespace
 
 int main(int argc, char** argv) {
     bench::MedianReporter reporter(false);
     if (!bench::runWithMedians(argc, argv, reporter, false)) return 1;
-    if (figures.update > 0) {
-        const double share = (figures.update - figures.step) / figures.update;
-        std::fflush(stdout);
-        std::printf("\n%d bodies, %d joints: the book layer's update %.3f ms a frame, Box2D's Step %.3f ms; "
-                    "our share %.1f%% (goal: under 10%%); %.2f allocations an update (goal: 0)\n",
-                    bodyCount, jointCount, figures.update * 1e3, figures.step * 1e3, share * 100.0,
-                    figures.allocations);
+    std::fflush(stdout);
+    for (const bool resting : {false, true}) {
+        const Figures& arm = figures[resting];
+        if (arm.update <= 0) continue;
+        std::printf(
+            "\n%d bodies, %d joints, %s: the book layer's update %.3f ms a frame, Box2D's Step %.3f ms; "
+            "our share %.1f%% (goal: under 10%%); %.2f allocations an update (goal: 0)",
+            bodyCount, jointCount, resting ? "at rest" : "at work", arm.update * 1e3, arm.step * 1e3,
+            arm.beyond / arm.update * 100.0, arm.allocations);
     }
+    std::printf("\n");
     return 0;
 }

@@ -32,8 +32,10 @@ void follow(b2Body& body, engine::Node& layer) {
     engine::Node* parent = node->getParent();
     if (parent && parent != &layer)
         position = parent->convertToNodeSpace(layer.convertToWorldSpace(position));
-    node->setPosition(position);
-    node->setRotation(-body.GetAngle() * degreesPerRadian);
+    // A body at rest leaves its node as it is, so that a still pile marks no transform to compute again.
+    if (node->getPosition() != position) node->setPosition(position);
+    if (const float rotation = -body.GetAngle() * degreesPerRadian; node->getRotation() != rotation)
+        node->setRotation(rotation);
 }
 
 } // namespace

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using engine::ValueMap;
@@ -126,15 +128,27 @@ std::vector<float> turningPoints(const Samples& samples) {
 float distance(float x1, float y1, float x2, float y2) { return std::hypot(x2 - x1, y2 - y1); }
 
 // A rod holds its ball at its length all through the swing; a rope lets its ball fall freely until the
-// rope is taut, and then never lets it farther.
+// rope is taut, and then never lets it farther. A second rod joins two falling balls by their tags, held
+// off their centres while one of them spins.
 TEST_F(JointsPlay, ARodKeepsItsLengthAndARopeIsSlackUntilItsLimit) {
-    const ValueMap page = physicsPage({ball(1, 24.0f, 16.0f), ball(2, 10.0f, 14.0f)},
-                                      {grounded("distance", 1, 18.0f, 16.0f, {{"length", widths(6.0f)}}),
-                                       grounded("rope", 2, 10.0f, 16.0f, {{"max_length", widths(5.0f)}})});
+    const ValueMap page =
+        physicsPage({ball(1, 24.0f, 16.0f), ball(2, 10.0f, 14.0f),
+                     ball(3, 26.0f, 12.0f, {{"angular_velocity", 360}}), ball(4, 29.0f, 12.0f)},
+                    {grounded("distance", 1, 18.0f, 16.0f, {{"length", widths(6.0f)}}),
+                     grounded("rope", 2, 10.0f, 16.0f, {{"max_length", widths(5.0f)}}),
+                     joint("distance", 4,
+                           {{"body_a_tag", 3},
+                            {"anchor_a", worldPoint(0.3f, 0.0f)},
+                            {"anchor_b", worldPoint(-0.3f, 0.0f)},
+                            {"length", widths(2.4f)}})});
     auto probes = positionOf(1);
     for (const Probe& probe : positionOf(2))
         probes.push_back(probe);
     probes.push_back({2, "physics_body_linear_velocity_y"});
+    for (const char* name : {"physics_joint_anchor_a_x_0", "physics_joint_anchor_a_y_0",
+                             "physics_joint_anchor_b_x_0", "physics_joint_anchor_b_y_0"})
+        probes.push_back({3, name});
+    probes.push_back({3, "physics_body_angle"});
     const Samples samples = sample("rods", page, probes, 120);
     ASSERT_EQ(samples.size(), 120u);
 
@@ -144,9 +158,12 @@ TEST_F(JointsPlay, ARodKeepsItsLengthAndARopeIsSlackUntilItsLimit) {
         EXPECT_NEAR(distance(18.0f, 16.0f, row[0], row[1]), 6.0f, 0.01f);
         lowest = std::min(lowest, row[1]);
         longestRope = std::max(longestRope, distance(10.0f, 16.0f, row[2], row[3]));
+        EXPECT_NEAR(distance(row[5], row[6], row[7], row[8]), 2.4f, 0.01f);
     }
+    EXPECT_GT(std::abs(samples.back()[9]), 1.0f) << "the rod holds a point that goes round with its ball";
     EXPECT_LT(lowest, 11.0f) << "the rod's ball swings down";
-    // Slack: after 20 frames it falls as freely as it would without the rope, 3 m short of the limit.
+    // Slack: after 20 frames, half a metre down of the three to its limit, it falls as freely as it would
+    // without the rope.
     EXPECT_NEAR(samples[19][4], -gravity * 20.0f / 60.0f, 0.01f);
     EXPECT_LT(longestRope, 5.0f + 0.01f);
     EXPECT_NEAR(distance(10.0f, 16.0f, samples.back()[2], samples.back()[3]), 5.0f, 0.01f);
