@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,6 +127,21 @@ TEST_F(PhysicsNamesPlay, WithoutPhysicsNoNameAnswers) {
                                                 "get 1 physics_body_position_x\nget 1 position_x\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(answerList(run), (std::vector<std::string>{"", "", "", "0.250000"}));
+}
+
+// One and a half turns counter-clockwise: the body's angle keeps counting, its transform's is wrapped.
+TEST_F(PhysicsNamesPlay, TheAngleCountsOnWhileTheTransformsIsWrapped) {
+    const ValueMap spinning{{"angular_velocity", 540}, {"angular_damping", 0}, {"awake", true}};
+    const auto book =
+        writeBook("spin", physicsBook({pageOf({bodyObject(1, "0 0 255", 0.5f, 0.5f, widths(2.0f), "kinematic",
+                                                          {fixture(circle(1.0f))}, spinning)})}));
+    const auto run =
+        play(book, "wait-page\nframes 60\nget 1 physics_body_angle\nget 1 physics_body_transform_angle\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto answers = answerList(run);
+    ASSERT_EQ(answers.size(), 2u) << run.out;
+    EXPECT_NEAR(number(answers[0]), 3.0f * 3.14159265f, 1e-3f);
+    EXPECT_NEAR(std::fabs(number(answers[1])), 3.14159265f, 1e-3f);
 }
 
 } // namespace
