@@ -56,52 +56,14 @@ public:
     void updateOnLayer(engine::Layer& layer, const QLSecondDuration& elapsed) override;
 
     bool getRunAction() const { return physics_.runAction; }
-    void setRunAction(bool run) { physics_.runAction = run; }
-    bool getWake() const { return physics_.wake; }
-    void setWake(bool wake) { physics_.wake = wake; }
-    float getDuration() const { return physics_.duration; }
-    void setDuration(float seconds) { physics_.duration = seconds; }
-    // Metres: a world point, or an offset from the body's position.
-    b2Vec2 getPoint() const { return physics_.point; }
-    void setPoint(b2Vec2 point) { physics_.point = point; }
-    bool getAbsolutePoint() const { return physics_.absolutePoint; }
-    void setAbsolutePoint(bool absolute) { physics_.absolutePoint = absolute; }
-    // The force acts at the centre of mass instead of at the point.
-    bool getCenter() const { return physics_.center; }
-    void setCenter(bool center) { physics_.center = center; }
     // Radians per second.
     float getMaxAngularVelocity() const { return physics_.maxAngularVelocity; }
-    void setMaxAngularVelocity(float cap) { physics_.maxAngularVelocity = cap; }
-    // Metres per second, per axis.
-    b2Vec2 getMaxLinearVelocity() const { return physics_.maxLinearVelocity; }
-    void setMaxLinearVelocity(b2Vec2 cap) { physics_.maxLinearVelocity = cap; }
-    // Kept for books' sake; nothing sets or reads it.
-    b2Vec2 getLinearVelocityThreshold() const { return physics_.linearVelocityThreshold; }
-    void setLinearVelocityThreshold(b2Vec2 threshold) { physics_.linearVelocityThreshold = threshold; }
     // Newtons, every frame of the window.
     b2Vec2 getForce() const { return physics_.force; }
     void setForce(b2Vec2 force) { physics_.force = force; }
     float getTorque() const { return physics_.torque; }
-    void setTorque(float torque) { physics_.torque = torque; }
     // Applied once, then cleared.
     b2Vec2 getLinearImpulse() const { return physics_.linearImpulse; }
-    void setLinearImpulse(b2Vec2 impulse) { physics_.linearImpulse = impulse; }
-    float getAgularImpulse() const { return physics_.angularImpulse; }
-    void setAgularImpulse(float impulse) { physics_.angularImpulse = impulse; }
-    bool getAbsoluteTransform() const { return absoluteTransform_; }
-    void setAbsoluteTransform(bool absolute) { absoluteTransform_ = absolute; }
-    b2Vec2 getLinearTransform() const { return physics_.linearTransform; }
-    void setLinearTransform(b2Vec2 position) { physics_.linearTransform = position; }
-    float getAngularTransform() const { return physics_.angularTransform; }
-    void setAngularTransform(float angle) { physics_.angularTransform = angle; }
-    b2Vec2 getLinearVelocity() const { return physics_.linearVelocity; }
-    void setLinearVelocity(b2Vec2 velocity) { physics_.linearVelocity = velocity; }
-    float getAngularVelocity() const { return physics_.angularVelocity; }
-    void setAngularVelocity(float velocity) { physics_.angularVelocity = velocity; }
-    bool getAbsoluteVelocity() const { return physics_.absoluteVelocity; }
-    void setAbsoluteVelocity(bool absolute) { physics_.absoluteVelocity = absolute; }
-    bool getSetVelocity() const { return physics_.setVelocity; }
-    void setSetVelocity(bool set) { physics_.setVelocity = set; }
     // The drag joint that this action made, while it is still in the page's world; none otherwise.
     b2MouseJoint* getMouseJoint() const;
     void setMouseJoint(b2MouseJoint* joint);
@@ -126,7 +88,6 @@ private:
         bool center = true;
         float maxAngularVelocity = 6.0f * b2_pi;
         b2Vec2 maxLinearVelocity{0.0f, 0.0f};
-        b2Vec2 linearVelocityThreshold{0.0f, 0.0f};
         b2Vec2 force{0.0f, 0.0f};
         float torque = 0.0f;
         b2Vec2 linearImpulse{0.0f, 0.0f};
