@@ -315,6 +315,8 @@ void setFilter(b2Fixture& fixture, const b2Filter& filter) {
 }
 
 bool shouldCollide(b2Fixture& fixtureA, b2Fixture& fixtureB) {
+    // A sensor overlaps a line from either side, so the line's twin would report each crossing twice.
+    if ((fixtureA.IsSensor() && isTwin(fixtureB)) || (fixtureB.IsSensor() && isTwin(fixtureA))) return false;
     const b2Filter& a = fixtureA.GetFilterData();
     const b2Filter& b = fixtureB.GetFilterData();
     const bool touch = a.groupIndex == b.groupIndex && a.groupIndex != 0

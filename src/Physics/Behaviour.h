@@ -64,6 +64,7 @@ void setFilter(b2Fixture& fixture, const b2Filter& filter);
 
 // Box2D's filtering rule. A contact that it lets through wakes both bodies unless one fixture is a sensor,
 // as in 2.3: bodies start asleep in books, and would otherwise hang in the air over what they fall on.
+// A twin never meets a sensor: its line already does, from either side.
 bool shouldCollide(b2Fixture& fixtureA, b2Fixture& fixtureB);
 
 // A spring as the books give it: its frequency in hertz and its damping ratio (1 is critical damping).
