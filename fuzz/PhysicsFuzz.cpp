@@ -1,19 +1,23 @@
 // The physics world as books make it: each input is a run of commands that make bodies, shapes, fixtures
 // and joints of every kind from the numbers that follow them (any float, NaN and infinities included),
-// change and destroy them, and step the world, with a contact listener that changes bodies from inside
-// the step. Shapes are checked and built as the shape descriptions do it. Box2D stops the program on a
-// value it cannot take, so any input that gets past the checks to Box2D shows as a crash.
+// change and destroy them, read them by the books' names, and step the world, with a contact listener that
+// changes bodies from inside the step. Shapes are checked and built as the shape descriptions do it. Box2D
+// stops the program on a value it cannot take, so any input that gets past the checks to Box2D shows as a
+// crash.
 
 #include "Support.h"
 
 #include "Physics/Behaviour.h"
+#include "Physics/BodyProperties.h"
 #include "Physics/PhysicsChecks.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace physics = quillon::physics;
@@ -70,7 +74,7 @@ public:
     explicit Run(Bytes& in) : in_(in) { world_.setCallbacks(nullptr, std::make_unique<Listener>(), nullptr); }
 
     void command() {
-        switch (in_.byte() % 12) {
+        switch (in_.byte() % 13) {
         case 0:
             return makeBody();
         case 1:
@@ -93,6 +97,8 @@ public:
             return changeBody();
         case 10:
             return changeFixture();
+        case 11:
+            return ask();
         default:
             return spring();
         }
@@ -314,6 +320,23 @@ private:
             return;
         }
         }
+    }
+    // A body's name as a book may write it: a known beginning, then a place in any few characters.
+    void ask() {
+        static const char* const beginnings[] = {"physics_body_mass",
+                                                 "physics_body_transform_angle",
+                                                 "physics_joint_anchor_b_x_",
+                                                 "physics_joint_user_data_",
+                                                 "fixture_filter_group_index_",
+                                                 "fixture_user_data_",
+                                                 "shape_radius_",
+                                                 "shape_type_"};
+        b2Body* body = someBody();
+        if (!body) return;
+        std::string name = beginnings[in_.byte() % std::size(beginnings)];
+        for (int i = in_.byte() % 4; i > 0; --i)
+            name += static_cast<char>(in_.byte() % 2 ? '0' + in_.byte() % 10 : in_.byte());
+        physics::bodyProperty(*body, name);
     }
     void step() {
         for (int i = in_.byte() % 8; i >= 0; --i)

@@ -62,6 +62,10 @@ struct OpenBook : BookFacts {
         settings.enabled = true;
         return settings;
     }
+    // No page world here: the names of a body are fuzzed with the world.
+    std::optional<std::string> physicsBodyProperty(const std::string&, int) const override {
+        return std::nullopt;
+    }
     engine::Layer* bookLayer() const override { return layer.get(); }
     engine::Layer* hudLayer() const override { return nullptr; }
 };

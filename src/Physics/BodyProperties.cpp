@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 namespace quillon::physics {
 
@@ -133,15 +134,6 @@ b2Joint* jointAt(b2Body& body, int place) {
     return nullptr;
 }
 
-b2Fixture* fixtureAtPlace(b2Body& body, int place) {
-    // The place of a book's fixture: twins are not counted.
-    for (b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-        if (isTwin(*fixture)) continue;
-        if (place-- == 0) return fixture;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 std::optional<std::string> bodyProperty(b2Body& body, const std::string& name) {
@@ -158,8 +150,10 @@ std::optional<std::string> bodyProperty(b2Body& body, const std::string& name) {
         for (const FixtureName& entry : fixtureNames) {
             const auto place = placeAfter(name, entry.prefix);
             if (!place) continue;
-            const b2Fixture* fixture = fixtureAtPlace(body, *place);
-            return fixture ? entry.answer(*fixture) : std::nullopt;
+            // The places of the book's fixtures: a twin is no fixture of the book's.
+            const std::vector<b2Fixture*> fixtures = fixturesOf(body);
+            if (*place >= static_cast<int>(fixtures.size())) return std::nullopt;
+            return entry.answer(*fixtures[static_cast<std::size_t>(*place)]);
         }
     }
     return std::nullopt;

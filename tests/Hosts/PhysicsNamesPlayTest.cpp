@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,8 +20,8 @@ namespace {
 class PhysicsNamesPlay : public PlayerRun {
 protected:
     // A body that gravity leaves alone, turned a quarter clockwise, spinning and moving, awake, a bullet
-    // that may not sleep; of two parts: a dense sensor circle with a number and a filter, then its
-    // object's box with the defaults. A hinge joins it to the ground.
+    // that may not sleep; of two parts: a dense sensor circle with a number and a filter, then a chain
+    // with the defaults, which the world holds as two, one for each side. A hinge joins it to the ground.
     std::string describedBody(bool physics) {
         const ValueMap sensor =
             fixture(circle(0.5f),
@@ -30,13 +31,15 @@ protected:
                      {"is_sensor", true},
                      {"user_data", 7},
                      {"filter", ValueMap{{"category_bits", 2}, {"mask_bits", 5}, {"group_index", -3}}}});
+        const ValueMap line{{"type", "chain"},
+                            {"vertices", ValueVector{shapePoint(-1.0f, 0.0f), shapePoint(1.0f, 0.0f)}}};
         const ValueMap body{
             {"angle", 90},        {"angular_velocity", 90},  {"linear_velocity", point(0.1f, 0.0f)},
             {"awake", true},      {"allow_sleep", false},    {"bullet", true},
             {"gravity_scale", 0}, {"linear_damping", 0.25f}, {"angular_damping", 0.75f}};
-        const ValueVector objects{bodyObject(1, "0 0 255", 0.25f, 0.5f, widths(2.0f), "dynamic",
-                                             {sensor, fixture(ValueMap{{"type", "polygon"}})}, body),
-                                  rectangle(2, "255 0 0", 0.75f, 0.5f, 0.05f)};
+        const ValueVector objects{
+            bodyObject(1, "0 0 255", 0.25f, 0.5f, widths(2.0f), "dynamic", {sensor, fixture(line)}, body),
+            rectangle(2, "255 0 0", 0.75f, 0.5f, 0.05f)};
         const ValueMap hinge{
             {"type", "revolute"}, {"body_b_tag", 1}, {"collide_connected", true}, {"user_data", 9}};
         const ValueMap page = pageOf(objects, {{"joints", ValueVector{hinge}}});
@@ -79,7 +82,7 @@ TEST_F(PhysicsNamesPlay, EveryNameAnswersInTheWorldsUnits) {
         {"physics_joint_collide_connected_0", "1"},
         {"physics_joint_is_active_0", "1"},
         {"physics_joint_user_data_0", "9"},
-        // The box, made last, is the first part.
+        // The chain, made last, is the first part.
         {"fixture_density_0", "0.000000"},
         {"fixture_friction_0", "0.500000"},
         {"fixture_restitution_0", "0.500000"},
@@ -88,7 +91,7 @@ TEST_F(PhysicsNamesPlay, EveryNameAnswersInTheWorldsUnits) {
         {"fixture_filter_mask_bits_0", "65535"},
         {"fixture_filter_group_index_0", "0"},
         {"fixture_is_sensor_0", "0"},
-        {"shape_type_0", "polygon"},
+        {"shape_type_0", "chain"},
         {"shape_radius_0", "0.010000"},
         {"fixture_density_1", "2.000000"},
         {"fixture_friction_1", "0.300000"},
@@ -126,6 +129,21 @@ TEST_F(PhysicsNamesPlay, WithoutPhysicsNoNameAnswers) {
                                                 "get 1 physics_body_position_x\nget 1 position_x\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(answerList(run), (std::vector<std::string>{"", "", "", "0.250000"}));
+}
+
+// One and a half turns counter-clockwise: the body's angle keeps counting, its transform's is wrapped.
+TEST_F(PhysicsNamesPlay, TheAngleCountsOnWhileTheTransformsIsWrapped) {
+    const ValueMap spinning{{"angular_velocity", 540}, {"angular_damping", 0}, {"awake", true}};
+    const auto book =
+        writeBook("spin", physicsBook({pageOf({bodyObject(1, "0 0 255", 0.5f, 0.5f, widths(2.0f), "kinematic",
+                                                          {fixture(circle(1.0f))}, spinning)})}));
+    const auto run =
+        play(book, "wait-page\nframes 60\nget 1 physics_body_angle\nget 1 physics_body_transform_angle\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto answers = answerList(run);
+    ASSERT_EQ(answers.size(), 2u) << run.out;
+    EXPECT_NEAR(number(answers[0]), 3.0f * 3.14159265f, 1e-3f);
+    EXPECT_NEAR(std::fabs(number(answers[1])), 3.14159265f, 1e-3f);
 }
 
 } // namespace

@@ -34,6 +34,9 @@ TEST_F(PhysicsPlay, BodiesFallUnderTheBooksGravityAndCarryTheirPictures) {
         ball(2, "0 0 255", 0.75f, 0.9f, 1.0f, {{"density", 2.0f}}),
         // Asleep, as a body starts unless told: it hangs where it stands.
         bodyObject(3, "0 255 0", 0.5f, 0.9f, widths(2.0f), "dynamic", {fixture(circle(1.0f))}),
+        // Turning counter-clockwise at 90 degrees a second, as the world counts.
+        bodyObject(4, "90 90 90", 0.5f, 0.3f, widths(2.0f), "kinematic", {fixture(circle(1.0f))},
+                   {{"angular_velocity", 90}, {"angular_damping", 0}, {"awake", true}}),
     };
     const auto book = writeBook("fall", physicsBook({pageOf(objects)}, -4.0f));
     const std::string shot = temp.file("fall.png");
@@ -41,10 +44,11 @@ TEST_F(PhysicsPlay, BodiesFallUnderTheBooksGravityAndCarryTheirPictures) {
                                     "\nget 1 physics_body_position_y\nget 1 physics_body_linear_velocity_y\n"
                                     "get 1 physics_body_mass\nget 2 physics_body_mass\n"
                                     "get 2 physics_body_position_y\nget 3 physics_body_position_y\n"
-                                    "get 3 physics_body_is_awake\nget 1 physics_body_position_x\n");
+                                    "get 3 physics_body_is_awake\nget 1 physics_body_position_x\n"
+                                    "get 4 physics_body_angle\nget 4 rotation\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const auto answers = answerList(run);
-    ASSERT_EQ(answers.size(), 8u) << run.out << run.err;
+    ASSERT_EQ(answers.size(), 10u) << run.out << run.err;
 
     const float top = metresY(0.9f);
     EXPECT_NEAR(number(answers[0]), top - fallen(-4.0f, 40), 1e-4f);
@@ -55,6 +59,8 @@ TEST_F(PhysicsPlay, BodiesFallUnderTheBooksGravityAndCarryTheirPictures) {
     EXPECT_NEAR(number(answers[5]), top, 1e-4f);
     EXPECT_EQ(answers[6], "0");
     EXPECT_NEAR(number(answers[7]), metresX(0.25f), 1e-4f);
+    EXPECT_NEAR(number(answers[8]), 40.0f / 60.0f * 1.5707963f, 1e-4f);
+    EXPECT_NEAR(number(answers[9]), -60.0f, 1e-3f) << "its picture turns the other way round, in degrees";
 
     const auto image = snapshotAt(shot);
     for (const auto& [colour, x, y] :
@@ -105,27 +111,37 @@ TEST_F(PhysicsPlay, ShapePointsOnATallWindowCountTheWindowsHeight) {
     const ValueVector objects{
         bodyObject(1, "255 0 0", 0.5f, 0.2f, 0.01f, "static", {fixture(edge, {{"restitution", 0}})}),
         ball(2, "0 0 255", 0.5f, 0.6f, 0.5f, {{"restitution", 0}}),
+        // Its object stands elsewhere: the body's own place is on the stage, whose origin is 64 points up.
+        bodyObject(3, "0 255 0", 0.9f, 0.9f, widths(1.0f), "kinematic", {fixture(circle(0.5f))},
+                   {{"position", point(0.2f, 0.6f)}}),
     };
     const auto book = writeBook("tall", physicsBook({pageOf(objects)}));
     const std::string shot = temp.file("tall.png");
     const auto run = play(book,
                           "wait-page\nwait 3\nsnapshot " + shot +
                               "\nget 1 physics_body_position_y\nget 2 physics_body_position_y\n"
-                              "get 2 physics_body_linear_velocity_y\n",
+                              "get 2 physics_body_linear_velocity_y\nget 3 physics_body_position_x\n"
+                              "get 3 physics_body_position_y\n",
                           {"--window", "1136x768"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto answers = answerList(run);
-    ASSERT_EQ(answers.size(), 3u) << run.out;
+    ASSERT_EQ(answers.size(), 5u) << run.out;
     const float floorOrigin = metresY(0.2f, window);
     EXPECT_NEAR(number(answers[0]), floorOrigin, 1e-4f);
     EXPECT_NEAR(number(answers[1]), floorOrigin + 1.0f + 0.5f, 0.02f);
     EXPECT_NEAR(number(answers[2]), 0.0f, 0.01f);
+    EXPECT_NEAR(number(answers[3]), metresX(0.2f), 1e-4f);
+    EXPECT_NEAR(number(answers[4]), metresY(0.6f, window), 1e-4f);
 
     const auto image = snapshotAt(shot);
     ASSERT_EQ(image.getHeight(), 768);
     const auto ballBox = boxOfColour(image, blue);
     ASSERT_FALSE(ballBox.empty());
     EXPECT_NEAR(ballBox.bottom, (floorOrigin + 1.0f) * pointsPerMetre, 2.0f);
+    const auto placed = boxOfColour(image, green);
+    ASSERT_FALSE(placed.empty());
+    EXPECT_NEAR(centreOf(placed).x, metresX(0.2f) * pointsPerMetre, 1.5f);
+    EXPECT_NEAR(centreOf(placed).y, metresY(0.6f, window) * pointsPerMetre, 1.5f);
 }
 
 // Every visit makes the page's bodies anew where their objects stand. An object added at run time gets
@@ -222,6 +238,30 @@ TEST_F(PhysicsPlay, EscLetsGoOfAWorldWhoseBodiesTouch) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
     EXPECT_EQ(run.answers(), "");
+}
+
+// A page's own physics map replaces the book's as it comes on screen, and stays in force for the pages
+// after it that have none: a ball falls on the first page, rises on the second and the third.
+TEST_F(PhysicsPlay, APagesOwnSettingsReplaceTheBooksAndStayForThePagesAfter) {
+    const auto page = [](ValueMap keys = {}) {
+        return pageOf({ball(1, "0 0 255", 0.5f, 0.5f, 0.5f),
+                       rectangle(2, "200 200 200", 0.1f, 0.1f, 0.05f, {global("next")})},
+                      std::move(keys));
+    };
+    const ValueMap rising{{"enabled", true}, {"gravity", ValueMap{{"y", 5.0f}}}};
+    const auto book = writeBook("settings", physicsBook({page(), page({{"physics", rising}}), page()}));
+    const std::string speed = "frames 30\nget 1 physics_body_linear_velocity_y\nprint <gravity_y>\n";
+    const auto run = play(book, "wait-page\n" + speed + "tap 0.1 0.1\nwait-page\n" + speed +
+                                    "tap 0.1 0.1\nwait-page\n" + speed);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto answers = answerList(run);
+    ASSERT_EQ(answers.size(), 6u) << run.out;
+    EXPECT_NEAR(number(answers[0]), -5.0f, 1e-3f);
+    EXPECT_EQ(answers[1], "-10.000000");
+    EXPECT_NEAR(number(answers[2]), 2.5f, 1e-3f);
+    EXPECT_EQ(answers[3], "5.000000");
+    EXPECT_NEAR(number(answers[4]), 2.5f, 1e-3f);
+    EXPECT_EQ(answers[5], "5.000000");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Engine/Scene/TransitionScene.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace engine {
 
@@ -18,6 +19,13 @@ namespace {
 std::unique_ptr<Director>& instance() {
     static std::unique_ptr<Director> director;
     return director;
+}
+
+// Held while the instance is made or let go on the main thread and while another thread hands it work,
+// so that a worker never reaches a director that is going.
+std::mutex& instanceMutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 
 // The end of a scene's life on the stage.
@@ -32,8 +40,17 @@ void leave(const std::shared_ptr<Scene>& scene) {
 } // namespace
 
 Director& Director::getInstance() {
-    if (!instance()) instance().reset(new Director());
+    if (!instance()) {
+        auto made = std::unique_ptr<Director>(new Director());
+        std::lock_guard lock(instanceMutex());
+        instance() = std::move(made);
+    }
     return *instance();
+}
+
+void Director::performInMainThread(std::function<void()> work) {
+    std::lock_guard lock(instanceMutex());
+    if (instance()) instance()->getScheduler().performFunctionInMainThread(std::move(work));
 }
 
 bool Director::exists() { return instance() != nullptr; }
@@ -42,7 +59,11 @@ void Director::reset() {
     // The scenes' exit call-backs reach the director through getInstance: it must still be the
     // instance while they run, or they would make a new one.
     if (instance()) instance()->shutdown();
-    instance().reset();
+    std::unique_ptr<Director> going;
+    {
+        std::lock_guard lock(instanceMutex());
+        going = std::move(instance());
+    }
 }
 
 Director::Director()

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Geometry.h"
 
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -31,6 +32,9 @@ public:
     static bool exists();
     // Drops every scene, action, timer and listener and restores the defaults, so tests run in any order.
     static void reset();
+    // From any thread: the work runs on the main thread in the director's next frame. Without a director
+    // (the engine has ended, or ends before that frame) it is dropped.
+    static void performInMainThread(std::function<void()> work);
     // The running scene and a pending one leave the stage and go, as at a reset, while the director and
     // whatever their exits reach stay. A host that ends calls this before it lets go of what they reach.
     void clearStage();

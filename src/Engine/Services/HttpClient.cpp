@@ -109,7 +109,7 @@ void HttpClient::run() {
         lock.lock();
         if (stopping_) return;
         // The call-back is looked up at delivery, so that clearing it meanwhile cancels the delivery.
-        Director::getInstance().getScheduler().performFunctionInMainThread([response] {
+        Director::performInMainThread([response] {
             auto* request = response->getHttpRequest();
             if (request && request->getResponseCallback()) {
                 auto callback = request->getResponseCallback();

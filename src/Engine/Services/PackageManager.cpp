@@ -100,7 +100,7 @@ public:
 
 private:
     void deliver(std::function<void(PackageManagerDelegate&)> call) {
-        Director::getInstance().getScheduler().performFunctionInMainThread([state = state_, call] {
+        Director::performInMainThread([state = state_, call] {
             if (state->delegate) call(*state->delegate);
         });
     }

@@ -60,7 +60,7 @@ std::shared_ptr<engine::ActionInterval> QLActionPhysics::createFromActionMap(QLP
 std::shared_ptr<engine::ActionInterval> QLActionPhysics::createFromActionMap(engine::Layer* layer,
                                                                              engine::Node* node) {
     QLNodeAction::createFromActionMap(layer, node);
-    // Held for the run: a command may run the action's own list again.
+    // A copy: a command can run its owner's actions again, this one among them.
     const engine::ValueMap map = action_.actionMap;
     b2World* pageWorld = world();
     if (map.empty() || !pageWorld) return nullptr;
