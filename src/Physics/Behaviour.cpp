@@ -305,8 +305,24 @@ void setRestitution(b2Fixture& fixture, float restitution) {
 }
 
 void setSensor(b2Fixture& fixture, bool sensor) {
-    detail::frontOf(fixture).SetSensor(sensor);
-    matchTwin(fixture);
+    b2Fixture& front = detail::frontOf(fixture);
+    front.SetSensor(sensor);
+    matchTwin(front);
+    // A line made as a sensor has no other side; it gets one when it starts to push.
+    const FixtureData* data = dataOf(front);
+    if (sensor || !data || data->twin) return;
+    b2Fixture* target = &front;
+    editBody(*front.GetBody(), [target](b2Body& body) {
+        FixtureData* held = hasFixture(body, target) ? dataOf(*target) : nullptr;
+        if (!held || held->twin || target->IsSensor()) return;
+        b2FixtureDef definition;
+        definition.shape = target->GetShape();
+        definition.density = target->GetDensity();
+        definition.userData.pointer = reinterpret_cast<std::uintptr_t>(held);
+        held->twin = createTwin(body, definition);
+        matchTwin(*target);
+        keepUnitMass(body);
+    });
 }
 
 void setFilter(b2Fixture& fixture, const b2Filter& filter) {
@@ -315,6 +331,8 @@ void setFilter(b2Fixture& fixture, const b2Filter& filter) {
 }
 
 bool shouldCollide(b2Fixture& fixtureA, b2Fixture& fixtureB) {
+    // A sensor overlaps a line from either side, so the line's twin would report each crossing twice.
+    if ((fixtureA.IsSensor() && isTwin(fixtureB)) || (fixtureB.IsSensor() && isTwin(fixtureA))) return false;
     const b2Filter& a = fixtureA.GetFilterData();
     const b2Filter& b = fixtureB.GetFilterData();
     const bool touch = a.groupIndex == b.groupIndex && a.groupIndex != 0

@@ -45,7 +45,8 @@ void makeChain(b2ChainShape& chain, const std::vector<b2Vec2>& points, bool loop
 
 // Creates the fixture carrying the book's number; none when the definition holds a value that Box2D
 // refuses. A chain, and an edge with ghost points, get a twin fixture of the other side, since 2.4
-// collides with their one side only; sensors need no twin. The twin is hidden from the functions below.
+// collides with their one side only; sensors need no twin until setSensor makes them push. The twin is
+// hidden from the functions below.
 b2Fixture* createFixture(b2Body& body, const b2FixtureDef& definition, int number);
 void destroyFixture(b2Body& body, b2Fixture& fixture);
 bool isTwin(const b2Fixture& fixture);
@@ -64,6 +65,7 @@ void setFilter(b2Fixture& fixture, const b2Filter& filter);
 
 // Box2D's filtering rule. A contact that it lets through wakes both bodies unless one fixture is a sensor,
 // as in 2.3: bodies start asleep in books, and would otherwise hang in the air over what they fall on.
+// A twin never meets a sensor: its line already does, from either side.
 bool shouldCollide(b2Fixture& fixtureA, b2Fixture& fixtureB);
 
 // A spring as the books give it: its frequency in hertz and its damping ratio (1 is critical damping).

@@ -129,6 +129,29 @@ TEST_F(TwoSided, TheTwinIsHiddenFromIndicesNumbersAndSetters) {
     EXPECT_EQ(holder.GetFixtureList(), nullptr);
 }
 
+// A line made as a sensor that later starts to push holds from either side, as one made solid does.
+TEST_F(TwoSided, ASensorLineThatStartsToPushHoldsFromEitherSide) {
+    const std::vector<b2Vec2> points{{-5, 0}, {0, 0}, {5, 0}};
+    b2Fixture* made = line(
+        [&](b2FixtureDef& fixture) {
+            physics::makeChain(chain, points, false);
+            fixture.shape = &chain;
+        },
+        true);
+    physics::setSensor(*made, false);
+    b2Body* above = ball({0.0f, 2.0f});
+    b2Body* below = ball({0.0f, -2.0f});
+    below->SetLinearVelocity({0.0f, 8.0f});
+    float highestBelow = below->GetPosition().y;
+    for (int frame = 0; frame < 120; ++frame) {
+        run(1.0f / 60.0f);
+        highestBelow = std::max(highestBelow, below->GetPosition().y);
+    }
+    EXPECT_NEAR(above->GetPosition().y, 0.5f, 0.02f);
+    EXPECT_LT(highestBelow, -0.45f);
+    EXPECT_EQ(physics::fixturesOf(*made->GetBody()), std::vector<b2Fixture*>{made});
+}
+
 // A sensor is entered from either side anyway; a twin would report every entry twice.
 TEST_F(TwoSided, SensorsAndPlainEdgesHaveNoTwin) {
     const std::vector<b2Vec2> points{{-5, 0}, {0, 0}, {5, 0}};

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,6 +108,34 @@ TEST_F(Contacts, ASensorIsEnteredAndLeft) {
     run(1.5f);
     EXPECT_EQ(*journal, (Journal{"ball.collision", "ball.separate"}));
     EXPECT_LT(dropped->getPhysicsBody()->GetPosition().y, -2.0f);
+}
+
+// Chains and edges with ghost points carry a twin of their other side; a sensor that crosses one meets
+// the line, not its twin as well.
+TEST_F(Contacts, ASensorCrossesALineOnce) {
+    const std::vector<std::pair<std::string, ValueMap>> lines{
+        {"chain",
+         {{"type", "chain"}, {"vertices", engine::ValueVector{shapePoint(-10, 0), shapePoint(10, 0)}}}},
+        {"edge with a ghost",
+         {{"type", "edge"},
+          {"vertex_0", shapePoint(-11, 0)},
+          {"vertex_1", shapePoint(-10, 0)},
+          {"vertex_2", shapePoint(10, 0)}}},
+    };
+    for (const auto& [name, line] : lines) {
+        SCOPED_TRACE(name);
+        journal->clear();
+        auto ground = object(1, {{"type", "static"}}, {ValueMap{{"shape", line}}});
+        auto dropped = PhysicsStage::ball(2, {0.0f, 2.0f}, {{"is_sensor", true}});
+        listen(*ground, "floor");
+        listen(*dropped, "ball");
+        run(1.5f);
+        EXPECT_LT(dropped->getPhysicsBody()->GetPosition().y, -2.0f);
+        EXPECT_EQ(*journal,
+                  (Journal{"floor.collision", "ball.collision", "floor.separate", "ball.separate"}));
+        for (const auto& made : {ground, dropped})
+            quillon::physics::destroyBody(world(), *made->getPhysicsBody());
+    }
 }
 
 TEST_F(Contacts, EveryPairOfTouchingFixturesFires) {
