@@ -169,6 +169,9 @@ b2Body* createBody(b2World& world, const b2BodyDef& definition) {
 
 void setType(b2Body& body, b2BodyType type) {
     editBody(body, [type](b2Body& target) {
+        // As a gear is made only on joints that move a dynamic body, it goes when that body stops being one.
+        if (type != b2_dynamicBody)
+            detail::destroyGearsOf(*target.GetWorld(), target, detail::GearReach::Drives);
         target.SetType(type);
         keepUnitMass(target);
     });
@@ -190,7 +193,7 @@ void resetMassData(b2Body& body) {
 
 void setEnabled(b2Body& body, bool enabled) {
     editBody(body, [enabled](b2Body& target) {
-        if (!enabled) detail::destroyGearsOf(*target.GetWorld(), target);
+        if (!enabled) detail::destroyGearsOf(*target.GetWorld(), target, detail::GearReach::Turns);
         target.SetEnabled(enabled);
     });
 }

@@ -29,8 +29,12 @@ b2Fixture& frontOf(b2Fixture& fixture);
 // The destructions themselves, for a world that is not stepping and a body or joint that is in it.
 void destroyJointNow(b2World& world, b2Joint& joint);
 void destroyBodyNow(b2World& world, b2Body& body);
-// Destroys the gear joints that turn the body through one of their joints.
-void destroyGearsOf(b2World& world, b2Body& body);
+// Which gear joints a change of a body ends: every gear that turns it through one of its joints (the body
+// stops taking part in the world), or only those that drive it, as the second body of a coupled joint
+// (the body stops being dynamic).
+enum class GearReach { Turns, Drives };
+// Destroys those gear joints of the body, each logged.
+void destroyGearsOf(b2World& world, b2Body& body, GearReach reach);
 // Logs and answers true while the world steps: nothing may be made in it then.
 bool refusedWhileStepping(const b2World& world, const char* what);
 

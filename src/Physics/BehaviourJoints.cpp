@@ -51,11 +51,12 @@ bool coupledUsable(const b2Joint* joint, const char* name) {
     return true;
 }
 
-bool gearTouches(b2Joint& joint, const b2Body& body) {
+bool gearReaches(b2Joint& joint, const b2Body& body, detail::GearReach reach) {
     if (joint.GetType() != e_gearJoint) return false;
     auto& gear = static_cast<b2GearJoint&>(joint);
     for (b2Joint* coupled : {gear.GetJoint1(), gear.GetJoint2()}) {
-        if (coupled->GetBodyA() == &body || coupled->GetBodyB() == &body) return true;
+        if (coupled->GetBodyB() == &body) return true;
+        if (reach == detail::GearReach::Turns && coupled->GetBodyA() == &body) return true;
     }
     return false;
 }
@@ -203,11 +204,16 @@ struct RopeAccess : b2DistanceJoint {
 
 namespace detail {
 
-void destroyGearsOf(b2World& world, b2Body& body) {
+void destroyGearsOf(b2World& world, b2Body& body, GearReach reach) {
     for (b2Joint* joint = world.GetJointList(); joint;) {
         b2Joint* next = joint->GetNext();
-        if (gearTouches(*joint, body)) {
-            engine::log("physics: a gear joint goes, as a body that it turns stops taking part in the world");
+        if (gearReaches(*joint, body, reach)) {
+            // Left in, Box2D would solve it with a body outside the step: one that takes no part, or one
+            // reached only through a body that is static now.
+            engine::log(
+                reach == GearReach::Turns
+                    ? "physics: a gear joint goes, as a body that it turns stops taking part in the world"
+                    : "physics: a gear joint goes, as a body that it drives stops being dynamic");
             destroyJointNow(world, *joint);
             // Its destruction may have taken others with it; start over.
             next = world.GetJointList();

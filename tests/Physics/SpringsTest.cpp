@@ -207,4 +207,56 @@ TEST_F(Springs, JointsCarryTheirNumbersAndGearsGoWithTheirJoints) {
     EXPECT_EQ(world().GetJointCount(), 0);
 }
 
+// A gear solves with the bodies of both joints it couples, and a static body's joints carry the step no
+// further: a gear whose driven body became static was solved with a body outside the step, reading
+// past the step's bodies.
+TEST_F(Springs, AGearGoesWhenABodyThatItDrivesStopsBeingDynamic) {
+    struct Case {
+        const char* name;
+        int changed; // 0: the hub that carries the left wheel, 1: the left wheel, 2: the right wheel
+        b2BodyType type;
+        bool gearStays;
+    };
+    const Case cases[] = {
+        {"driven wheel made static", 1, b2_staticBody, false},
+        {"driven wheel made kinematic", 1, b2_kinematicBody, false},
+        {"other driven wheel made static", 2, b2_staticBody, false},
+        {"hub made static", 0, b2_staticBody, true},
+        {"driven wheel kept dynamic", 1, b2_dynamicBody, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        logLines.clear();
+        const int before = world().GetJointCount();
+        b2Body* ground = anchor();
+        b2Body* hub = ball({-2.0f, 3.0f});
+        b2Body* left = ball({-2.0f, 0.0f});
+        b2Body* right = ball({2.0f, 0.0f});
+        b2RevoluteJointDef hinge;
+        hinge.bodyA = hub;
+        hinge.bodyB = left;
+        b2Joint* first = physics::createJoint(world(), hinge, 1);
+        hinge.bodyA = ground;
+        hinge.bodyB = right;
+        hinge.localAnchorA = {2.0f, 0.0f};
+        b2Joint* second = physics::createJoint(world(), hinge, 2);
+        b2GearJointDef gear;
+        gear.bodyA = left;
+        gear.bodyB = right;
+        gear.joint1 = first;
+        gear.joint2 = second;
+        ASSERT_NE(physics::createJoint(world(), gear, 3), nullptr);
+        b2Body* const bodies[] = {hub, left, right};
+
+        physics::setType(*bodies[each.changed], each.type);
+        EXPECT_EQ(world().GetJointCount() - before, each.gearStays ? 3 : 2);
+        EXPECT_EQ(linesWith("a gear joint goes, as a body that it drives stops being dynamic"),
+                  each.gearStays ? 0 : 1);
+        left->SetAngularVelocity(1.0f);
+        run(0.5f);
+        for (b2Body* each : {ground, hub, left, right})
+            physics::destroyBody(world(), *each);
+    }
+}
+
 } // namespace
