@@ -169,8 +169,9 @@ b2Body* createBody(b2World& world, const b2BodyDef& definition) {
 
 void setType(b2Body& body, b2BodyType type) {
     editBody(body, [type](b2Body& target) {
-        // As a gear is made only on joints that move a dynamic body, it goes when that body stops being one.
-        if (type != b2_dynamicBody)
+        // Box2D would solve a gear whose driven body is static with a body that the step never reached; a
+        // kinematic one still carries the gear's other bodies into the step.
+        if (type == b2_staticBody)
             detail::destroyGearsOf(*target.GetWorld(), target, detail::GearReach::Drives);
         target.SetType(type);
         keepUnitMass(target);

@@ -31,7 +31,7 @@ void destroyJointNow(b2World& world, b2Joint& joint);
 void destroyBodyNow(b2World& world, b2Body& body);
 // Which gear joints a change of a body ends: every gear that turns it through one of its joints (the body
 // stops taking part in the world), or only those that drive it, as the second body of a coupled joint
-// (the body stops being dynamic).
+// (the body becomes static).
 enum class GearReach { Turns, Drives };
 // Destroys those gear joints of the body, each logged.
 void destroyGearsOf(b2World& world, b2Body& body, GearReach reach);

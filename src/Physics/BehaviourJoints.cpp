@@ -213,7 +213,7 @@ void destroyGearsOf(b2World& world, b2Body& body, GearReach reach) {
             engine::log(
                 reach == GearReach::Turns
                     ? "physics: a gear joint goes, as a body that it turns stops taking part in the world"
-                    : "physics: a gear joint goes, as a body that it drives stops being dynamic");
+                    : "physics: a gear joint goes, as a body that it drives becomes static");
             destroyJointNow(world, *joint);
             // Its destruction may have taken others with it; start over.
             next = world.GetJointList();

@@ -210,7 +210,7 @@ TEST_F(Springs, JointsCarryTheirNumbersAndGearsGoWithTheirJoints) {
 // A gear solves with the bodies of both joints it couples, and a static body's joints carry the step no
 // further: a gear whose driven body became static was solved with a body outside the step, reading
 // past the step's bodies.
-TEST_F(Springs, AGearGoesWhenABodyThatItDrivesStopsBeingDynamic) {
+TEST_F(Springs, AGearGoesWhenABodyThatItDrivesBecomesStatic) {
     struct Case {
         const char* name;
         int changed; // 0: the hub that carries the left wheel, 1: the left wheel, 2: the right wheel
@@ -219,7 +219,7 @@ TEST_F(Springs, AGearGoesWhenABodyThatItDrivesStopsBeingDynamic) {
     };
     const Case cases[] = {
         {"driven wheel made static", 1, b2_staticBody, false},
-        {"driven wheel made kinematic", 1, b2_kinematicBody, false},
+        {"driven wheel made kinematic", 1, b2_kinematicBody, true},
         {"other driven wheel made static", 2, b2_staticBody, false},
         {"hub made static", 0, b2_staticBody, true},
         {"driven wheel kept dynamic", 1, b2_dynamicBody, true},
@@ -250,7 +250,7 @@ TEST_F(Springs, AGearGoesWhenABodyThatItDrivesStopsBeingDynamic) {
 
         physics::setType(*bodies[each.changed], each.type);
         EXPECT_EQ(world().GetJointCount() - before, each.gearStays ? 3 : 2);
-        EXPECT_EQ(linesWith("a gear joint goes, as a body that it drives stops being dynamic"),
+        EXPECT_EQ(linesWith("a gear joint goes, as a body that it drives becomes static"),
                   each.gearStays ? 0 : 1);
         left->SetAngularVelocity(1.0f);
         run(0.5f);
