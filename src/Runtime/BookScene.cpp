@@ -173,6 +173,12 @@ void BookScene::prepareScene() {
 }
 
 void BookScene::closeBook() {
+    // A contact's trigger closes the book inside the world's step: the book closes once the step has
+    // returned, so that the world ends, and its contacts part, while the page and its triggers are there.
+    if (world_ && world_->world().IsLocked()) {
+        closeAfterStep_ = true;
+        return;
+    }
     const auto keep = shared_from_this();
     unscheduleUpdate();
     prepareScene();

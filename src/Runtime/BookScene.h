@@ -122,6 +122,8 @@ private:
     std::vector<std::shared_ptr<QLObject>> leftOwners_;
     std::unique_ptr<physics::PhysicsWorld> leftWorld_;
     b2Body* groundBody_ = nullptr;
+    // A close asked for inside the world's step, done once the step has returned.
+    bool closeAfterStep_ = false;
     std::shared_ptr<engine::EventListenerTouchOneByOne> touchWatch_;
 };
 

@@ -95,8 +95,13 @@ void BookScene::stepPhysics(float delta) {
     if (!world_) {
         leftWorld_.reset();
         leftOwners_.clear();
+    }
+    if (closeAfterStep_) {
+        closeAfterStep_ = false;
+        closeBook();
         return;
     }
+    if (!world_) return;
     // Joints first: destroying a body takes its joints with it.
     if (const auto joints = state_.getPhysicsJointsToRemove(); !joints.empty()) {
         state_.setPhysicsJointsToRemove({});

@@ -202,12 +202,13 @@ TEST_F(PhysicsPlay, AContactTurnsThePageAndThePageLeftEndsItsContacts) {
         SCOPED_TRACE(command);
         ValueMap floor =
             bodyObject(2, "255 0 0", 0.5f, 0.1f, 0.3f, "static", {fixture(ValueMap{{"type", "polygon"}})});
-        floor["triggers"] =
-            ValueVector{ValueMap{{"type", "collision"}, {"actions", ValueVector{global(command)}}},
-                        ValueMap{{"type", "separate"}, {"actions", ValueVector{parting("floor")}}}};
+        floor["triggers"] = ValueVector{
+            ValueMap{{"type", "collision"}, {"actions", ValueVector{global(command)}}},
+            ValueMap{
+                {"type", "separate"}, {"trigger_name", "floor"}, {"actions", ValueVector{parting("floor")}}}};
         ValueMap dropped = ball(1, "0 0 255", 0.5f, 0.6f, 0.5f, {{"restitution", 0}});
-        dropped["triggers"] =
-            ValueVector{ValueMap{{"type", "separate"}, {"actions", ValueVector{parting("ball")}}}};
+        dropped["triggers"] = ValueVector{ValueMap{
+            {"type", "separate"}, {"trigger_name", "ball"}, {"actions", ValueVector{parting("ball")}}}};
         const ValueVector variables{ValueMap{{"variable", "floor"}, {"values", ValueVector{"touching"}}},
                                     ValueMap{{"variable", "ball"}, {"values", ValueVector{"touching"}}}};
         const auto book = writeBook(
@@ -224,6 +225,9 @@ TEST_F(PhysicsPlay, AContactTurnsThePageAndThePageLeftEndsItsContacts) {
         } else {
             EXPECT_NE(run.out.find("\nclose\n"), std::string::npos) << run.out;
             EXPECT_EQ(run.answers(), "");
+            // The book closes once the step is over, while the page's triggers are there to part.
+            for (const char* name : {"floor", "ball"})
+                EXPECT_TRUE(run.logged(std::string("trigger name: ") + name + ", can be fired")) << name;
         }
     }
 }
