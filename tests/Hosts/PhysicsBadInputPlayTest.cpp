@@ -125,4 +125,43 @@ TEST_F(PhysicsBadInputPlay, AnObjectTakenOffTakesItsBodyAndWhatAsksForItChangesN
     EXPECT_NEAR(number(answers[6]), number(answers[2]), 0.02f);
 }
 
+// "removeself" takes only the picture off the stage: the shelf's body stays in the world, unseen, and the
+// ball that falls after it still lands on it, while "remove" takes the body too and the ball falls through.
+TEST_F(PhysicsBadInputPlay, RemoveselfLeavesTheBodyAndRemoveTakesIt) {
+    struct Case {
+        const char* name;
+        ValueMap action;
+        bool landed;
+    };
+    const std::vector<Case> cases{
+        {"removeself", ValueMap{{"type", "instant"}, {"variation", "removeself"}}, true},
+        {"remove", ValueMap{{"type", "remove"}, {"removals", ValueMap{{"object_tags", ValueVector{2}}}}},
+         false},
+    };
+    for (const auto& [name, action, landed] : cases) {
+        SCOPED_TRACE(name);
+        ValueMap shelf = bodyObject(2, "255 0 0", 0.5f, 0.3f, 0.2f, "static",
+                                    {fixture(shapeOf("polygon"), {{"restitution", 0}})});
+        shelf["triggers"] = ValueVector{tapTrigger({action})};
+        const ValueMap dropped = ball(1, "0 0 255", 0.5f, 0.9f, 0.5f, {{"restitution", 0}});
+        const auto book = writeBook(name, physicsBook({pageOf({shelf, dropped})}));
+        const std::string shot = temp.file(std::string(name) + ".png");
+        const LeakChecks on;
+        const auto run = play(book, "wait-page\ntap 0.5 0.3\nwait 2\nsnapshot " + shot +
+                                        "\nget 1 physics_body_position_y\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+        const auto answers = answerList(run);
+        ASSERT_EQ(answers.size(), 1u) << run.out;
+        // The shelf's top is half its height, 0.1 stage widths, above its middle; the ball's radius more.
+        const float onShelf = metresY(0.3f) + 0.1f * stageWidth / pointsPerMetre + 0.5f;
+        if (landed) {
+            EXPECT_NEAR(number(answers[0]), onShelf, 0.05f);
+        } else {
+            EXPECT_LT(number(answers[0]), onShelf - 1.0f);
+        }
+        EXPECT_TRUE(boxOfColour(snapshotAt(shot), {255, 0, 0, 255}).empty()) << "the shelf is not seen";
+    }
+}
+
 } // namespace

@@ -101,6 +101,30 @@ TEST_F(PhysicsPlay, TheCameraFollowsAFallingBody) {
     EXPECT_NEAR(centreOf(marker).y, 0.5f * stageHeight + drop * pointsPerMetre, 6.0f);
 }
 
+// A tap counts where the followed ball stands on its page, not where the camera shows it: the ball falls
+// onto a floor and is seen in the middle of the window, some 60 points below its place on the page.
+TEST_F(PhysicsPlay, ATapCountsWhereTheFollowedBodyStandsOnThePage) {
+    ValueMap followed = ball(1, "0 0 255", 0.5f, 0.8f, 1.0f, {{"restitution", 0}});
+    followed["follow"] = true;
+    followed["triggers"] = ValueVector{
+        tapTrigger({global("variable", {{"variable", "tapped"}, {"values", ValueVector{"yes"}}})})};
+    const ValueMap floor = bodyObject(2, "255 0 0", 0.5f, 0.1f, 0.5f, "static",
+                                      {fixture(ValueMap{{"type", "polygon"}}, {{"restitution", 0}})});
+    const ValueVector variables{ValueMap{{"variable", "tapped"}, {"values", ValueVector{"no"}}}};
+    const auto book =
+        writeBook("tap", physicsBook({pageOf({followed, floor})}, -10.0f, {{"variables", variables}}));
+    // The floor's top: half of its 0.5 stage widths above its middle; the ball's middle a metre higher.
+    const float onPage = 0.1f + (0.25f * stageWidth + pointsPerMetre) / stageHeight;
+    const auto run = play(book, "wait-page\nwait 2\nget 1 position_y\ntap 0.5 0.5\nprint {tapped}\ntap 0.5 " +
+                                    std::to_string(onPage) + "\nprint {tapped}\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto answers = answerList(run);
+    ASSERT_EQ(answers.size(), 3u) << run.out;
+    ASSERT_NEAR(number(answers[0]), onPage, 0.01f) << "at rest on the floor";
+    EXPECT_EQ(answers[1], "no") << "seen there, but the camera moved it";
+    EXPECT_EQ(answers[2], "yes");
+}
+
 // A shape's points count y in heights of the window, not of the stage, from the body's origin, which
 // stands where its object does: on a window 768 points high a floor one metre above its object's place.
 TEST_F(PhysicsPlay, ShapePointsOnATallWindowCountTheWindowsHeight) {
