@@ -8,6 +8,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using engine::ValueMap;
@@ -256,6 +257,27 @@ TEST_F(PhysicsPlay, AContactTurnsThePageAndThePageLeftEndsItsContacts) {
     }
 }
 
+// A ball rests on a floor: the book's own close parts them first, a close from the host (here the end of
+// the script) ends the world without a word to their separations.
+TEST_F(PhysicsPlay, OnlyTheBooksOwnCloseEndsItsContacts) {
+    ValueMap floor = bodyObject(2, "255 0 0", 0.5f, 0.1f, 0.3f, "static",
+                                {fixture(ValueMap{{"type", "polygon"}}, {{"restitution", 0}})});
+    floor["triggers"] =
+        ValueVector{ValueMap{{"type", "separate"}, {"trigger_name", "parted"}, {"actions", ValueVector{}}}};
+    const ValueMap closer = rectangle(3, "0 255 0", 0.9f, 0.9f, 0.05f, {global("close")});
+    const auto book = writeBook(
+        "closes",
+        physicsBook({pageOf({floor, ball(1, "0 0 255", 0.5f, 0.4f, 0.5f, {{"restitution", 0}}), closer})}));
+    for (const auto& [ending, parted] : {std::pair{"", false}, std::pair{"tap 0.9 0.9\n", true}}) {
+        SCOPED_TRACE(ending);
+        const LeakChecks on;
+        const auto run = play(book, std::string("wait-page\nwait 1.5\n") + ending);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+        EXPECT_EQ(run.logged("trigger name: parted, can be fired"), parted);
+    }
+}
+
 // Esc in a window on a page whose world steps, a ball dropping onto a floor: the run ends in order.
 TEST_F(PhysicsPlay, EscLetsGoOfAWorldWhoseBodiesTouch) {
     const ValueVector objects{
@@ -290,6 +312,43 @@ TEST_F(PhysicsPlay, APagesOwnSettingsReplaceTheBooksAndStayForThePagesAfter) {
     EXPECT_EQ(answers[3], "5.000000");
     EXPECT_NEAR(number(answers[4]), 2.5f, 1e-3f);
     EXPECT_EQ(answers[5], "5.000000");
+}
+
+// The book's settings are read before its variables are in place: a reference there reads as empty. A
+// page's settings read them.
+TEST_F(PhysicsPlay, OnlyAPagesSettingsReadTheBooksVariables) {
+    struct Case {
+        const char* name;
+        ValueMap book, page;
+        bool body;
+        float speed;
+        const char* gravity;
+    };
+    const ValueMap pull{{"y", "{g}"}};
+    const std::vector<Case> cases{
+        {"book-gravity", {{"enabled", true}, {"gravity", pull}}, {}, true, 0.0f, "0.000000"},
+        {"book-switch", {{"enabled", "{on}"}, {"gravity", ValueMap{{"y", -4}}}}, {}, false, 0.0f, ""},
+        {"page", {{"enabled", true}}, {{"enabled", "{on}"}, {"gravity", pull}}, true, -2.0f, "-4.000000"},
+    };
+    const ValueVector variables{ValueMap{{"variable", "g"}, {"values", ValueVector{-4}}},
+                                ValueMap{{"variable", "on"}, {"values", ValueVector{"yes"}}}};
+    for (const auto& [name, settings, pageSettings, body, speed, gravity] : cases) {
+        SCOPED_TRACE(name);
+        ValueMap page = pageOf({ball(1, "0 0 255", 0.5f, 0.5f, 0.5f)});
+        if (!pageSettings.empty()) page["physics"] = pageSettings;
+        const auto book = writeBook(name, bookOf({page}, {{"variables", variables}, {"physics", settings}}));
+        const auto run =
+            play(book, "wait-page\nframes 30\nget 1 physics_body_linear_velocity_y\nprint <gravity_y>\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto answers = answerList(run);
+        ASSERT_EQ(answers.size(), 2u) << run.out;
+        if (body) {
+            EXPECT_NEAR(number(answers[0]), speed, 1e-4f);
+        } else {
+            EXPECT_EQ(answers[0], "") << "no body";
+        }
+        EXPECT_EQ(answers[1], gravity);
+    }
 }
 
 } // namespace
