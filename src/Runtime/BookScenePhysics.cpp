@@ -23,14 +23,15 @@ bool hasJoint(b2World& world, const b2Joint* joint) {
 }
 
 // The node goes where its body is; a node inside another object's node is placed in its parent's space.
-void follow(b2Body& body, engine::Node& layer) {
+// The head-up layer stands still while the camera moves the page: its nodes take the body's place as it is.
+void follow(b2Body& body, engine::Node& layer, const engine::Node* hud) {
     QLObject* owner = ownerOf(body);
     const auto node = owner ? owner->getNode() : nullptr;
     if (!node) return;
     const b2Vec2 at = body.GetPosition();
     engine::Vec2 position{at.x * pointsPerMetre, at.y * pointsPerMetre};
     engine::Node* parent = node->getParent();
-    if (parent && parent != &layer)
+    if (parent && parent != &layer && parent != hud)
         position = parent->convertToNodeSpace(layer.convertToWorldSpace(position));
     // A body at rest leaves its node as it is, so that a still pile marks no transform to compute again.
     if (node->getPosition() != position) node->setPosition(position);
@@ -118,8 +119,9 @@ void BookScene::stepPhysics(float delta) {
             physics::destroyBody(world, *body);
         }
     }
+    const auto hud = state_.pageHudLayer().lock();
     for (b2Body* body = world.GetBodyList(); body; body = body->GetNext())
-        follow(*body, *this);
+        follow(*body, *this, hud.get());
     world.ClearForces();
 }
 

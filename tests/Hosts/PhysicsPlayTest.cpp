@@ -76,12 +76,16 @@ TEST_F(PhysicsPlay, BodiesFallUnderTheBooksGravityAndCarryTheirPictures) {
 }
 
 // The camera keeps the followed ball in the middle of the window while it falls, so that what stands
-// still rises past it.
+// still rises past it, and a head-up body stays where it stands in the window.
 TEST_F(PhysicsPlay, TheCameraFollowsAFallingBody) {
     ValueMap followed = ball(1, "0 0 255", 0.5f, 0.5f, 1.0f);
     followed["follow"] = true;
-    const auto book =
-        writeBook("camera", physicsBook({pageOf({followed, rectangle(2, "255 0 0", 0.25f, 0.5f, 0.05f)})}));
+    // A head-up body: the camera does not move its picture. Its y is a fraction of the window's height.
+    ValueMap still =
+        bodyObject(3, "0 255 0", 0.8f, 0.8f, 0.05f, "static", {fixture(ValueMap{{"type", "polygon"}})});
+    still["hud"] = true;
+    const auto book = writeBook(
+        "camera", physicsBook({pageOf({followed, rectangle(2, "255 0 0", 0.25f, 0.5f, 0.05f), still})}));
     const std::string shot = temp.file("camera.png");
     const auto run =
         play(book, "wait-page\nframes 60\nsnapshot " + shot + "\nget 1 physics_body_position_y\n");
@@ -100,6 +104,10 @@ TEST_F(PhysicsPlay, TheCameraFollowsAFallingBody) {
     EXPECT_NEAR(centreOf(ballBox).y, 320.0f, 6.0f);
     EXPECT_NEAR(centreOf(ballBox).x, 568.0f, 1.0f);
     EXPECT_NEAR(centreOf(marker).y, 0.5f * stageHeight + drop * pointsPerMetre, 6.0f);
+    const auto head = boxOfColour(image, green);
+    ASSERT_FALSE(head.empty()) << "the head-up body's picture stays in the window";
+    EXPECT_NEAR(centreOf(head).x, 0.8f * stageWidth, 1.0f);
+    EXPECT_NEAR(centreOf(head).y, 0.8f * 640.0f, 1.0f);
 }
 
 // A tap counts where the followed ball stands on its page, not where the camera shows it: the ball falls
