@@ -164,4 +164,30 @@ TEST_F(PhysicsBadInputPlay, RemoveselfLeavesTheBodyAndRemoveTakesIt) {
     }
 }
 
+// Of a falling ball and its child, which carries a body map of its own, only the ball has a body: the
+// child's picture rides on the ball's and keeps its place on it.
+TEST_F(PhysicsBadInputPlay, AChildsPhysicsMapGivesItNoBody) {
+    ValueMap rider = ball(0, "255 0 0", 0.0f, 0.0f, 0.25f);
+    rider["physics"] = ValueMap{
+        {"body", ValueMap{{"type", "kinematic"}, {"awake", true}, {"linear_velocity", point(0.2f, 0.0f)}}},
+        {"fixtures", ValueVector{fixture(circle(0.25f))}}};
+    ValueMap carrier = ball(1, "0 0 255", 0.5f, 0.8f, 1.0f);
+    carrier["children"] = ValueVector{rider};
+    const auto book = writeBook("child", physicsBook({pageOf({carrier})}, -2.0f));
+    const std::string shot = temp.file("child.png");
+    const LeakChecks on;
+    const auto run = play(book, "wait-page\nwait 1\nsnapshot " + shot + "\nget 1 physics_body_position_y\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+    const auto answers = answerList(run);
+    ASSERT_EQ(answers.size(), 1u) << run.out;
+    const float fell = metresY(0.8f) - number(answers[0]);
+    ASSERT_GT(fell, 0.9f);
+    // The child stands on the ball's bottom left corner, a metre left of and below its middle.
+    const auto child = boxOfColour(snapshotAt(shot), {255, 0, 0, 255});
+    ASSERT_FALSE(child.empty());
+    EXPECT_NEAR(centreOf(child).x, metresX(0.5f) * pointsPerMetre - pointsPerMetre, 2.0f);
+    EXPECT_NEAR(centreOf(child).y, number(answers[0]) * pointsPerMetre - pointsPerMetre, 2.0f);
+}
+
 } // namespace
