@@ -151,6 +151,8 @@ void BookScene::update(float delta) {
     // A timed action may have turned the page: the page is then the newer page scene's.
     if (state_.getBookLayer() != this) return;
     if (const auto page = book->getCurrentPage()) page->updateOnLayer(*this);
+    // An object that the page took off may have ended its contacts, and a separation the page.
+    endLeftWorld();
     if (state_.getBookLayer() != this) return;
     stepPhysics(delta);
 }

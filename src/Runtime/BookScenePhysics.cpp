@@ -78,13 +78,25 @@ void BookScene::destroyPhysics() {
     ending->world().ClearForces();
     for (QLObject* owner : owners)
         owner->setPhysicsBody(nullptr);
-    // A contact can turn the page, and the world cannot be destroyed inside its own step.
-    if (ending->world().IsLocked()) {
-        for (QLObject* owner : owners) {
-            if (auto held = owner->weak_from_this().lock()) leftOwners_.push_back(std::move(held));
-        }
-        leftWorld_ = std::move(ending);
+    // The objects are held while their world ends: a separation may close the book, which lets them go.
+    std::vector<std::shared_ptr<QLObject>> held;
+    for (QLObject* owner : owners) {
+        if (auto object = owner->weak_from_this().lock()) held.push_back(std::move(object));
     }
+    // A contact can turn the page inside the world's step, a separation while a body is destroyed: the
+    // world cannot end under either, and ends once it is over.
+    if (ending->busy()) {
+        leftOwners_.insert(leftOwners_.end(), held.begin(), held.end());
+        leftWorld_ = std::move(ending);
+        return;
+    }
+    ending.reset();
+}
+
+void BookScene::endLeftWorld() {
+    if (!leftWorld_ || leftWorld_->busy()) return;
+    leftWorld_.reset();
+    leftOwners_.clear();
 }
 
 void BookScene::stepPhysics(float delta) {
@@ -93,10 +105,7 @@ void BookScene::stepPhysics(float delta) {
     world_->step(state_.getPhysicsTimeStepFactor() * delta, state_.getPhysicsVelocityIterations(),
                  state_.getPhysicsPositionIterations());
     // A contact may have turned the page and ended this world; it goes now that its step is over.
-    if (!world_) {
-        leftWorld_.reset();
-        leftOwners_.clear();
-    }
+    if (!world_) endLeftWorld();
     if (closeAfterStep_) {
         closeAfterStep_ = false;
         closeBook();
@@ -117,6 +126,11 @@ void BookScene::stepPhysics(float delta) {
             if (QLObject* owner = ownerOf(*body); owner && owner->getPhysicsBody() == body)
                 owner->setPhysicsBody(nullptr);
             physics::destroyBody(world, *body);
+        }
+        // A separation of a destroyed body may have turned the page.
+        if (!world_) {
+            endLeftWorld();
+            return;
         }
     }
     const auto hud = state_.pageHudLayer().lock();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using engine::ValueMap;
@@ -188,6 +189,34 @@ TEST_F(PhysicsBadInputPlay, AChildsPhysicsMapGivesItNoBody) {
     ASSERT_FALSE(child.empty());
     EXPECT_NEAR(centreOf(child).x, metresX(0.5f) * pointsPerMetre - pointsPerMetre, 2.0f);
     EXPECT_NEAR(centreOf(child).y, number(answers[0]) * pointsPerMetre - pointsPerMetre, 2.0f);
+}
+
+// A ball rests on a floor whose separation turns the page or closes the book; the ball's body goes by
+// `remove`, by `destroy_body`, or with the page: the world ends once the body's end is over, and every run
+// ends in order.
+TEST_F(PhysicsBadInputPlay, ASeparationThatEndsThePageWhileABodyGoesEndsInOrder) {
+    const ValueMap removal{{"type", "remove"}, {"removals", ValueMap{{"object_tags", ValueVector{1}}}}};
+    const ValueMap destroy{{"type", "physics"}, {"action", "destroy_body"}, {"target_tag", 1}};
+    for (const char* command : {"next", "close"}) {
+        for (const auto& [name, ending] : {std::pair{"remove", removal}, std::pair{"destroy", destroy},
+                                           std::pair{"leave", global("next")}}) {
+            SCOPED_TRACE(std::string(command) + " " + name);
+            ValueMap floor = bodyObject(2, "255 0 0", 0.5f, 0.1f, 0.3f, "static",
+                                        {fixture(shapeOf("polygon"), {{"restitution", 0}})});
+            floor["triggers"] = ValueVector{ValueMap{
+                {"type", "separate"}, {"trigger_name", "parted"}, {"actions", ValueVector{global(command)}}}};
+            const ValueVector objects{floor, ball(1, "0 0 255", 0.5f, 0.4f, 0.5f, {{"restitution", 0}}),
+                                      rectangle(3, "90 90 90", 0.9f, 0.9f, 0.05f, {ending})};
+            const auto book = writeBook(
+                std::string(command) + name,
+                physicsBook({pageOf(objects), pageOf({rectangle(4, "0 255 0", 0.5f, 0.5f, 0.1f)})}));
+            const LeakChecks on;
+            const auto run = play(book, "wait-page\nwait 1.5\ntap 0.9 0.9\nwait 1\n");
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+            EXPECT_TRUE(run.logged("trigger name: parted, can be fired"));
+        }
+    }
 }
 
 } // namespace
