@@ -129,6 +129,8 @@ public:
     // Applies the change now, or after the step or the change under way. Changes asked for while the
     // world is torn down are dropped.
     void edit(std::function<void()> change);
+    // While it steps, applies a change or is torn down, the world cannot be torn down under that.
+    bool busy() const { return applying_ || closing_ || world_.IsLocked(); }
 
 private:
     // Set on the world as its contact listener, so that the world can be found from any of its bodies;

@@ -151,6 +151,8 @@ void BookScene::update(float delta) {
     // A timed action may have turned the page: the page is then the newer page scene's.
     if (state_.getBookLayer() != this) return;
     if (const auto page = book->getCurrentPage()) page->updateOnLayer(*this);
+    // An object that the page took off may have ended its contacts, and a separation the page.
+    endLeftWorld();
     if (state_.getBookLayer() != this) return;
     stepPhysics(delta);
 }
@@ -173,6 +175,12 @@ void BookScene::prepareScene() {
 }
 
 void BookScene::closeBook() {
+    // A contact's trigger closes the book inside the world's step: the book closes once the step has
+    // returned, so that the world ends, and its contacts part, while the page and its triggers are there.
+    if (world_ && world_->world().IsLocked()) {
+        closeAfterStep_ = true;
+        return;
+    }
     const auto keep = shared_from_this();
     unscheduleUpdate();
     prepareScene();

@@ -95,6 +95,8 @@ public:
     void destroyPhysics();
     // The main loop's share: one step, the queued removals, every object's node moved to its body.
     void stepPhysics(float delta);
+    // Ends the world that the page left while the world was busy, once it no longer is.
+    void endLeftWorld();
 
     // The header subtitle of a page: "Page 3 of 12" for the index 2 of twelve pages.
     static std::string pageSubtitle(std::size_t index, std::size_t pages);
@@ -116,12 +118,15 @@ private:
     bool timeRunning_ = false;
     bool haltPhysics_ = true;
     std::unique_ptr<physics::PhysicsWorld> world_;
-    // A world left inside its own step, by a contact that turned the page or closed the book: it ends
-    // once the step has returned. The objects of its bodies are held until then (declared first, so that
-    // they outlive it), since a closing book lets go of its objects at once and the world's end tells them.
+    // A world left while it was busy, by a contact that turned the page inside its step or a separation
+    // that did while a body was destroyed: it ends once that has returned. The objects of its bodies are held
+    // until then (declared first, so that they outlive it), since a closing book lets go of its objects at
+    // once and the world's end tells them.
     std::vector<std::shared_ptr<QLObject>> leftOwners_;
     std::unique_ptr<physics::PhysicsWorld> leftWorld_;
     b2Body* groundBody_ = nullptr;
+    // A close asked for inside the world's step, done once the step has returned.
+    bool closeAfterStep_ = false;
     std::shared_ptr<engine::EventListenerTouchOneByOne> touchWatch_;
 };
 

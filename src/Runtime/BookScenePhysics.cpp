@@ -23,14 +23,15 @@ bool hasJoint(b2World& world, const b2Joint* joint) {
 }
 
 // The node goes where its body is; a node inside another object's node is placed in its parent's space.
-void follow(b2Body& body, engine::Node& layer) {
+// The head-up layer stands still while the camera moves the page: its nodes take the body's place as it is.
+void follow(b2Body& body, engine::Node& layer, const engine::Node* hud) {
     QLObject* owner = ownerOf(body);
     const auto node = owner ? owner->getNode() : nullptr;
     if (!node) return;
     const b2Vec2 at = body.GetPosition();
     engine::Vec2 position{at.x * pointsPerMetre, at.y * pointsPerMetre};
     engine::Node* parent = node->getParent();
-    if (parent && parent != &layer)
+    if (parent && parent != &layer && parent != hud)
         position = parent->convertToNodeSpace(layer.convertToWorldSpace(position));
     // A body at rest leaves its node as it is, so that a still pile marks no transform to compute again.
     if (node->getPosition() != position) node->setPosition(position);
@@ -77,13 +78,25 @@ void BookScene::destroyPhysics() {
     ending->world().ClearForces();
     for (QLObject* owner : owners)
         owner->setPhysicsBody(nullptr);
-    // A contact can turn the page, and the world cannot be destroyed inside its own step.
-    if (ending->world().IsLocked()) {
-        for (QLObject* owner : owners) {
-            if (auto held = owner->weak_from_this().lock()) leftOwners_.push_back(std::move(held));
-        }
-        leftWorld_ = std::move(ending);
+    // The objects are held while their world ends: a separation may close the book, which lets them go.
+    std::vector<std::shared_ptr<QLObject>> held;
+    for (QLObject* owner : owners) {
+        if (auto object = owner->weak_from_this().lock()) held.push_back(std::move(object));
     }
+    // A contact can turn the page inside the world's step, a separation while a body is destroyed: the
+    // world cannot end under either, and ends once it is over.
+    if (ending->busy()) {
+        leftOwners_.insert(leftOwners_.end(), held.begin(), held.end());
+        leftWorld_ = std::move(ending);
+        return;
+    }
+    ending.reset();
+}
+
+void BookScene::endLeftWorld() {
+    if (!leftWorld_ || leftWorld_->busy()) return;
+    leftWorld_.reset();
+    leftOwners_.clear();
 }
 
 void BookScene::stepPhysics(float delta) {
@@ -92,11 +105,13 @@ void BookScene::stepPhysics(float delta) {
     world_->step(state_.getPhysicsTimeStepFactor() * delta, state_.getPhysicsVelocityIterations(),
                  state_.getPhysicsPositionIterations());
     // A contact may have turned the page and ended this world; it goes now that its step is over.
-    if (!world_) {
-        leftWorld_.reset();
-        leftOwners_.clear();
+    if (!world_) endLeftWorld();
+    if (closeAfterStep_) {
+        closeAfterStep_ = false;
+        closeBook();
         return;
     }
+    if (!world_) return;
     // Joints first: destroying a body takes its joints with it.
     if (const auto joints = state_.getPhysicsJointsToRemove(); !joints.empty()) {
         state_.setPhysicsJointsToRemove({});
@@ -112,9 +127,15 @@ void BookScene::stepPhysics(float delta) {
                 owner->setPhysicsBody(nullptr);
             physics::destroyBody(world, *body);
         }
+        // A separation of a destroyed body may have turned the page.
+        if (!world_) {
+            endLeftWorld();
+            return;
+        }
     }
+    const auto hud = state_.pageHudLayer().lock();
     for (b2Body* body = world.GetBodyList(); body; body = body->GetNext())
-        follow(*body, *this);
+        follow(*body, *this, hud.get());
     world.ClearForces();
 }
 

@@ -386,8 +386,10 @@ TEST_F(JointsPlay, FrictionBrakesAndTheMotorJointSteers) {
 // left out; the rod holds and the page plays on to the end of the script, with the leak checks on.
 TEST_F(JointsPlay, BadJointMapsAreSaidOnceAndThePagePlaysOn) {
     const player_test::LeakChecks on;
-    const ValueVector objects{ball(1, 18.0f, 10.0f), ball(2, 8.0f, 10.0f), ball(3, 12.0f, 10.0f),
-                              player_test::rectangle(5, "0 0 200", 0.8f, 0.8f, 0.05f)};
+    // Two balls share tag 6: the second is not shown and has no body.
+    const ValueVector objects{ball(1, 18.0f, 10.0f), ball(2, 8.0f, 10.0f),
+                              ball(3, 12.0f, 10.0f), player_test::rectangle(5, "0 0 200", 0.8f, 0.8f, 0.05f),
+                              ball(6, 33.0f, 10.0f), ball(6, 2.0f, 10.0f)};
     struct Bad {
         ValueMap map;
         std::string said;
@@ -397,6 +399,7 @@ TEST_F(JointsPlay, BadJointMapsAreSaidOnceAndThePagePlaysOn) {
         {ValueMap{{"type", "revolute"}}, "revolute joint without a body_b_tag"},
         {joint("weld", 99), "body_b_tag 99 names no object with a body"},
         {joint("weld", 5), "body_b_tag 5 names no object with a body"},
+        {joint("weld", 6), "body_b_tag 6 names no object with a body"},
         {joint("weld", 1, {{"body_a_tag", 1}}), "weld joint with 1 for both bodies"},
         {joint("gear", 3, {{"body_a_tag", 2}, {"joint_1_user_data", 21}, {"joint_2_user_data", 22}}),
          "gear joint's joint 1 is neither a revolute nor a prismatic joint"},

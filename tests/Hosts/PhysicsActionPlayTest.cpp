@@ -101,6 +101,51 @@ TEST_F(PhysicsActionPlay, AnImpulseActsOnceForEveryRun) {
     EXPECT_NEAR(number(again[0]), 1.0f, 1e-4f) << "once more for the second tap";
 }
 
+// A control window that a page's start actions or a book action open pushes, turns and moves nothing;
+// the same impulse from a tap does. No gravity: a ball left alone stays where it stands.
+TEST_F(PhysicsActionPlay, OnlyATriggersWindowMovesTheBody) {
+    const auto opened = [](int tag, ValueMap keys) {
+        keys["target_tag"] = tag;
+        keys["duration"] = 0.5f;
+        keys["wake"] = true;
+        return control(std::move(keys));
+    };
+    const ValueMap impulse{{"linear_impulse", point(0.0f, 1.0f)}};
+    const ValueVector starts{
+        opened(1, impulse),
+        opened(2, {{"velocity", ValueMap{{"linear", point(0.0f, 0.1f)}}}}),
+        opened(3, {{"transform", ValueMap{{"position", point(0.0f, 0.1f)}}}}),
+        opened(4, {{"force", point(0.0f, 20.0f)}}),
+    };
+    ValueMap timed = opened(5, {{"velocity", ValueMap{{"absolute", true}, {"linear", point(0.1f, 0.0f)}}}});
+    timed["delay"] = 0.2f;
+    ValueVector objects;
+    for (int tag = 1; tag <= 5; ++tag)
+        objects.push_back(ball(tag, "0 0 255", 0.15f * static_cast<float>(tag), 0.5f, 0.5f));
+    objects.push_back(tapped(ball(6, "0 0 255", 0.9f, 0.5f, 0.5f), {opened(6, impulse)}));
+    const auto book = writeBook("lists", physicsBook({pageOf(objects, {{"start_actions", starts}})}, 0.0f,
+                                                     {{"book_actions", ValueVector{timed}}}));
+    std::string script = "wait-page\n" + tap(0.9f, 0.5f) + "wait 1\n";
+    for (int tag = 1; tag <= 6; ++tag)
+        script += ask(tag, "physics_body_linear_velocity_x") + ask(tag, "physics_body_linear_velocity_y") +
+                  ask(tag, "physics_body_position_y");
+    const LeakChecks on;
+    const auto run = play(book, script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+    const auto answers = answerList(run);
+    ASSERT_EQ(answers.size(), 18u) << run.out << run.err;
+    for (int tag = 1; tag <= 5; ++tag) {
+        SCOPED_TRACE(tag);
+        const std::size_t at = 3 * static_cast<std::size_t>(tag - 1);
+        EXPECT_EQ(answers[at], "0.000000");
+        EXPECT_EQ(answers[at + 1], "0.000000");
+        EXPECT_NEAR(number(answers[at + 2]), metresY(0.5f), 1e-4f);
+    }
+    // One impulse of 1 N s on a ball of a kilogram.
+    EXPECT_NEAR(number(answers[16]), 1.0f, 1e-4f);
+}
+
 // A ball asleep in the air: a drag wakes it, pulls it to the point and holds it there against gravity
 // for the window; then it lets go and the ball falls.
 TEST_F(PhysicsActionPlay, ADragWakesPullsAndLetsGo) {
@@ -137,6 +182,26 @@ TEST_F(PhysicsActionPlay, ADestroyedBodyGoesAtOnceAndItsPictureAfterTheFade) {
     EXPECT_EQ(answers[2], "") << "the fading one's body went at once too";
     EXPECT_EQ(answers[3], "0.750000") << "while its picture fades";
     EXPECT_EQ(answers[4], "") << "and goes after the fade";
+}
+
+// A destroyed body's object is spent for the reading: the next visit of its page shows it no more, and a
+// refresh of the page brings it back with a new body.
+TEST_F(PhysicsActionPlay, ADestroyedBodyStaysGoneOnLaterVisitsUntilARefresh) {
+    const auto button = [](int tag, float x, const char* command) {
+        return rectangle(tag, "90 90 90", x, 0.1f, 0.05f, {global(command)});
+    };
+    const ValueMap first =
+        pageOf({tapped(ball(1, "0 0 255", 0.5f, 0.5f, 0.5f), {physicsAction("destroy_body")}),
+                button(2, 0.1f, "next"), button(3, 0.3f, "refresh")});
+    const auto book = writeBook("spent", physicsBook({first, pageOf({button(4, 0.1f, "previous")})}));
+    const std::string body = ask(1, "physics_body_type") + ask(1, "position_x");
+    const LeakChecks on;
+    const auto run = play(book, "wait-page\n" + tap(0.5f, 0.5f) + "frames 2\n" + body + tap(0.1f, 0.1f) +
+                                    "wait-page\n" + tap(0.1f, 0.1f) + "wait-page\nframes 1\n" + body +
+                                    tap(0.3f, 0.1f) + "wait 0.2\nwait-page\nframes 1\n" + body);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+    EXPECT_EQ(answerList(run), (std::vector<std::string>{"", "", "", "", "dynamic", "0.500000"})) << run.out;
 }
 
 TEST_F(PhysicsActionPlay, ANewDensityCountsOnceTheMassIsReset) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using engine::ValueMap;
@@ -123,6 +124,99 @@ TEST_F(PhysicsBadInputPlay, AnObjectTakenOffTakesItsBodyAndWhatAsksForItChangesN
     EXPECT_EQ(answers[4], "parted");
     EXPECT_EQ(answers[5], "");
     EXPECT_NEAR(number(answers[6]), number(answers[2]), 0.02f);
+}
+
+// "removeself" takes only the picture off the stage: the shelf's body stays in the world, unseen, and the
+// ball that falls after it still lands on it, while "remove" takes the body too and the ball falls through.
+TEST_F(PhysicsBadInputPlay, RemoveselfLeavesTheBodyAndRemoveTakesIt) {
+    struct Case {
+        const char* name;
+        ValueMap action;
+        bool landed;
+    };
+    const std::vector<Case> cases{
+        {"removeself", ValueMap{{"type", "instant"}, {"variation", "removeself"}}, true},
+        {"remove", ValueMap{{"type", "remove"}, {"removals", ValueMap{{"object_tags", ValueVector{2}}}}},
+         false},
+    };
+    for (const auto& [name, action, landed] : cases) {
+        SCOPED_TRACE(name);
+        ValueMap shelf = bodyObject(2, "255 0 0", 0.5f, 0.3f, 0.2f, "static",
+                                    {fixture(shapeOf("polygon"), {{"restitution", 0}})});
+        shelf["triggers"] = ValueVector{tapTrigger({action})};
+        const ValueMap dropped = ball(1, "0 0 255", 0.5f, 0.9f, 0.5f, {{"restitution", 0}});
+        const auto book = writeBook(name, physicsBook({pageOf({shelf, dropped})}));
+        const std::string shot = temp.file(std::string(name) + ".png");
+        const LeakChecks on;
+        const auto run = play(book, "wait-page\ntap 0.5 0.3\nwait 2\nsnapshot " + shot +
+                                        "\nget 1 physics_body_position_y\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+        const auto answers = answerList(run);
+        ASSERT_EQ(answers.size(), 1u) << run.out;
+        // The shelf's top is half its height, 0.1 stage widths, above its middle; the ball's radius more.
+        const float onShelf = metresY(0.3f) + 0.1f * stageWidth / pointsPerMetre + 0.5f;
+        if (landed) {
+            EXPECT_NEAR(number(answers[0]), onShelf, 0.05f);
+        } else {
+            EXPECT_LT(number(answers[0]), onShelf - 1.0f);
+        }
+        EXPECT_TRUE(boxOfColour(snapshotAt(shot), {255, 0, 0, 255}).empty()) << "the shelf is not seen";
+    }
+}
+
+// Of a falling ball and its child, which carries a body map of its own, only the ball has a body: the
+// child's picture rides on the ball's and keeps its place on it.
+TEST_F(PhysicsBadInputPlay, AChildsPhysicsMapGivesItNoBody) {
+    ValueMap rider = ball(0, "255 0 0", 0.0f, 0.0f, 0.25f);
+    rider["physics"] = ValueMap{
+        {"body", ValueMap{{"type", "kinematic"}, {"awake", true}, {"linear_velocity", point(0.2f, 0.0f)}}},
+        {"fixtures", ValueVector{fixture(circle(0.25f))}}};
+    ValueMap carrier = ball(1, "0 0 255", 0.5f, 0.8f, 1.0f);
+    carrier["children"] = ValueVector{rider};
+    const auto book = writeBook("child", physicsBook({pageOf({carrier})}, -2.0f));
+    const std::string shot = temp.file("child.png");
+    const LeakChecks on;
+    const auto run = play(book, "wait-page\nwait 1\nsnapshot " + shot + "\nget 1 physics_body_position_y\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+    const auto answers = answerList(run);
+    ASSERT_EQ(answers.size(), 1u) << run.out;
+    const float fell = metresY(0.8f) - number(answers[0]);
+    ASSERT_GT(fell, 0.9f);
+    // The child stands on the ball's bottom left corner, a metre left of and below its middle.
+    const auto child = boxOfColour(snapshotAt(shot), {255, 0, 0, 255});
+    ASSERT_FALSE(child.empty());
+    EXPECT_NEAR(centreOf(child).x, metresX(0.5f) * pointsPerMetre - pointsPerMetre, 2.0f);
+    EXPECT_NEAR(centreOf(child).y, number(answers[0]) * pointsPerMetre - pointsPerMetre, 2.0f);
+}
+
+// A ball rests on a floor whose separation turns the page or closes the book; the ball's body goes by
+// `remove`, by `destroy_body`, or with the page: the world ends once the body's end is over, and every run
+// ends in order.
+TEST_F(PhysicsBadInputPlay, ASeparationThatEndsThePageWhileABodyGoesEndsInOrder) {
+    const ValueMap removal{{"type", "remove"}, {"removals", ValueMap{{"object_tags", ValueVector{1}}}}};
+    const ValueMap destroy{{"type", "physics"}, {"action", "destroy_body"}, {"target_tag", 1}};
+    for (const char* command : {"next", "close"}) {
+        for (const auto& [name, ending] : {std::pair{"remove", removal}, std::pair{"destroy", destroy},
+                                           std::pair{"leave", global("next")}}) {
+            SCOPED_TRACE(std::string(command) + " " + name);
+            ValueMap floor = bodyObject(2, "255 0 0", 0.5f, 0.1f, 0.3f, "static",
+                                        {fixture(shapeOf("polygon"), {{"restitution", 0}})});
+            floor["triggers"] = ValueVector{ValueMap{
+                {"type", "separate"}, {"trigger_name", "parted"}, {"actions", ValueVector{global(command)}}}};
+            const ValueVector objects{floor, ball(1, "0 0 255", 0.5f, 0.4f, 0.5f, {{"restitution", 0}}),
+                                      rectangle(3, "90 90 90", 0.9f, 0.9f, 0.05f, {ending})};
+            const auto book = writeBook(
+                std::string(command) + name,
+                physicsBook({pageOf(objects), pageOf({rectangle(4, "0 255 0", 0.5f, 0.5f, 0.1f)})}));
+            const LeakChecks on;
+            const auto run = play(book, "wait-page\nwait 1.5\ntap 0.9 0.9\nwait 1\n");
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+            EXPECT_TRUE(run.logged("trigger name: parted, can be fired"));
+        }
+    }
 }
 
 } // namespace

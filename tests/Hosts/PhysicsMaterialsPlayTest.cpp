@@ -254,4 +254,50 @@ TEST_F(PhysicsMaterialsPlay, ContactsFireOncePerPairOfPartsWithTheOtherSidesCate
     EXPECT_EQ(firings(2), 2);
 }
 
+// A ball slides along a floor of four chain segments, 2 m each, and along an edge as long: the chain's
+// segments are parts of their own, so it fires as the ball reaches each and separates as it leaves each.
+TEST_F(PhysicsMaterialsPlay, AChainFiresAtEverySegmentTheBallReaches) {
+    struct Case {
+        const char* name;
+        ValueMap shape;
+        int collisions, separations;
+    };
+    const std::vector<Case> cases{
+        {"edge",
+         shapeOf("edge", {{"vertex_1", shapePoint(-4.0f, 0.0f)}, {"vertex_2", shapePoint(4.0f, 0.0f)}}), 1,
+         0},
+        {"chain",
+         shapeOf("chain", points({{-4.0f, 0.0f}, {-2.0f, 0.0f}, {0.0f, 0.0f}, {2.0f, 0.0f}, {4.0f, 0.0f}})),
+         4, 3},
+    };
+    const auto named = [](const char* type, const char* name) {
+        return ValueMap{{"type", type}, {"trigger_name", name}, {"actions", ValueVector{}}};
+    };
+    for (const auto& [name, shape, collisions, separations] : cases) {
+        SCOPED_TRACE(name);
+        ValueMap floor = ground(2, 0.5f, 0.2f, shape, {{"friction", 0}});
+        floor["triggers"] = ValueVector{named("collision", "reached"), named("separate", "left")};
+        // From 3 m left of the middle, on the floor, at 4 m a second: on the last segment 1.5 s later.
+        const float x = 0.5f - widths(3.0f), y = 0.2f + 0.5f * pointsPerMetre / stageHeight;
+        const ValueMap slider = ball(1, "0 0 255", x, y, 0.5f, {{"restitution", 0}, {"friction", 0}},
+                                     {{"linear_velocity", point(widths(4.0f), 0.0f)}});
+        const auto book = writeBook(name, physicsBook({pageOf({floor, slider})}));
+        const LeakChecks on;
+        const auto run = play(book, "wait-page\nwait 1.5\n" + ask(1, "physics_body_position_x"));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+        const auto answers = answerList(run);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_NEAR(number(answers[0]), metresX(0.5f) + 3.0f, 0.1f) << "on the last segment";
+        const auto count = [&](const std::string& line) {
+            int found = 0;
+            for (auto at = run.err.find(line); at != std::string::npos; at = run.err.find(line, at + 1))
+                ++found;
+            return found;
+        };
+        EXPECT_EQ(count("trigger name: reached, can be fired"), collisions);
+        EXPECT_EQ(count("trigger name: left, can be fired"), separations);
+    }
+}
+
 } // namespace

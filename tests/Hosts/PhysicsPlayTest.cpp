@@ -8,6 +8,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using engine::ValueMap;
@@ -75,12 +76,16 @@ TEST_F(PhysicsPlay, BodiesFallUnderTheBooksGravityAndCarryTheirPictures) {
 }
 
 // The camera keeps the followed ball in the middle of the window while it falls, so that what stands
-// still rises past it.
+// still rises past it, and a head-up body stays where it stands in the window.
 TEST_F(PhysicsPlay, TheCameraFollowsAFallingBody) {
     ValueMap followed = ball(1, "0 0 255", 0.5f, 0.5f, 1.0f);
     followed["follow"] = true;
-    const auto book =
-        writeBook("camera", physicsBook({pageOf({followed, rectangle(2, "255 0 0", 0.25f, 0.5f, 0.05f)})}));
+    // A head-up body: the camera does not move its picture. Its y is a fraction of the window's height.
+    ValueMap still =
+        bodyObject(3, "0 255 0", 0.8f, 0.8f, 0.05f, "static", {fixture(ValueMap{{"type", "polygon"}})});
+    still["hud"] = true;
+    const auto book = writeBook(
+        "camera", physicsBook({pageOf({followed, rectangle(2, "255 0 0", 0.25f, 0.5f, 0.05f), still})}));
     const std::string shot = temp.file("camera.png");
     const auto run =
         play(book, "wait-page\nframes 60\nsnapshot " + shot + "\nget 1 physics_body_position_y\n");
@@ -99,6 +104,34 @@ TEST_F(PhysicsPlay, TheCameraFollowsAFallingBody) {
     EXPECT_NEAR(centreOf(ballBox).y, 320.0f, 6.0f);
     EXPECT_NEAR(centreOf(ballBox).x, 568.0f, 1.0f);
     EXPECT_NEAR(centreOf(marker).y, 0.5f * stageHeight + drop * pointsPerMetre, 6.0f);
+    const auto head = boxOfColour(image, green);
+    ASSERT_FALSE(head.empty()) << "the head-up body's picture stays in the window";
+    EXPECT_NEAR(centreOf(head).x, 0.8f * stageWidth, 1.0f);
+    EXPECT_NEAR(centreOf(head).y, 0.8f * 640.0f, 1.0f);
+}
+
+// A tap counts where the followed ball stands on its page, not where the camera shows it: the ball falls
+// onto a floor and is seen in the middle of the window, some 60 points below its place on the page.
+TEST_F(PhysicsPlay, ATapCountsWhereTheFollowedBodyStandsOnThePage) {
+    ValueMap followed = ball(1, "0 0 255", 0.5f, 0.8f, 1.0f, {{"restitution", 0}});
+    followed["follow"] = true;
+    followed["triggers"] = ValueVector{
+        tapTrigger({global("variable", {{"variable", "tapped"}, {"values", ValueVector{"yes"}}})})};
+    const ValueMap floor = bodyObject(2, "255 0 0", 0.5f, 0.1f, 0.5f, "static",
+                                      {fixture(ValueMap{{"type", "polygon"}}, {{"restitution", 0}})});
+    const ValueVector variables{ValueMap{{"variable", "tapped"}, {"values", ValueVector{"no"}}}};
+    const auto book =
+        writeBook("tap", physicsBook({pageOf({followed, floor})}, -10.0f, {{"variables", variables}}));
+    // The floor's top: half of its 0.5 stage widths above its middle; the ball's middle a metre higher.
+    const float onPage = 0.1f + (0.25f * stageWidth + pointsPerMetre) / stageHeight;
+    const auto run = play(book, "wait-page\nwait 2\nget 1 position_y\ntap 0.5 0.5\nprint {tapped}\ntap 0.5 " +
+                                    std::to_string(onPage) + "\nprint {tapped}\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto answers = answerList(run);
+    ASSERT_EQ(answers.size(), 3u) << run.out;
+    ASSERT_NEAR(number(answers[0]), onPage, 0.01f) << "at rest on the floor";
+    EXPECT_EQ(answers[1], "no") << "seen there, but the camera moved it";
+    EXPECT_EQ(answers[2], "yes");
 }
 
 // A shape's points count y in heights of the window, not of the stage, from the body's origin, which
@@ -202,12 +235,13 @@ TEST_F(PhysicsPlay, AContactTurnsThePageAndThePageLeftEndsItsContacts) {
         SCOPED_TRACE(command);
         ValueMap floor =
             bodyObject(2, "255 0 0", 0.5f, 0.1f, 0.3f, "static", {fixture(ValueMap{{"type", "polygon"}})});
-        floor["triggers"] =
-            ValueVector{ValueMap{{"type", "collision"}, {"actions", ValueVector{global(command)}}},
-                        ValueMap{{"type", "separate"}, {"actions", ValueVector{parting("floor")}}}};
+        floor["triggers"] = ValueVector{
+            ValueMap{{"type", "collision"}, {"actions", ValueVector{global(command)}}},
+            ValueMap{
+                {"type", "separate"}, {"trigger_name", "floor"}, {"actions", ValueVector{parting("floor")}}}};
         ValueMap dropped = ball(1, "0 0 255", 0.5f, 0.6f, 0.5f, {{"restitution", 0}});
-        dropped["triggers"] =
-            ValueVector{ValueMap{{"type", "separate"}, {"actions", ValueVector{parting("ball")}}}};
+        dropped["triggers"] = ValueVector{ValueMap{
+            {"type", "separate"}, {"trigger_name", "ball"}, {"actions", ValueVector{parting("ball")}}}};
         const ValueVector variables{ValueMap{{"variable", "floor"}, {"values", ValueVector{"touching"}}},
                                     ValueMap{{"variable", "ball"}, {"values", ValueVector{"touching"}}}};
         const auto book = writeBook(
@@ -224,7 +258,31 @@ TEST_F(PhysicsPlay, AContactTurnsThePageAndThePageLeftEndsItsContacts) {
         } else {
             EXPECT_NE(run.out.find("\nclose\n"), std::string::npos) << run.out;
             EXPECT_EQ(run.answers(), "");
+            // The book closes once the step is over, while the page's triggers are there to part.
+            for (const char* name : {"floor", "ball"})
+                EXPECT_TRUE(run.logged(std::string("trigger name: ") + name + ", can be fired")) << name;
         }
+    }
+}
+
+// A ball rests on a floor: the book's own close parts them first, a close from the host (here the end of
+// the script) ends the world without a word to their separations.
+TEST_F(PhysicsPlay, OnlyTheBooksOwnCloseEndsItsContacts) {
+    ValueMap floor = bodyObject(2, "255 0 0", 0.5f, 0.1f, 0.3f, "static",
+                                {fixture(ValueMap{{"type", "polygon"}}, {{"restitution", 0}})});
+    floor["triggers"] =
+        ValueVector{ValueMap{{"type", "separate"}, {"trigger_name", "parted"}, {"actions", ValueVector{}}}};
+    const ValueMap closer = rectangle(3, "0 255 0", 0.9f, 0.9f, 0.05f, {global("close")});
+    const auto book = writeBook(
+        "closes",
+        physicsBook({pageOf({floor, ball(1, "0 0 255", 0.5f, 0.4f, 0.5f, {{"restitution", 0}}), closer})}));
+    for (const auto& [ending, parted] : {std::pair{"", false}, std::pair{"tap 0.9 0.9\n", true}}) {
+        SCOPED_TRACE(ending);
+        const LeakChecks on;
+        const auto run = play(book, std::string("wait-page\nwait 1.5\n") + ending);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+        EXPECT_EQ(run.logged("trigger name: parted, can be fired"), parted);
     }
 }
 
@@ -262,6 +320,43 @@ TEST_F(PhysicsPlay, APagesOwnSettingsReplaceTheBooksAndStayForThePagesAfter) {
     EXPECT_EQ(answers[3], "5.000000");
     EXPECT_NEAR(number(answers[4]), 2.5f, 1e-3f);
     EXPECT_EQ(answers[5], "5.000000");
+}
+
+// The book's settings are read before its variables are in place: a reference there reads as empty. A
+// page's settings read them.
+TEST_F(PhysicsPlay, OnlyAPagesSettingsReadTheBooksVariables) {
+    struct Case {
+        const char* name;
+        ValueMap book, page;
+        bool body;
+        float speed;
+        const char* gravity;
+    };
+    const ValueMap pull{{"y", "{g}"}};
+    const std::vector<Case> cases{
+        {"book-gravity", {{"enabled", true}, {"gravity", pull}}, {}, true, 0.0f, "0.000000"},
+        {"book-switch", {{"enabled", "{on}"}, {"gravity", ValueMap{{"y", -4}}}}, {}, false, 0.0f, ""},
+        {"page", {{"enabled", true}}, {{"enabled", "{on}"}, {"gravity", pull}}, true, -2.0f, "-4.000000"},
+    };
+    const ValueVector variables{ValueMap{{"variable", "g"}, {"values", ValueVector{-4}}},
+                                ValueMap{{"variable", "on"}, {"values", ValueVector{"yes"}}}};
+    for (const auto& [name, settings, pageSettings, body, speed, gravity] : cases) {
+        SCOPED_TRACE(name);
+        ValueMap page = pageOf({ball(1, "0 0 255", 0.5f, 0.5f, 0.5f)});
+        if (!pageSettings.empty()) page["physics"] = pageSettings;
+        const auto book = writeBook(name, bookOf({page}, {{"variables", variables}, {"physics", settings}}));
+        const auto run =
+            play(book, "wait-page\nframes 30\nget 1 physics_body_linear_velocity_y\nprint <gravity_y>\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto answers = answerList(run);
+        ASSERT_EQ(answers.size(), 2u) << run.out;
+        if (body) {
+            EXPECT_NEAR(number(answers[0]), speed, 1e-4f);
+        } else {
+            EXPECT_EQ(answers[0], "") << "no body";
+        }
+        EXPECT_EQ(answers[1], gravity);
+    }
 }
 
 } // namespace
