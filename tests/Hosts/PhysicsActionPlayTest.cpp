@@ -44,7 +44,6 @@ ValueMap tapped(ValueMap object, ValueVector actions) {
     return object;
 }
 std::string tap(float x, float y) { return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
-std::string ask(int tag, const std::string& name) { return "get " + std::to_string(tag) + " " + name + "\n"; }
 
 // Balls of one kilogram, side by side, each pushed by its tap; gravity pulls them down, so that the
 // pushes across show in x alone.

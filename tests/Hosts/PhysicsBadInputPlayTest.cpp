@@ -20,11 +20,6 @@ namespace {
 
 class PhysicsBadInputPlay : public PlayerRun {};
 
-ValueMap shapeOf(const char* type, ValueMap keys = {}) {
-    keys["type"] = type;
-    return keys;
-}
-
 ValueMap pointList(std::vector<ValueMap> points) {
     return ValueMap{{"vertices", ValueVector(points.begin(), points.end())}};
 }

@@ -44,13 +44,6 @@ ValueMap points(const std::vector<std::pair<float, float>>& metres) {
     return ValueMap{{"vertices", list}};
 }
 
-ValueMap shapeOf(const char* type, ValueMap keys = {}) {
-    keys["type"] = type;
-    return keys;
-}
-
-std::string ask(int tag, const char* name) { return "get " + std::to_string(tag) + " " + name + "\n"; }
-
 // Dropped onto each kind, a ball of radius 0.4 m comes to rest on the kind's top: a circle of 3 m, the
 // object's own 2 m box, a polygon whose top is 0.5 m up, an edge 0.25 m up, and the bottom of a chain.
 TEST_F(PhysicsMaterialsPlay, ABallComesToRestOnEveryShapeKind) {

@@ -36,6 +36,12 @@ inline engine::ValueMap shapePoint(float x, float y, float windowHeight = 640.0f
     return point(widths(x), windowHeights(y, windowHeight));
 }
 
+// A shape map of the type, with further keys.
+inline engine::ValueMap shapeOf(const char* type, engine::ValueMap keys = {}) {
+    keys["type"] = type;
+    return keys;
+}
+
 inline engine::ValueMap circle(float radiusMetres) {
     return {{"type", "circle"}, {"radius", widths(radiusMetres)}};
 }
@@ -78,6 +84,11 @@ inline engine::ValueMap physicsBook(engine::ValueVector pages, float gravity = -
 inline engine::ValueMap pageOf(engine::ValueVector objects, engine::ValueMap keys = {}) {
     keys["objects"] = std::move(objects);
     return keys;
+}
+
+// The script's line that asks for a property of the object with the tag.
+inline std::string ask(int tag, const std::string& name) {
+    return "get " + std::to_string(tag) + " " + name + "\n";
 }
 
 // The script's answers in order, without "= ".

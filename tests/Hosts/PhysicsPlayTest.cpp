@@ -194,16 +194,13 @@ TEST_F(PhysicsPlay, EveryVisitAndEveryAddedObjectGetAFreshBody) {
         rectangle(7, "200 200 200", 0.1f, 0.1f, 0.05f, {global("next")})};
     const ValueVector second{rectangle(8, "200 200 200", 0.1f, 0.1f, 0.05f, {global("previous")})};
     const auto book = writeBook("visits", physicsBook({pageOf(first), pageOf(second)}));
-    const auto get = [](int tag, const char* name) {
-        return "get " + std::to_string(tag) + " " + name + "\n";
-    };
-    const std::string y1 = get(1, "physics_body_position_y"), y6 = get(6, "physics_body_position_y");
+    const std::string y1 = ask(1, "physics_body_position_y"), y6 = ask(6, "physics_body_position_y");
     const std::string script = "wait-page\nframes 30\n" + y1 +                                // 0
-                               "tap 0.9 0.1\nframes 1\n" + get(6, "physics_body_type") + y6 + // 1, 2
+                               "tap 0.9 0.1\nframes 1\n" + ask(6, "physics_body_type") + y6 + // 1, 2
                                "frames 30\n" + y6 +                                           // 3
-                               "tap 0.5 0.1\n" + get(16, "physics_body_type") +               // 4
-                               "tap 0.1 0.1\nwait-page\n" + get(16, "physics_body_type") +    // 5
-                               get(16, "physics_body_position_y") +                           // 6
+                               "tap 0.5 0.1\n" + ask(16, "physics_body_type") +               // 4
+                               "tap 0.1 0.1\nwait-page\n" + ask(16, "physics_body_type") +    // 5
+                               ask(16, "physics_body_position_y") +                           // 6
                                "tap 0.1 0.1\nwait-page\n" + y1 + y6 +                         // 7, 8
                                "frames 30\n" + y1 + y6;                                       // 9, 10
     const auto run = play(book, script);
