@@ -37,15 +37,9 @@ using engine::ValueVector;
 
 namespace {
 
-// Reads the input from the front; past its end every read gives 0.
-class Bytes {
+class Bytes : public fuzz::ByteReader {
 public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool done() const { return at_ >= size_; }
-    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-    bool flag() { return byte() & 1; }
-    // One of `count` choices.
-    int pick(int count) { return byte() % count; }
+    using ByteReader::ByteReader;
     // Mostly stage fractions (0 to 1) and book values (-2 to 2), sometimes a special one or any four
     // bytes as a float.
     float number() {
@@ -53,12 +47,7 @@ public:
         if (kind < 128) return static_cast<float>(kind) / 128.0f;
         if (kind < 192) return (static_cast<float>(kind) - 160.0f) / 16.0f;
         if (kind < 204) return special[kind - 192];
-        std::uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i)
-            bits = (bits << 8) | byte();
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
+        return anyFloat();
     }
     // A number as a book writes it: mostly a float, sometimes an integer, text or a switch.
     Value value() {
@@ -104,9 +93,6 @@ public:
 private:
     static constexpr float special[12] = {0.0f,  -0.0f,  1e-7f, 1e-4f,    1e4f,      1e9f,
                                           1e30f, -1e30f, NAN,   INFINITY, -INFINITY, 3.4e38f};
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
 };
 
 // The kinds of value that a key takes.

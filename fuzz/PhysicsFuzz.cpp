@@ -24,24 +24,15 @@ namespace physics = quillon::physics;
 
 namespace {
 
-// Reads the input from the front; past its end every read gives 0.
-class Bytes {
+class Bytes : public fuzz::ByteReader {
 public:
-    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool done() const { return at_ >= size_; }
-    std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-    bool flag() { return byte() & 1; }
+    using ByteReader::ByteReader;
     // Mostly numbers a book gives (-8 to 8 in eighths), sometimes any four bytes as a float.
     float number() {
         const std::uint8_t kind = byte();
         if (kind < 200) return (static_cast<float>(kind) - 100.0f) / 8.0f;
         if (kind < 210) return special[kind - 200];
-        std::uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i)
-            bits = (bits << 8) | byte();
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
+        return anyFloat();
     }
     b2Vec2 point() {
         const float x = number();
@@ -51,9 +42,6 @@ public:
 private:
     static constexpr float special[10] = {0.0f, -0.0f, 1e-6f, 0.0024f, 0.0051f,
                                           1e6f, 1e7f,  1e30f, NAN,     INFINITY};
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
 };
 
 class Listener : public b2ContactListener {
