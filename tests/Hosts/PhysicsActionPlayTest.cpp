@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,30 @@ TEST_F(PhysicsActionPlay, PushesLastTheirWindowImpulsesAndTransformsActOncePerRu
     // A second later, no window is open: nothing more.
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(answers[7 + i], answers[1 + i]) << i;
+}
+
+// Turning, without gravity or damping: a torque of 1 N m spins a ball up to its cap of 90 degrees a
+// second and holds it there while its window lasts; a turning impulse acts once. A body without density
+// weighs a kilogram but has no inertia to turn with, so these balls have one.
+TEST_F(PhysicsActionPlay, ATorqueSpinsUpToItsCapAndATurningImpulseActsOnce) {
+    const auto turning = [](int tag, float x, ValueMap keys) {
+        return tapped(ball(tag, "0 0 255", x, 0.5f, 0.5f, {{"density", 1}}, {{"angular_damping", 0}}),
+                      {control(std::move(keys))});
+    };
+    const ValueMap page = pageOf({
+        turning(1, 0.3f, {{"duration", 2}, {"torque", 1}, {"max_angular_velocity", 90}}),
+        turning(2, 0.7f, {{"duration", 1}, {"angular_impulse", 0.125f}}),
+    });
+    const std::string spins = ask(1, "physics_body_angular_velocity") +
+                              ask(2, "physics_body_angular_velocity") + ask(1, "physics_body_inertia");
+    const auto answers = answersOf(page, tap(0.3f, 0.5f) + tap(0.7f, 0.5f) + "wait 1\n" + spins);
+    ASSERT_EQ(answers.size(), 3u) << last.out << last.err;
+    const float cap = 0.5f * std::numbers::pi_v<float>, inertia = number(answers[2]);
+    // A disc of half a metre at 1 kg per square metre, turned about its centre.
+    EXPECT_NEAR(inertia, 0.5f * std::numbers::pi_v<float> * 0.25f * 0.25f, 1e-4f);
+    EXPECT_GE(number(answers[0]), cap) << "spun up to its cap ...";
+    EXPECT_LE(number(answers[0]), cap + 1.0f / inertia / 60.0f + 1e-4f) << "... and no further";
+    EXPECT_NEAR(number(answers[1]), 0.125f / inertia, 1e-3f) << "one impulse of 0.125 N m s";
 }
 
 TEST_F(PhysicsActionPlay, AnImpulseActsOnceForEveryRun) {
