@@ -49,13 +49,11 @@ public:
     // The texture, rectangle, turn, offset and untrimmed size of the frame. A sprite without a frame keeps
     // what it has.
     void setSpriteFrame(const std::shared_ptr<SpriteFrame>& frame);
-    // Bottom left, bottom right, top left, top right, in node space, with texture coordinates and the
-    // premultiplied colour: what draw() sends, unless a shader of its own draws it (see drawnQuad).
-    const Vertex (&getQuad() const)[4] { return quad_; }
-    // The quad as it is drawn with the program state (none: the engine's own program), and the texture
-    // that its coordinates are in. A picture that shares a texture with others draws from the shared one;
-    // a program state's own shader sees it whole in a texture of its own, with the coordinates it would have
-    // there, and so does a rectangle that reaches beyond the picture's edges.
+    // The quad (bottom left, bottom right, top left, top right, in node space, with texture coordinates
+    // and the premultiplied colour) as it is drawn with the program state (none: the engine's own program),
+    // and the texture that its coordinates are in. A picture that shares a texture with others draws from the
+    // shared one; a program state's own shader sees it whole in a texture of its own, with the coordinates it
+    // would have there, and so does a rectangle that reaches beyond the picture's edges.
     Texture2D* drawnQuad(const ProgramState* programState, Vertex (&quad)[4]);
 
     void setFlippedX(bool flipped) override;

@@ -20,7 +20,6 @@ public:
     void bind();
     // Binds the buffer and writes the bytes into it; the byte offset where they start.
     std::size_t upload(const void* data, std::size_t bytes);
-    std::size_t getCapacity() const { return capacity_; }
 
 private:
     unsigned target_;

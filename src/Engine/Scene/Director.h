@@ -95,7 +95,6 @@ public:
     void drawScene();
     // Off by default: every frame is drawn.
     void setDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
-    bool isDrawOnDemand() const { return drawOnDemand_; }
     // Whether the surface holds the last frame run (true before the first).
     bool isFrameDrawn() const { return !frameUndrawn_; }
     // Draws the last frame run, unless it is drawn already.

@@ -32,9 +32,6 @@ public:
     RunningBook& book() const { return book_; }
     engine::ValueMap getJointMap() const { return joint_.jointMap; }
     void setJointMap(engine::ValueMap map) { joint_.jointMap = std::move(map); }
-    // Box2D's defaults from the start; making the joint does not use it.
-    b2JointDef getJointDef() const { return jointDef_; }
-    void setJointDef(b2JointDef definition) { jointDef_ = definition; }
     // The tags of the page objects whose bodies the joint joins; 0 names none.
     int getBodyATag() const { return joint_.bodyATag; }
     void setBodyATag(int tag) { joint_.bodyATag = tag; }
@@ -87,7 +84,6 @@ private:
 
     RunningBook& book_;
     JointFields joint_;
-    b2JointDef jointDef_;
 };
 
 } // namespace quillon
