@@ -121,7 +121,7 @@ void QLPage::updateOnLayer(engine::Layer& layer) {
                 if (b2Body* body = object->getPhysicsBody()) {
                     object->setPhysicsBody(nullptr);
                     b2World* world = book().pageWorld();
-                    if (world && physics::hasBody(*world, body)) physics::destroyBody(*world, *body);
+                    if (world) physics::destroyBody(*world, *body);
                 }
                 // The object's own node, wherever it lies: another node may carry the same tag.
                 if (const auto node = object->getNode()) node->removeFromParent();

@@ -98,6 +98,8 @@ int jointNumber(const b2Joint& joint);
 std::uint64_t jointSerial(const b2Joint& joint);
 // Whether the joint with that serial is still one of the world's.
 bool hasJoint(const b2World& world, const b2Joint* joint, std::uint64_t serial);
+// Whether the joint is one of the world's: a pointer kept from an earlier frame may name one gone.
+bool hasJoint(const b2World& world, const b2Joint* joint);
 // Destroys the joint; first the gear joints that couple it, which Box2D would leave pointing at it.
 void destroyJoint(b2World& world, b2Joint& joint);
 

@@ -333,19 +333,21 @@ std::uint64_t jointSerial(const b2Joint& joint) {
     return data ? data->serial : 0;
 }
 
-bool hasJoint(const b2World& world, const b2Joint* joint, std::uint64_t serial) {
-    for (const b2Joint* each = world.GetJointList(); each; each = each->GetNext()) {
-        if (each == joint) return jointSerial(*each) == serial;
+bool hasJoint(const b2World& world, const b2Joint* wanted) {
+    for (const b2Joint* joint = world.GetJointList(); joint; joint = joint->GetNext()) {
+        if (joint == wanted) return true;
     }
     return false;
+}
+
+bool hasJoint(const b2World& world, const b2Joint* joint, std::uint64_t serial) {
+    return hasJoint(world, joint) && jointSerial(*joint) == serial;
 }
 
 void destroyJoint(b2World& world, b2Joint& joint) {
     b2Joint* target = &joint;
     edit(world, [&world, target] {
-        for (b2Joint* existing = world.GetJointList(); existing; existing = existing->GetNext()) {
-            if (existing == target) return detail::destroyJointNow(world, *target);
-        }
+        if (hasJoint(world, target)) detail::destroyJointNow(world, *target);
     });
 }
 

@@ -13,19 +13,10 @@ namespace quillon {
 
 namespace {
 
-QLObject* ownerOf(b2Body& body) { return reinterpret_cast<QLObject*>(body.GetUserData().pointer); }
-
-bool hasJoint(b2World& world, const b2Joint* joint) {
-    for (const b2Joint* each = world.GetJointList(); each; each = each->GetNext()) {
-        if (each == joint) return true;
-    }
-    return false;
-}
-
 // The node goes where its body is; a node inside another object's node is placed in its parent's space.
 // The head-up layer stands still while the camera moves the page: its nodes take the body's place as it is.
 void follow(b2Body& body, engine::Node& layer, const engine::Node* hud) {
-    QLObject* owner = ownerOf(body);
+    QLObject* owner = QLObject::ownerOf(body);
     const auto node = owner ? owner->getNode() : nullptr;
     if (!node) return;
     const b2Vec2 at = body.GetPosition();
@@ -70,7 +61,7 @@ void BookScene::destroyPhysics() {
     if (!world_) return;
     std::vector<QLObject*> owners;
     for (b2Body* body = world_->world().GetBodyList(); body; body = body->GetNext()) {
-        if (QLObject* owner = ownerOf(*body)) owners.push_back(owner);
+        if (QLObject* owner = QLObject::ownerOf(*body)) owners.push_back(owner);
     }
     // Held aside while it is torn down, so that what its separations ask of the page finds no world.
     auto ending = std::move(world_);
@@ -116,14 +107,14 @@ void BookScene::stepPhysics(float delta) {
     if (const auto joints = state_.getPhysicsJointsToRemove(); !joints.empty()) {
         state_.setPhysicsJointsToRemove({});
         for (b2Joint* joint : joints) {
-            if (hasJoint(world, joint)) physics::destroyJoint(world, *joint);
+            if (physics::hasJoint(world, joint)) physics::destroyJoint(world, *joint);
         }
     }
     if (const auto bodies = state_.getPhysicsBodiesToRemove(); !bodies.empty()) {
         state_.setPhysicsBodiesToRemove({});
         for (b2Body* body : bodies) {
             if (!physics::hasBody(world, body)) continue;
-            if (QLObject* owner = ownerOf(*body); owner && owner->getPhysicsBody() == body)
+            if (QLObject* owner = QLObject::ownerOf(*body); owner && owner->getPhysicsBody() == body)
                 owner->setPhysicsBody(nullptr);
             physics::destroyBody(world, *body);
         }

@@ -100,7 +100,7 @@ b2Body* QLActionPhysics::target(b2World& world) const { return findBody(world, a
 
 b2Body* QLActionPhysics::findBody(b2World& world, int tag) {
     for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
-        const auto* owner = reinterpret_cast<const QLObject*>(body->GetUserData().pointer);
+        const QLObject* owner = QLObject::ownerOf(*body);
         if (!owner) continue;
         const auto node = owner->getNode();
         if (node && node->getTag() == tag) return body;

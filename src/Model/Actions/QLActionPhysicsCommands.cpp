@@ -20,7 +20,7 @@ void QLActionPhysics::destroyBody(const engine::ValueMap& map, b2World& world) {
     b2Body* body = target(world);
     if (!body) return;
     book().removeBodyAfterStep(body);
-    auto* owner = reinterpret_cast<QLObject*>(body->GetUserData().pointer);
+    QLObject* owner = QLObject::ownerOf(*body);
     const auto node = owner->getNode();
     float fade = 0.0f;
     if (readFloat(map, "fade_out", fade) && physics::checkNotNegative("fade_out", fade)) {
@@ -92,7 +92,7 @@ void QLActionPhysics::setProperty(const engine::ValueMap& map, b2World& world) {
     if (!readString(map, "property", name) || !readString(map, "value", value)) return;
     b2Body* body = target(world);
     if (!body) return;
-    reinterpret_cast<QLObject*>(body->GetUserData().pointer)->trackProperties(name, value);
+    QLObject::ownerOf(*body)->trackProperties(name, value);
 }
 
 } // namespace quillon

@@ -192,6 +192,8 @@ public:
     void setPhysicsBodyDef(std::shared_ptr<QLBody> body) { object_.physicsBodyDef = body; }
     // The body made by configurePhysics; it belongs to the page's world.
     b2Body* getPhysicsBody() const { return object_.physicsBody; }
+    // The object that made the body; none for a body that no object made (the page's ground).
+    static QLObject* ownerOf(b2Body& body);
     void setPhysicsBody(b2Body* body) { object_.physicsBody = body; }
     std::vector<std::shared_ptr<QLFixture>> getPhysicsFixtures() const { return object_.physicsFixtures; }
     void setPhysicsFixtures(std::vector<std::shared_ptr<QLFixture>> fixtures) {

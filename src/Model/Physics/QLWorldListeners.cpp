@@ -13,9 +13,7 @@ namespace {
 using TriggerOf = std::shared_ptr<QLTrigger> (QLObject::*)() const;
 using MaskOf = int (QLObject::*)() const;
 
-QLObject* ownerOf(b2Fixture& fixture) {
-    return reinterpret_cast<QLObject*>(fixture.GetBody()->GetUserData().pointer);
-}
+QLObject* ownerOf(b2Fixture& fixture) { return QLObject::ownerOf(*fixture.GetBody()); }
 
 // One side of the contact: the owner of `own` is judged by the other fixture's category.
 void fireSide(b2Fixture& own, const b2Fixture& other, TriggerOf trigger, MaskOf mask) {
@@ -35,10 +33,6 @@ void fireBothSides(b2Contact& contact, TriggerOf trigger, MaskOf mask) {
 
 } // namespace
 
-bool QLContactFilter::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
-    return physics::shouldCollide(*fixtureA, *fixtureB);
-}
-
 void QLContactListener::BeginContact(b2Contact* contact) {
     fireBothSides(*contact, &QLObject::getCollisionTrigger, &QLObject::getCollisionMask);
 }
@@ -48,8 +42,7 @@ void QLContactListener::EndContact(b2Contact* contact) {
 }
 
 void installWorldListeners(physics::PhysicsWorld& world) {
-    world.setCallbacks(std::make_unique<QLContactFilter>(), std::make_unique<QLContactListener>(),
-                       std::make_unique<QLDestructionListener>());
+    world.setCallbacks(nullptr, std::make_unique<QLContactListener>(), nullptr);
 }
 
 } // namespace quillon

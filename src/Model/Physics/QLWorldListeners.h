@@ -8,13 +8,6 @@ namespace physics {
 class PhysicsWorld;
 } // namespace physics
 
-// Which fixtures of a page's world may touch: Box2D's rule on their filters. A contact that may touch
-// wakes its bodies, as the books expect.
-class QLContactFilter : public b2ContactFilter {
-public:
-    bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
-};
-
 // How physics contacts reach the book: when one of a page object's fixtures begins (or ends) touching a
 // fixture whose category bits share a bit with the object's collision mask (separation mask), the
 // object's collision (separate) trigger fires. Side A is handled before side B; a body that no object
@@ -28,15 +21,10 @@ public:
     void EndContact(b2Contact* contact) override;
 };
 
-// Joints and fixtures that Box2D destroys with their body are told to nobody: the physics room destroys
-// a body's joints and releases the numbers itself.
-class QLDestructionListener : public b2DestructionListener {
-public:
-    void SayGoodbye(b2Joint*) override {}
-    void SayGoodbye(b2Fixture*) override {}
-};
-
-// Gives a page's world the book's filter and listeners.
+// Gives a page's world the book's contact listener. Which fixtures may touch is the physics room's own
+// filter (Box2D's rule, and a contact that may touch wakes its bodies); joints and fixtures that Box2D
+// destroys with their body are told to nobody, as the physics room destroys a body's joints and releases
+// the numbers itself.
 void installWorldListeners(physics::PhysicsWorld& world);
 
 } // namespace quillon
