@@ -34,6 +34,13 @@ private:
     std::string path_;
 };
 
+// The middle value (the upper one of an even count); 0 for none.
+inline double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 inline double secondsOf(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
@@ -57,10 +64,6 @@ inline Medians alternate(int turns, const std::function<void()>& prepare,
         prepare();
         b.push_back(secondsOf(reference));
     }
-    const auto median = [](std::vector<double>& v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
     return {median(a), median(b)};
 }
 

@@ -128,11 +128,6 @@ private:
     const bench::ScratchFolder& scratch_;
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Frames per second of the script past its first line, drawn on demand and every frame, in turn, each
 // less a run of the first line alone; then what a snapshot at the end adds, and the whole run with it.
 void measure(const Player& player, const Reading& reading) {
@@ -154,8 +149,8 @@ void measure(const Player& player, const Reading& reading) {
         startUp.push_back(start);
         whole.push_back(shot);
     }
-    const double perSecond = static_cast<double>(onDemand.frames) / median(demandRuns);
-    const double drawnPerSecond = static_cast<double>(everyFrame.frames) / median(drawnRuns);
+    const double perSecond = static_cast<double>(onDemand.frames) / bench::median(demandRuns);
+    const double drawnPerSecond = static_cast<double>(everyFrame.frames) / bench::median(drawnRuns);
     const double bookSeconds = static_cast<double>(onDemand.frames) / 60.0;
     std::printf(
         "%s, median of %d turns:\n"
@@ -165,8 +160,8 @@ void measure(const Player& player, const Reading& reading) {
         "  a snapshot at the end adds %.0f ms (its drawing is the run's first); the whole run with it, from "
         "the player's start (%.2f s of start-up): %.2f s for %.1f s of the book, %.1fx\n",
         reading.what, turns, perSecond, perSecond / 60.0, reading.goal, onDemand.frames, drawnPerSecond,
-        drawnPerSecond / 60.0, everyFrame.frames, perSecond / drawnPerSecond, median(snapshot) * 1e3,
-        median(startUp), median(whole), bookSeconds, bookSeconds / median(whole));
+        drawnPerSecond / 60.0, everyFrame.frames, perSecond / drawnPerSecond, bench::median(snapshot) * 1e3,
+        bench::median(startUp), bench::median(whole), bookSeconds, bookSeconds / bench::median(whole));
 }
 
 } // namespace

@@ -102,11 +102,6 @@ struct Figures {
     double allocations = 0;
 };
 
-double median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
 // By arm: the pile at work, and the pile at rest.
 Figures figures[2];
 
@@ -148,7 +143,7 @@ void playPage(benchmark::State& state, bool resting) {
             beyond.push_back(updates.back() - steps.back());
         }
     }
-    figures[resting] = {median(updates), median(steps), median(beyond),
+    figures[resting] = {bench::median(updates), bench::median(steps), bench::median(beyond),
                         static_cast<double>(counted) /
                             static_cast<double>(std::max<std::size_t>(updates.size(), 1))};
     state.counters["update_ms"] = figures[resting].update * 1e3;
