@@ -246,6 +246,4 @@ void QLObject::releaseTriggers() {
     object_.separateTrigger.reset();
 }
 
-QLObject* QLObject::ownerOf(b2Body& body) { return reinterpret_cast<QLObject*>(body.GetUserData().pointer); }
-
 } // namespace quillon

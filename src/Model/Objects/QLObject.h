@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class b2Body;
+#include <box2d/b2_body.h>
 
 namespace engine {
 class EventCustom;
@@ -193,7 +193,7 @@ public:
     // The body made by configurePhysics; it belongs to the page's world.
     b2Body* getPhysicsBody() const { return object_.physicsBody; }
     // The object that made the body; none for a body that no object made (the page's ground).
-    static QLObject* ownerOf(b2Body& body);
+    static QLObject* ownerOf(b2Body& body) { return reinterpret_cast<QLObject*>(body.GetUserData().pointer); }
     void setPhysicsBody(b2Body* body) { object_.physicsBody = body; }
     std::vector<std::shared_ptr<QLFixture>> getPhysicsFixtures() const { return object_.physicsFixtures; }
     void setPhysicsFixtures(std::vector<std::shared_ptr<QLFixture>> fixtures) {
