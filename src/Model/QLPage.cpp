@@ -105,18 +105,24 @@ void QLPage::readObjects(const engine::ValueVector& entries, bool adding) {
                         engine::limits::maxInstances);
             instances = engine::limits::maxInstances;
         }
-        // Later instances count on from the first one's tag and z-order. Each of them reads a map of its
-        // own with that tag and z-order, as if the book had given it an entry: an object reads its
-        // z-order from its map when its node is built, and its tag again when it is reset.
+        // Later instances count on from the first one's tag and z-order (its default without a "zorder").
+        // Each of them reads a map of its own with that tag and z-order, as if the book had given it an
+        // entry: an object reads its z-order from its map when its node is built, and its tag again when
+        // it is reset.
         int baseTag = 0;
         int baseZorder = 0;
         readInt(map, "tag", baseTag);
         const bool hasZorder = readInt(map, "zorder", baseZorder);
         for (int k = 0; k < instances; ++k) {
+            if (objects.size() >= engine::limits::maxPageObjects) {
+                engine::log("a page holds at most %zu objects; the rest of those it asks for are left out",
+                            engine::limits::maxPageObjects);
+                return;
+            }
             engine::ValueMap instanceMap = map;
             if (k > 0) {
                 instanceMap["tag"] = baseTag + k;
-                if (hasZorder) instanceMap["zorder"] = baseZorder + k;
+                instanceMap["zorder"] = baseZorder + k;
             }
             auto object = QLObjectFactory::createWithValueMap(book(), instanceMap);
             if (!object) continue;

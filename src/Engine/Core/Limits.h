@@ -41,6 +41,8 @@ inline constexpr int maxTimerRunsPerFrame = 1000;
 inline constexpr int maxInstances = 10000;
 inline constexpr int maxParticles = 10000;
 inline constexpr int maxTiles = 1000000;
+// Objects of one page, instances and objects added while it plays included.
+inline constexpr std::size_t maxPageObjects = 100000;
 // A tile map's other bounds: tiles along either side of the map or of one of its layers, its layers,
 // the tiles of one tile set, the side of a tile in pixels, and the size of a map or tile set file read
 // into memory. A tile set's picture is a picture like any other (maxPictureSide).

@@ -162,15 +162,39 @@ void Node::insertChild(const std::shared_ptr<Node>& child, int z) {
     child->localZOrder_ = z;
     child->orderOfArrival_ = nextArrival();
     child->markTransformDirty();
-    // Kept in drawing order at once rather than sorted before drawing, so that the order that readers of
-    // the children meet does not depend on whether a frame was drawn.
-    children_.insert(placeFor(z), child);
+    // The list reads in drawing order at once rather than after a frame, so that the order that readers
+    // of the children meet does not depend on whether a frame was drawn.
+    const bool atTheEnd =
+        settled_ == children_.size() && (children_.empty() || children_.back()->localZOrder_ <= z);
+    children_.push_back(child);
+    if (atTheEnd) settled_ = children_.size();
     indexTag(child.get());
 }
 
-std::vector<std::shared_ptr<Node>>::iterator Node::placeFor(int z) {
-    return std::upper_bound(children_.begin(), children_.end(), z,
-                            [](int order, const auto& child) { return order < child->localZOrder_; });
+namespace {
+bool drawnBefore(const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) {
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    return a->getOrderOfArrival() < b->getOrderOfArrival();
+}
+} // namespace
+
+void Node::mergeArrivals() const {
+    const auto middle = children_.begin() + static_cast<std::ptrdiff_t>(settled_);
+    std::sort(middle, children_.end(), drawnBefore);
+    std::inplace_merge(children_.begin(), middle, children_.end(), drawnBefore);
+    settled_ = children_.size();
+}
+
+std::vector<std::shared_ptr<Node>>::iterator Node::findChild(const Node* child) {
+    settleChildren();
+    if (!child || child->parent_ != this) return children_.end();
+    // Z-order and arrival set each child apart, so the settled list is searched by halves.
+    const auto it =
+        std::lower_bound(children_.begin(), children_.end(), child, [](const auto& c, const Node* n) {
+            if (c->localZOrder_ != n->localZOrder_) return c->localZOrder_ < n->localZOrder_;
+            return c->orderOfArrival_ < n->orderOfArrival_;
+        });
+    return it != children_.end() && it->get() == child ? it : children_.end();
 }
 
 void Node::indexTag(Node* child) {
@@ -204,8 +228,7 @@ std::shared_ptr<Node> Node::getChildByTagShared(int tag) const {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    auto it =
-        std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+    const auto it = findChild(child);
     if (it != children_.end()) detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
 }
 
@@ -226,15 +249,17 @@ void Node::detachChild(std::size_t index, bool cleanup) {
     }
     if (cleanup) child->cleanup();
     // The call-backs may have changed the list.
-    auto it = std::find(children_.begin(), children_.end(), child);
+    const auto it = findChild(child.get());
     if (it == children_.end()) return;
     unindexTag(child.get());
     child->parent_ = nullptr;
     children_.erase(it);
+    settled_ = children_.size();
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     // The children present now; what their exit call-backs add stays.
+    settleChildren();
     auto children = children_;
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         if ((*it)->parent_ == this) removeChild(it->get(), cleanup);
@@ -242,20 +267,19 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    if (!child || child->parent_ != this) return;
-    const auto it =
-        std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+    const auto it = findChild(child);
     if (it == children_.end()) return;
     std::shared_ptr<Node> kept = std::move(*it);
     children_.erase(it);
-    child->localZOrder_ = localZOrder;
-    child->orderOfArrival_ = nextArrival();
-    children_.insert(placeFor(localZOrder), std::move(kept));
+    settled_ = children_.size();
+    unindexTag(child);
+    insertChild(kept, localZOrder);
 }
 
 void Node::onEnter() {
     running_ = true;
     // Copies: a child's call-back may change the list.
+    settleChildren();
     auto children = children_;
     for (auto& child : children) {
         if (child->parent_ == this) child->onEnter();
@@ -264,6 +288,7 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
+    settleChildren();
     auto children = children_;
     for (auto& child : children) {
         if (child->parent_ == this) child->onEnterTransitionDidFinish();
@@ -271,6 +296,7 @@ void Node::onEnterTransitionDidFinish() {
 }
 
 void Node::onExitTransitionDidStart() {
+    settleChildren();
     auto children = children_;
     for (auto& child : children) {
         if (child->parent_ == this) child->onExitTransitionDidStart();
@@ -280,6 +306,7 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     pause();
     running_ = false;
+    settleChildren();
     auto children = children_;
     for (auto& child : children) {
         if (child->parent_ == this) child->onExit();
@@ -289,6 +316,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
+    settleChildren();
     auto children = children_;
     for (auto& child : children)
         child->cleanup();
@@ -361,6 +389,7 @@ Rect Node::getBoundingBox() const {
 void Node::visit(Renderer& renderer, const Mat4& parentTransform) {
     if (!visible_) return;
     const Mat4 transform = parentTransform * getNodeToParentTransform();
+    settleChildren();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
         children_[i]->visit(renderer, transform);

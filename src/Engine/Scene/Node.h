@@ -104,7 +104,10 @@ public:
     virtual void addChild(const std::shared_ptr<Node>& child, int localZOrder, int tag);
     Node* getParent() const { return parent_; }
     // In drawing order, always: by z-order, then arrival.
-    const std::vector<std::shared_ptr<Node>>& getChildren() const { return children_; }
+    const std::vector<std::shared_ptr<Node>>& getChildren() const {
+        settleChildren();
+        return children_;
+    }
     std::size_t getChildrenCount() const { return children_.size(); }
     // The first child with the tag (through an index, not a walk).
     Node* getChildByTag(int tag) const;
@@ -188,9 +191,15 @@ protected:
     }
 
 private:
+    // A child arrives at the end of the list; settleChildren puts the arrivals in their places before
+    // anyone reads the list, so that adding n children costs n log n however their z-orders fall.
     void insertChild(const std::shared_ptr<Node>& child, int z);
-    // Where a child arriving now with the z-order stands: after every sibling of that z-order or lower.
-    std::vector<std::shared_ptr<Node>>::iterator placeFor(int z);
+    void settleChildren() const {
+        if (settled_ != children_.size()) mergeArrivals();
+    }
+    void mergeArrivals() const;
+    // Where the child stands in the settled list, or the list's end.
+    std::vector<std::shared_ptr<Node>>::iterator findChild(const Node* child);
     void detachChild(std::size_t index, bool cleanup);
     void indexTag(Node* child);
     void unindexTag(Node* child);
@@ -216,7 +225,9 @@ private:
     bool cascadeOpacity_ = false, cascadeColor_ = false;
 
     Node* parent_ = nullptr;
-    std::vector<std::shared_ptr<Node>> children_;
+    // In drawing order up to settled_; the children after it arrived since, in order of arrival.
+    mutable std::vector<std::shared_ptr<Node>> children_;
+    mutable std::size_t settled_ = 0;
     std::unordered_multimap<int, Node*> childrenByTag_;
     bool running_ = false;
 

@@ -1,5 +1,8 @@
 #include "SceneFixtures.h"
 
+#include <algorithm>
+#include <random>
+
 using namespace engine;
 using namespace scenetest;
 
@@ -27,6 +30,41 @@ TEST_F(NodeTest, ChildrenStandByZOrderThenArrivalWithoutADraw) {
     d->setLocalZOrder(5);
     EXPECT_EQ(tags(), (std::vector<int>{12, 11, 10, 13}));
     EXPECT_EQ(parent->getChildByTag(12), c.get());
+}
+
+// Children that arrive in any order of z-order, with removals and new z-orders between the readings:
+// every reading, and every removal, meets the list in drawing order, as a list kept sorted would be.
+TEST_F(NodeTest, ChildrenAddedInAnyZOrderReadInDrawingOrderBetweenChanges) {
+    auto parent = Node::create();
+    std::vector<std::shared_ptr<Node>> expected; // kept in drawing order by hand
+    const auto place = [&](const std::shared_ptr<Node>& child) {
+        const auto at = std::upper_bound(expected.begin(), expected.end(), child->getLocalZOrder(),
+                                         [](int z, const auto& c) { return z < c->getLocalZOrder(); });
+        expected.insert(at, child);
+    };
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        for (int i = 0; i < 25; ++i) {
+            auto child = Node::create();
+            parent->addChild(child, static_cast<int>(random() % 9) - 2, round * 100 + i);
+            place(child);
+        }
+        // A removal and a new z-order in the middle of what has arrived since the last reading.
+        auto gone = expected[random() % expected.size()];
+        parent->removeChild(gone.get());
+        EXPECT_EQ(gone->getParent(), nullptr);
+        expected.erase(std::find(expected.begin(), expected.end(), gone));
+        auto moved = expected[random() % expected.size()];
+        expected.erase(std::find(expected.begin(), expected.end(), moved));
+        moved->setLocalZOrder(static_cast<int>(random() % 9) - 2);
+        place(moved);
+        if (round % 3 == 0) {
+            ASSERT_EQ(parent->getChildren(), expected) << "round " << round;
+        }
+    }
+    EXPECT_EQ(parent->getChildren(), expected);
+    for (const auto& child : expected)
+        EXPECT_EQ(parent->getChildByTag(child->getTag()), child.get());
 }
 
 TEST_F(NodeTest, VisitDrawsNegativeZBehindTheParentAndSkipsHiddenBranches) {
