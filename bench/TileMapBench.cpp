@@ -1,7 +1,8 @@
-// A tile map of 256 x 256 cells of 16 x 16 pixels drawn off screen, whole frames, against a single sprite
-// of the same texture in the same window; and the same map with two layers over two tile sets. Counters:
-// draw calls of a frame (one for each tile set and layer). The ratio of the map's frame to the sprite's
-// is printed from this very run, with the time it takes to make the map from its file.
+// A tile map of 256 x 256 cells of 16 x 16 pixels drawn off screen, whole frames, against a map of the
+// window's size (71 x 40 cells) and a single sprite of the same texture in the same window; the big map
+// also moved, turned and scaled, and with two layers over two tile sets. Counters: draw calls of a frame
+// (one for each tile set and layer). The ratios of the big map's frame to the window-sized map's and to
+// the sprite's are printed from this very run, with the time it takes to make the map from its file.
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Nodes/TMXTiledMap.h"
 #include "Engine/Render/HeadlessSurface.h"
@@ -49,22 +50,28 @@ std::string tileSet(int firstGid, const char* picture) {
 }
 
 // Every cell filled; with two tile sets, the cells take them in turn.
-std::string layer(const char* name, bool bothSets) {
+std::string layer(const char* name, bool bothSets, int columns = side, int rows = side) {
     std::string cells;
-    for (int i = 0; i < side * side; ++i) {
+    for (int i = 0; i < columns * rows; ++i) {
         const int gid = 1 + (i * 7) % 16 + (bothSets && i % 2 ? 16 : 0);
-        cells += std::to_string(gid) + (i + 1 < side * side ? "," : "");
+        cells += std::to_string(gid) + (i + 1 < columns * rows ? "," : "");
     }
-    return std::string("<layer name=\"") + name + "\"><data encoding=\"csv\">" + cells + "</data></layer>";
+    return std::string("<layer name=\"") + name + "\" width=\"" + std::to_string(columns) + "\" height=\"" +
+           std::to_string(rows) + "\"><data encoding=\"csv\">" + cells + "</data></layer>";
+}
+
+std::string mapHead(int columns, int rows) {
+    return "<map orientation=\"orthogonal\" width=\"" + std::to_string(columns) + "\" height=\"" +
+           std::to_string(rows) + "\" tilewidth=\"16\" tileheight=\"16\">";
 }
 
 struct Book {
     Book() {
         writePicture(folder.file("a.png"), 0);
         writePicture(folder.file("b.png"), 255);
-        const std::string head =
-            "<map orientation=\"orthogonal\" width=\"256\" height=\"256\" tilewidth=\"16\" "
-            "tileheight=\"16\">";
+        const std::string head = mapHead(side, side);
+        std::ofstream(folder.file("window.tmx"))
+            << mapHead(71, 40) << tileSet(1, "a.png") << layer("ground", false, 71, 40) << "</map>";
         std::ofstream(folder.file("one.tmx"))
             << head << tileSet(1, "a.png") << layer("ground", false) << "</map>";
         std::ofstream(folder.file("two.tmx")) << head << tileSet(1, "a.png") << tileSet(17, "b.png")
@@ -111,13 +118,23 @@ void drawFrames(benchmark::State& state, const std::shared_ptr<Node>& node, Stag
     state.counters["draw_calls"] = director.getRenderer()->getDrawCalls();
 }
 
-void mapFrame(benchmark::State& state, const char* file) {
+// The map's bottom left corner at the window's, or its middle at the window's middle, turned and scaled.
+void mapFrame(benchmark::State& state, const char* file, bool posed = false) {
     Stage stage;
     if (!stage.surface) return state.SkipWithError("no off-screen surface");
-    drawFrames(state, TMXTiledMap::create(book().folder.file(file)), stage);
+    auto map = TMXTiledMap::create(book().folder.file(file));
+    if (map && posed) {
+        map->setAnchorPoint({0.5f, 0.5f});
+        map->setPosition(568, 320);
+        map->setRotation(30);
+        map->setScale(1.5f, 1.25f);
+    }
+    drawFrames(state, map, stage);
 }
 
+void BM_MapOfTheWindowsSize(benchmark::State& state) { mapFrame(state, "window.tmx"); }
 void BM_MapOfOneLayer(benchmark::State& state) { mapFrame(state, "one.tmx"); }
+void BM_MapOfOneLayerTurnedAndScaled(benchmark::State& state) { mapFrame(state, "one.tmx", true); }
 void BM_MapOfTwoLayersOverTwoTileSets(benchmark::State& state) { mapFrame(state, "two.tmx"); }
 
 void BM_OneSpriteOfTheSameTexture(benchmark::State& state) {
@@ -138,7 +155,19 @@ void BM_MakeTheMap(benchmark::State& state) {
 }
 
 // The GPU works on threads of its own: wall-clock time is the honest measure.
+BENCHMARK(BM_MapOfTheWindowsSize)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_MapOfOneLayer)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MapOfOneLayerTurnedAndScaled)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.5)
@@ -167,12 +196,18 @@ BENCHMARK(BM_MakeTheMap)
 int main(int argc, char** argv) {
     bench::MedianReporter reporter(true);
     if (!bench::runWithMedians(argc, argv, reporter, true)) return 1;
-    const double ratio = reporter.ratio("BM_MapOfOneLayer", "BM_OneSpriteOfTheSameTexture");
-    if (ratio > 0) {
-        std::fflush(stdout);
-        std::printf("\na frame of the 256 x 256 map of one layer costs %.2f times a frame of one sprite of "
-                    "its texture\n",
-                    ratio);
+    std::fflush(stdout);
+    const double window = reporter.ratio("BM_MapOfOneLayer", "BM_MapOfTheWindowsSize");
+    const double posed = reporter.ratio("BM_MapOfOneLayerTurnedAndScaled", "BM_MapOfTheWindowsSize");
+    if (window > 0 && posed > 0) {
+        std::printf("\na frame of the 256 x 256 map of one layer costs %.2f times a frame of the map of the "
+                    "window's size (goal: at most 1.5), %.2f times turned and scaled\n",
+                    window, posed);
     }
+    const double sprite = reporter.ratio("BM_MapOfOneLayer", "BM_OneSpriteOfTheSameTexture");
+    if (sprite > 0)
+        std::printf("a frame of the 256 x 256 map of one layer costs %.2f times a frame of one sprite of its "
+                    "texture\n",
+                    sprite);
     return 0;
 }

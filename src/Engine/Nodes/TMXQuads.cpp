@@ -18,27 +18,6 @@ std::int64_t fitting(int pictureSide, int margin, int tileSide, int spacing) {
     return room < tileSide + spacing ? 0 : room / (tileSide + spacing);
 }
 
-// The cells of a layer in the order they are drawn.
-template <typename Visit> void forEachCell(const TMXMapInfo& map, const TMXLayerInfo& layer, Visit visit) {
-    const int columns = layer.width, rows = layer.height;
-    if (map.orientation == TMXOrientation::Isometric) {
-        // Back to front: by the diagonal a cell stands on, then left to right along it.
-        for (int diagonal = 0; diagonal <= columns + rows - 2; ++diagonal) {
-            for (int column = std::max(0, diagonal - rows + 1); column <= std::min(diagonal, columns - 1);
-                 ++column)
-                visit(column, diagonal - column);
-        }
-        return;
-    }
-    const bool up = map.renderOrder == TMXRenderOrder::RightUp || map.renderOrder == TMXRenderOrder::LeftUp;
-    const bool left =
-        map.renderOrder == TMXRenderOrder::LeftDown || map.renderOrder == TMXRenderOrder::LeftUp;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c)
-            visit(left ? columns - 1 - c : c, up ? rows - 1 - r : r);
-    }
-}
-
 // The bottom left corner of a cell, in pixels from the map's top left, y down.
 Vec2 cellCorner(const TMXMapInfo& map, int column, int row) {
     const auto tw = static_cast<float>(map.tileWidth), th = static_cast<float>(map.tileHeight);
@@ -109,8 +88,10 @@ TMXLayerQuads buildLayerQuads(const TMXMapInfo& map, const TMXLayerInfo& layer,
     if (layer.gids.size() != static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height))
         return quads;
     const float mapHeight = contentSizeOf(map).height;
+    quads.layout = cellLayoutOf(map, layer);
+    quads.cells.assign(layer.gids.size(), TMXCellQuad{});
 
-    forEachCell(map, layer, [&](int column, int row) {
+    forEachCellIn(quads.layout, wholeLayer(quads.layout), [&](int column, int row) {
         const std::uint32_t gid = layer.gids[static_cast<std::size_t>(row) * layer.width + column];
         const std::uint32_t tile = tmx::tileOf(gid);
         if (tile == 0) return;
@@ -150,6 +131,9 @@ TMXLayerQuads buildLayerQuads(const TMXMapInfo& map, const TMXLayerInfo& layer,
                            static_cast<float>(grid->pictureHeight);
         }
         quads.byTileSet[index]->addQuad(corners);
+        quads.cells[static_cast<std::size_t>(row) * layer.width + column] = {
+            static_cast<std::uint32_t>(index),
+            static_cast<std::uint32_t>(quads.byTileSet[index]->getQuadCount() - 1)};
     });
     return quads;
 }

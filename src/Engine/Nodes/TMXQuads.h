@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Engine/Core/Geometry.h"
+#include "Engine/Nodes/TMXCells.h"
 #include "Engine/Nodes/TMXMapInfo.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +31,13 @@ struct TMXTileGrid {
 std::optional<TMXTileGrid> gridOf(const TMXTileSetInfo& set, int pictureWidth, int pictureHeight,
                                   std::string& fault);
 
+// Where the quad of one cell lies: the tile set's batch and its place in it.
+struct TMXCellQuad {
+    static constexpr std::uint32_t none = ~0u;
+    std::uint32_t tileSet = none;
+    std::uint32_t quad = 0;
+};
+
 // A layer's tiles as quads, one batch for each tile set of the map (empty where the layer uses none of
 // its tiles), in the map's node space: origin bottom left, y up, row 0 at the top; the layer's own
 // offset is not in them. Within a batch the tiles come in the map's drawing order.
@@ -37,6 +46,9 @@ struct TMXLayerQuads {
     // Cells whose gid names no tile of any tile set; they stay empty. The cells of a dropped tile set
     // stay empty too, and are not counted.
     std::size_t strays = 0;
+    // One for each cell, rows top first; an empty cell has none.
+    std::vector<TMXCellQuad> cells;
+    TMXCellLayout layout;
 };
 
 // grids holds one entry for each of the map's tile sets, nothing for one that was dropped.

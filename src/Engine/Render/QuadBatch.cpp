@@ -14,6 +14,17 @@ void QuadBatch::addQuad(const Vertex (&corners)[4]) {
     sent_ = false;
 }
 
+void QuadBatch::addQuadOf(const QuadBatch& other, std::size_t quad) {
+    const auto first = other.vertices_.begin() + static_cast<std::ptrdiff_t>(quad * verticesPerQuad);
+    vertices_.insert(vertices_.end(), first, first + verticesPerQuad);
+    sent_ = false;
+}
+
+void QuadBatch::clear() {
+    vertices_.clear();
+    sent_ = false;
+}
+
 void QuadBatch::setColor(Color4B color) {
     for (Vertex& vertex : vertices_)
         vertex.color = color;

@@ -21,6 +21,9 @@ public:
 
     // Corners as Renderer::addQuad takes them: bottom left, bottom right, top left, top right.
     void addQuad(const Vertex (&corners)[4]);
+    // The quad at that place of another batch, as it is there.
+    void addQuadOf(const QuadBatch& other, std::size_t quad);
+    void clear();
     // Every vertex takes the colour (premultiplied, as nodes fill their vertices).
     void setColor(Color4B color);
     std::size_t getQuadCount() const { return vertices_.size() / verticesPerQuad; }

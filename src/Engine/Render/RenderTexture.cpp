@@ -151,6 +151,7 @@ void RenderTexture::open(bool clearIt, float r, float g, float b, float a) {
         return;
     }
     open_ = true;
+    renderer->pushSeenArea({0.0f, 0.0f, target_->points.width, target_->points.height});
     renderer->addCustom([target = target_, clearIt, r, g, b, a](Renderer& into) {
         into.pushTarget(target->renderTarget());
         if (!clearIt) return;
@@ -170,6 +171,7 @@ void RenderTexture::end() {
         return;
     }
     open_ = false;
+    renderer->popSeenArea();
     renderer->addCustom([](Renderer& into) { into.popTarget(); });
 }
 

@@ -93,6 +93,7 @@ void Renderer::beginFrame(int pixelWidth, int pixelHeight, Size points) {
     screen.height = pixelHeight;
     screen.projection = glm::ortho(0.0f, points.width, 0.0f, points.height, -1024.0f, 1024.0f);
     targets_.assign(1, screen);
+    seenAreas_.assign(1, Rect{0.0f, 0.0f, points.width, points.height});
     applyTarget(screen);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -192,6 +193,16 @@ void Renderer::addCustom(Callback callback) {
 
 void Renderer::runAfterFrame(Callback callback) {
     if (callback) afterFrame_.push_back(std::move(callback));
+}
+
+std::optional<Rect> Renderer::getSeenArea() const {
+    if (seenAreas_.empty()) return std::nullopt;
+    return seenAreas_.back();
+}
+
+void Renderer::popSeenArea() {
+    // The window's own stays until the next frame.
+    if (seenAreas_.size() > 1) seenAreas_.pop_back();
 }
 
 void Renderer::pushTarget(const RenderTarget& target) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -98,6 +99,13 @@ public:
     // Runs once the next frame has been drawn.
     void runAfterFrame(Callback callback);
 
+    // The part of world space that the target being drawn into shows, for nodes that leave out what
+    // cannot be seen: while nodes are visited, the window's points in a frame and a render texture's
+    // while it is open. Nothing before the first frame.
+    std::optional<Rect> getSeenArea() const;
+    void pushSeenArea(Rect area) { seenAreas_.push_back(area); }
+    void popSeenArea();
+
     // For custom commands while the list is submitted: draw into another target, then back.
     void pushTarget(const RenderTarget& target);
     void popTarget();
@@ -149,6 +157,7 @@ private:
     List submitting_;
     std::vector<Callback> afterFrame_;
     std::vector<RenderTarget> targets_;
+    std::vector<Rect> seenAreas_;
 
     StreamBuffer vertexBuffer_;
     StreamBuffer indexBuffer_;
