@@ -59,8 +59,9 @@ TEST_F(ManyObjectsPlay, AMillionCopiesOpenWithThePagesCapAndOneLine) {
     EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
     EXPECT_EQ(count(run.err, "a page holds at most 100000 objects"), 1u) << run.err;
     EXPECT_EQ(run.answers(), "= " + last + "\n= \n");
-    // Beneath what the million would take (2.5 GB without the cap), with the sanitizer's own share.
-    EXPECT_LT(largestChildMemory(), 4L << 30);
+    // Far beneath what the million would take without the cap (2.5 GB in the release player), even with
+    // the sanitizer's own share (1.2 GB here).
+    EXPECT_LT(largestChildMemory(), 2L << 30);
 
     const engine::Image shot = player_test::snapshotAt(temp.file("page.png"));
     // The copies of the last kept picture are drawn; nothing of the refused ones is.
