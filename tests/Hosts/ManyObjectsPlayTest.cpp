@@ -42,29 +42,35 @@ long largestChildMemory() {
 
 } // namespace
 
-// A hundred pictures of ten thousand copies each, about 36 KB of description: the first hundred thousand
-// objects are made and drawn, the rest are refused with one line, and the run ends as a reader ends it.
+// A hundred pictures of ten thousand copies each, about 36 KB of description, after a square that adds
+// one more when tapped: the first hundred thousand objects are made and drawn, the rest are refused with
+// one line, and so is the addition; the run ends as a reader ends it.
 TEST_F(ManyObjectsPlay, AMillionCopiesOpenWithThePagesCapAndOneLine) {
     constexpr int pictures = 100, each = 10000;
     static_assert(engine::limits::maxPageObjects % each == 0);
     constexpr int kept = static_cast<int>(engine::limits::maxPageObjects) / each;
-    ValueVector objects;
+    const ValueMap add{{"type", "add"},
+                       {"additions", ValueMap{{"objects", ValueVector{player_test::rectangle(
+                                                              3000000, "40 40 200", 0.9f, 0.2f, 0.05f)}}}}};
+    ValueVector objects{player_test::rectangle(2000000, "40 200 40", 0.9f, 0.8f, 0.1f, {add})};
     for (int i = 0; i < pictures; ++i)
         objects.push_back(copies(1 + i * each, i < kept ? "200 40 40" : "40 40 200", 0.01f * i, each));
     const std::string book = writePage("million", objects);
-    const std::string last = std::to_string(kept * each), refused = std::to_string(kept * each + 1);
-    const auto run = play(book, "wait-page\nget " + last + " tag\nget " + refused + " tag\nsnapshot " +
+    // The tapping square takes the place of the last copy of the last picture kept.
+    const std::string last = std::to_string(kept * each - 1), refused = std::to_string(kept * each);
+    const auto run = play(book, "wait-page\nget " + last + " tag\nget " + refused +
+                                    " tag\ntap 0.9 0.8\nwait 0.1\nget 3000000 tag\nsnapshot " +
                                     temp.file("page.png") + "\nbackground\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
-    EXPECT_EQ(count(run.err, "a page holds at most 100000 objects"), 1u) << run.err;
-    EXPECT_EQ(run.answers(), "= " + last + "\n= \n");
+    EXPECT_EQ(count(run.err, "a page holds at most 100000 objects"), 2u) << run.err;
+    EXPECT_EQ(run.answers(), "= " + last + "\n= \n= \n");
     // Far beneath what the million would take without the cap (2.5 GB in the release player), even with
     // the sanitizer's own share (1.2 GB here).
     EXPECT_LT(largestChildMemory(), 2L << 30);
 
     const engine::Image shot = player_test::snapshotAt(temp.file("page.png"));
-    // The copies of the last kept picture are drawn; nothing of the refused ones is.
+    // The copies of the last kept picture are drawn; nothing of the refused ones is, nor the addition.
     EXPECT_TRUE(player_test::alike(player_test::pixelAt(shot, static_cast<int>(0.09f * 1136.0f), 320),
                                    {200, 40, 40, 255}));
     EXPECT_TRUE(player_test::boxOfColour(shot, {40, 40, 200, 255}).empty());
