@@ -106,20 +106,30 @@ struct Stage {
     std::shared_ptr<Scene> scene;
 };
 
-void drawFrames(benchmark::State& state, const std::shared_ptr<Node>& node, Stage& stage) {
+// With a step, the node moves by it before each frame, back and forth over 256 points.
+void drawFrames(benchmark::State& state, const std::shared_ptr<Node>& node, Stage& stage, Vec2 step = {}) {
     if (!node) {
         state.SkipWithError("nothing to draw");
         return;
     }
     stage.scene->addChild(node);
     Director& director = Director::getInstance();
-    for (auto _ : state)
+    const Vec2 start = node->getPosition();
+    int frame = 0;
+    for (auto _ : state) {
+        if (step.x != 0 || step.y != 0) {
+            const int along = frame++ % 128;
+            const float steps = static_cast<float>(along < 64 ? along : 128 - along);
+            node->setPosition(start + step * steps);
+        }
         director.mainLoop(1.0f / 60.0f);
+    }
     state.counters["draw_calls"] = director.getRenderer()->getDrawCalls();
 }
 
-// The map's bottom left corner at the window's, or its middle at the window's middle, turned and scaled.
-void mapFrame(benchmark::State& state, const char* file, bool posed = false) {
+// The map's bottom left corner at the window's, or its middle at the window's middle, turned and scaled;
+// with a step, moving by it each frame.
+void mapFrame(benchmark::State& state, const char* file, bool posed = false, Vec2 step = {}) {
     Stage stage;
     if (!stage.surface) return state.SkipWithError("no off-screen surface");
     auto map = TMXTiledMap::create(book().folder.file(file));
@@ -129,12 +139,14 @@ void mapFrame(benchmark::State& state, const char* file, bool posed = false) {
         map->setRotation(30);
         map->setScale(1.5f, 1.25f);
     }
-    drawFrames(state, map, stage);
+    drawFrames(state, map, stage, step);
 }
 
 void BM_MapOfTheWindowsSize(benchmark::State& state) { mapFrame(state, "window.tmx"); }
 void BM_MapOfOneLayer(benchmark::State& state) { mapFrame(state, "one.tmx"); }
 void BM_MapOfOneLayerTurnedAndScaled(benchmark::State& state) { mapFrame(state, "one.tmx", true); }
+// Four points a frame: the cells in view change every fourth frame.
+void BM_MapOfOneLayerScrolling(benchmark::State& state) { mapFrame(state, "one.tmx", false, {-4.0f, -4.0f}); }
 void BM_MapOfTwoLayersOverTwoTileSets(benchmark::State& state) { mapFrame(state, "two.tmx"); }
 
 void BM_OneSpriteOfTheSameTexture(benchmark::State& state) {
@@ -173,6 +185,12 @@ BENCHMARK(BM_MapOfOneLayerTurnedAndScaled)
     ->MinTime(0.5)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MapOfOneLayerScrolling)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_MapOfTwoLayersOverTwoTileSets)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond)
@@ -199,10 +217,11 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const double window = reporter.ratio("BM_MapOfOneLayer", "BM_MapOfTheWindowsSize");
     const double posed = reporter.ratio("BM_MapOfOneLayerTurnedAndScaled", "BM_MapOfTheWindowsSize");
-    if (window > 0 && posed > 0) {
+    const double scrolling = reporter.ratio("BM_MapOfOneLayerScrolling", "BM_MapOfTheWindowsSize");
+    if (window > 0 && posed > 0 && scrolling > 0) {
         std::printf("\na frame of the 256 x 256 map of one layer costs %.2f times a frame of the map of the "
-                    "window's size (goal: at most 1.5), %.2f times turned and scaled\n",
-                    window, posed);
+                    "window's size (goal: at most 1.5), %.2f times turned and scaled, %.2f times scrolling\n",
+                    window, posed, scrolling);
     }
     const double sprite = reporter.ratio("BM_MapOfOneLayer", "BM_OneSpriteOfTheSameTexture");
     if (sprite > 0)
