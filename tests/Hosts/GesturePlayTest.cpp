@@ -187,4 +187,22 @@ TEST_F(GesturePlay, BadFingersLeaveThePagePlaying) {
     EXPECT_NE(run.out.find("\nclose\n"), std::string::npos) << run.out;
 }
 
+// In a window, Ctrl+drag is two fingers mirrored through the window's middle: dragged away from it, they
+// open a pinch on the object there. The first page turns at once to the second, whose title tells the
+// hand that a page is on screen; the reader then closes the window with Esc.
+TEST_F(GesturePlay, CtrlDragInAWindowPinches) {
+    const ValueMap pinch =
+        trigger("pinch", {{"trigger_name", "zoom"}, {"open_actions", ValueVector{step(9)}}});
+    const ValueMap quickly{{"type", "crossfade"}, {"rate", 0.05}};
+    const ValueMap first{{"start_actions", ValueVector{global("next", {{"transition", quickly}})}}};
+    const ValueMap second{
+        {"objects",
+         ValueVector{withTriggers(rectangle(1, "90 90 200", 0.5f, 0.5f, 0.6f), {pinch}), marker(9)}}};
+    const auto book = writeBook("window", bookOf({first, second}));
+    const auto run = playInWindow(book, "pinch", " | Page 2 of 2", "wait-page\nwait 30\nprint never\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.logged("QLPinchTrigger::fire(bool), trigger name: zoom, can be fired")) << run.err;
+    EXPECT_EQ(run.out.find("never"), std::string::npos) << run.out;
+}
+
 } // namespace
