@@ -66,8 +66,9 @@ std::shared_ptr<QLNodeAction> QLActionFactory::createWithValueMap(RunningBook& b
     return createKind(kinds, book, map);
 }
 
-QLActionPtrVector QLActionFactory::createListWithValue(RunningBook& book, const engine::Value& list) {
-    QLActionPtrVector actions;
+std::vector<std::shared_ptr<QLNodeAction>> QLActionFactory::createList(RunningBook& book,
+                                                                       const engine::Value& list) {
+    std::vector<std::shared_ptr<QLNodeAction>> actions;
     for (const engine::Value& entry : parseValueVector(list)) {
         if (auto action = createWithValueMap(book, parseValueMap(entry)))
             actions.push_back(std::move(action));

@@ -285,7 +285,7 @@ void QLTriggerCounter::fireCompleted() {
 }
 
 void QLTriggerCounter::runActions(const ValueVector& maps) {
-    QLActionPtrVector actions = QLActionFactory::createListWithValue(book(), Value(maps));
+    QLActionPtrVector actions = QLActionFactory::createList(book(), Value(maps));
     if (actions.empty()) return;
     if (const auto node = getNode(); node && !node->getParent()) {
         pendingActions_.insert(pendingActions_.end(), actions.begin(), actions.end());

@@ -36,10 +36,10 @@ void QLPinchTrigger::setOnNode(engine::Node& node) {
         guardedRead(__PRETTY_FUNCTION__, [&] {
             openActions_.clear();
             if (const auto open = map.find("open_actions"); open != map.end())
-                openActions_ = QLActionFactory::createListWithValue(book(), open->second);
+                openActions_ = QLActionFactory::createList(book(), open->second);
             closeActions_.clear();
             if (const auto close = map.find("close_actions"); close != map.end())
-                closeActions_ = QLActionFactory::createListWithValue(book(), close->second);
+                closeActions_ = QLActionFactory::createList(book(), close->second);
             readInt(map, "threshold", pinch_.threshold);
         });
     }

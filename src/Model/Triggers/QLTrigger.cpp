@@ -42,7 +42,7 @@ bool QLTrigger::parseAndUpdateFromValueMap(const engine::ValueMap& map) {
         trigger_.cancelled = false;
         actions_.clear();
         if (const auto actions = map.find("actions"); actions != map.end())
-            actions_ = QLActionFactory::createListWithValue(book(), actions->second);
+            actions_ = QLActionFactory::createList(book(), actions->second);
         trigger_.track.clear();
         readValueVector(map, "track", trigger_.track);
         readString(map, "trigger_name", triggerName_);
