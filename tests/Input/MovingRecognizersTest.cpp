@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,22 +26,12 @@ struct Report {
     int direction = 0;
 };
 
-// A touch listener on a node that counts the ends it hears.
-struct EndWitness {
-    std::shared_ptr<engine::EventListenerTouchOneByOne> listener =
-        engine::EventListenerTouchOneByOne::create();
-    int ended = 0;
-
-    explicit EndWitness(engine::Node& node) {
-        listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-        listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { ++ended; };
-        engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
-                                                                                                    &node);
-    }
-};
-
 class MovingRecognizers : public inputtest::TouchStage {
 protected:
+    // How many touch ends the witness heard.
+    static long ends(const inputtest::Witness& witness) {
+        return std::count(witness.heard.begin(), witness.heard.end(), "ended");
+    }
     // Sets the three targets of a recognizer to write into reports.
     void record(GestureRecognizer& recognizer) {
         recognizer.setTargetForBegan([this](Gesture* gesture, GestureRecognizer*) { add("began", gesture); });
@@ -125,37 +116,37 @@ TEST_F(MovingRecognizers, PanReportsEachStepOfItsFinger) {
 
 TEST_F(MovingRecognizers, PanLeavesASecondFingerAlone) {
     auto recognizer = pan(true);
-    EndWitness behind(*node);
+    inputtest::Witness behind(*node);
     down({220, 220}, 0);
     down({240, 240}, 1);
     move({250, 250}, 1);
     up(1);
     // The second finger went to the node behind, the first is still followed.
     EXPECT_EQ(kinds(), (std::vector<std::string>{"began"}));
-    EXPECT_EQ(behind.ended, 1);
+    EXPECT_EQ(ends(behind), 1);
     move({225, 221}, 0);
     up(0);
     EXPECT_EQ(kinds(), (std::vector<std::string>{"began", "moved", "ended"}));
-    EXPECT_EQ(behind.ended, 1);
+    EXPECT_EQ(ends(behind), 1);
 }
 
 TEST_F(MovingRecognizers, PanEndStopsTheEventOnlyWhileTheRecordSaysSo) {
     auto recognizer = pan();
-    EndWitness behind(*node);
+    inputtest::Witness behind(*node);
     down({220, 220});
     up();
-    EXPECT_EQ(behind.ended, 1);
+    EXPECT_EQ(ends(behind), 1);
 
     recognizer->setCancelsTouchesInView(true);
     down({220, 220});
     up();
-    EXPECT_EQ(behind.ended, 1);
+    EXPECT_EQ(ends(behind), 1);
 
     recognizer->setTargetForEnded(
         [](Gesture* gesture, GestureRecognizer*) { gesture->cancelsTouchesInView = false; });
     down({220, 220});
     up();
-    EXPECT_EQ(behind.ended, 2);
+    EXPECT_EQ(ends(behind), 2);
 }
 
 TEST_F(MovingRecognizers, PinchOpensAndClosesByTheRatioOfDistances) {
@@ -396,14 +387,14 @@ TEST_F(MovingRecognizers, SwipeWithinItsTimeAndOneFingerOnly) {
 TEST_F(MovingRecognizers, SwipeThatCancelsStopsTheEnd) {
     auto recognizer = swipe(15);
     recognizer->setCancelsTouchesInView(true);
-    EndWitness behind(*node);
+    inputtest::Witness behind(*node);
     down({210, 210});
     up({215, 210});
-    EXPECT_EQ(behind.ended, 1);
+    EXPECT_EQ(ends(behind), 1);
     down({210, 210});
     up({260, 210});
     EXPECT_EQ(reports.size(), 1u);
-    EXPECT_EQ(behind.ended, 1);
+    EXPECT_EQ(ends(behind), 1);
 }
 
 } // namespace
