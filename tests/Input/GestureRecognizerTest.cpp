@@ -12,23 +12,6 @@ using engine::Vec2;
 
 namespace {
 
-// A touch listener on a node, writing what it hears.
-struct Witness {
-    std::shared_ptr<engine::EventListenerTouchOneByOne> listener =
-        engine::EventListenerTouchOneByOne::create();
-    std::vector<std::string> heard;
-
-    explicit Witness(engine::Node& node) {
-        listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            heard.push_back("began");
-            return true;
-        };
-        listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { heard.push_back("ended"); };
-        engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
-                                                                                                    &node);
-    }
-};
-
 class Recognizers : public inputtest::TouchStage {
 protected:
     // A tap recognizer on the node, recording where it reported.
@@ -138,7 +121,7 @@ TEST_F(Recognizers, NoTapsRequiredNeverReports) {
 
 TEST_F(Recognizers, SecondFingerDuringTheFirstTapEndsTheSequence) {
     auto recognizer = tapRecognizer(2);
-    Witness behind(*node);
+    inputtest::Witness behind(*node);
     down({250, 250}, 0);
     down({260, 260}, 1);
     EXPECT_FALSE(recognizer->getIsRecognizing());
@@ -152,7 +135,7 @@ TEST_F(Recognizers, SecondFingerDuringTheFirstTapEndsTheSequence) {
 
 TEST_F(Recognizers, CancellingTapStopsTheEndedTouchThere) {
     auto recognizer = tapRecognizer();
-    Witness behind(*node);
+    inputtest::Witness behind(*node);
     tap({250, 250});
     EXPECT_EQ(behind.heard, (std::vector<std::string>{"began", "ended"}));
 
@@ -173,7 +156,7 @@ TEST_F(Recognizers, CancellingTapStopsTheEndedTouchThere) {
 TEST_F(Recognizers, TapThatFailsDoesNotStopTheEvent) {
     auto recognizer = tapRecognizer();
     recognizer->setCancelsTouchesInView(true);
-    Witness behind(*node);
+    inputtest::Witness behind(*node);
     down({250, 250});
     up({290, 250});
     EXPECT_TRUE(reports.empty());
@@ -224,7 +207,7 @@ TEST_F(Recognizers, LongPressNeedsTheFingerDownAndNear) {
 TEST_F(Recognizers, LongPressSwallowsAndTimesOnePressAtATime) {
     auto recognizer = pressRecognizer();
     recognizer->setMinimumPressDuration(1.0f);
-    Witness behind(*node);
+    inputtest::Witness behind(*node);
     down({250, 250}, 0);
     EXPECT_TRUE(behind.heard.empty());
     // A second finger stops the press and is not claimed.

@@ -16,6 +16,23 @@
 
 namespace inputtest {
 
+// A touch listener on a node, writing what it hears.
+struct Witness {
+    std::shared_ptr<engine::EventListenerTouchOneByOne> listener =
+        engine::EventListenerTouchOneByOne::create();
+    std::vector<std::string> heard;
+
+    explicit Witness(engine::Node& node) {
+        listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+            heard.push_back("began");
+            return true;
+        };
+        listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { heard.push_back("ended"); };
+        engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
+                                                                                                    &node);
+    }
+};
+
 // A running scene with a 100 x 100 node at (200, 200), fingers that touch the stage through the event
 // dispatcher, and a clock that moves only when the test says so.
 class TouchStage : public ::testing::Test {
