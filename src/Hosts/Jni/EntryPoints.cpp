@@ -14,6 +14,7 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using quillon::BookApplication;
@@ -47,6 +48,15 @@ bool booksReachable(const char* entry) {
     return false;
 }
 
+// The surface's entries and input mean nothing before the start: they are dropped then, not queued.
+void onSurface(const char* entry, std::function<void()> work) {
+    if (!glThread().isStarted()) {
+        engine::log("%s: nativeInit has not run", entry);
+        return;
+    }
+    glThread().run(entry, std::move(work));
+}
+
 std::vector<SurfaceFinger> fingersOf(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys) {
     if (!ids || !xs || !ys) {
         engine::log("touch: no fingers given");
@@ -71,8 +81,8 @@ std::vector<SurfaceFinger> fingersOf(JNIEnv* env, jintArray ids, jfloatArray xs,
 
 void touches(const char* entry, TouchPhase phase, JNIEnv* env, jintArray ids, jfloatArray xs,
              jfloatArray ys) {
-    glThread().run(
-        entry, [phase, fingers = fingersOf(env, ids, xs, ys)] { PhoneHost::get().touches(phase, fingers); });
+    onSurface(entry,
+              [phase, fingers = fingersOf(env, ids, xs, ys)] { PhoneHost::get().touches(phase, fingers); });
 }
 } // namespace
 
@@ -162,23 +172,23 @@ JNIEXPORT void JNICALL Java_com_corvane_quillon_QuillonSurface_nativeInit(JNIEnv
 
 JNIEXPORT void JNICALL Java_com_corvane_quillon_QuillonSurface_nativeResize(JNIEnv*, jobject, jint width,
                                                                             jint height) {
-    glThread().run("nativeResize", [=] { PhoneHost::get().resize(width, height); });
+    onSurface("nativeResize", [=] { PhoneHost::get().resize(width, height); });
 }
 
 JNIEXPORT void JNICALL Java_com_corvane_quillon_QuillonSurface_nativeContextRecreated(JNIEnv*, jobject,
                                                                                       jint width,
                                                                                       jint height) {
-    glThread().run("nativeContextRecreated", [=] { PhoneHost::get().contextRecreated(width, height); });
+    onSurface("nativeContextRecreated", [=] { PhoneHost::get().contextRecreated(width, height); });
 }
 
 JNIEXPORT void JNICALL Java_com_corvane_quillon_QuillonSurface_nativeRender(JNIEnv*, jobject,
                                                                             jlong displayNanos) {
     // A frame belongs to the GL thread: one from elsewhere would draw into no surface.
-    if (!glThread().isCurrent()) {
+    if (glThread().isStarted() && !glThread().isCurrent()) {
         engine::log("nativeRender: called off the GL thread; the frame is not run");
         return;
     }
-    glThread().run("nativeRender", [=] { PhoneHost::get().frame(displayNanos); });
+    onSurface("nativeRender", [=] { PhoneHost::get().frame(displayNanos); });
 }
 
 JNIEXPORT void JNICALL Java_com_corvane_quillon_QuillonSurface_nativeTouchesBegin(JNIEnv* env, jobject,
@@ -210,12 +220,12 @@ JNIEXPORT void JNICALL Java_com_corvane_quillon_QuillonSurface_nativeTouchesCanc
 
 JNIEXPORT void JNICALL Java_com_corvane_quillon_QuillonSurface_nativeKey(JNIEnv*, jobject, jint keyCode,
                                                                          jboolean pressed) {
-    glThread().run("nativeKey", [=] { PhoneHost::get().key(keyCode, pressed == JNI_TRUE); });
+    onSurface("nativeKey", [=] { PhoneHost::get().key(keyCode, pressed == JNI_TRUE); });
 }
 
 JNIEXPORT void JNICALL Java_com_corvane_quillon_QuillonSurface_nativeAccelerometer(JNIEnv*, jobject, jfloat x,
                                                                                    jfloat y, jfloat z) {
-    glThread().run("nativeAccelerometer", [=] { PhoneHost::get().accelerometer(x, y, z); });
+    onSurface("nativeAccelerometer", [=] { PhoneHost::get().accelerometer(x, y, z); });
 }
 
 JNIEXPORT void JNICALL Java_com_corvane_quillon_QuillonSurface_nativeBackground(JNIEnv*, jobject) {

@@ -9,6 +9,7 @@
 #include "Hosts/Jni/JniHostBridge.h"
 #include "Runtime/BookApplication.h"
 
+#include <cmath>
 #include <map>
 
 namespace quillon::jni {
@@ -116,8 +117,13 @@ void PhoneHost::touches(TouchPhase phase, const std::vector<SurfaceFinger>& fing
     if (!takesInput("touch")) return;
     std::vector<Finger> points;
     points.reserve(fingers.size());
-    for (const SurfaceFinger& finger : fingers)
-        points.push_back({finger.id, stagePointOfPixel(finger.x, finger.y)});
+    for (const SurfaceFinger& finger : fingers) {
+        if (std::isfinite(finger.x) && std::isfinite(finger.y)) {
+            points.push_back({finger.id, stagePointOfPixel(finger.x, finger.y)});
+        } else {
+            engine::log("touch %s: finger %d is at no point", phaseName(phase), finger.id);
+        }
+    }
     std::vector<int> refused;
     switch (phase) {
     case TouchPhase::Down:
@@ -151,6 +157,11 @@ void PhoneHost::key(int keyCode, bool pressed) {
 
 void PhoneHost::accelerometer(float x, float y, float z) {
     if (!takesInput("nativeAccelerometer")) return;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+        engine::log("nativeAccelerometer: a sample of (%g, %g, %g) is no acceleration",
+                    static_cast<double>(x), static_cast<double>(y), static_cast<double>(z));
+        return;
+    }
     sendAcceleration(-x / standardGravity, -y / standardGravity, -z / standardGravity);
 }
 

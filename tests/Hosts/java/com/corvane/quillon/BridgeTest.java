@@ -51,7 +51,12 @@ public final class BridgeTest {
 
     private static void run(Path storage) throws IOException, InterruptedException {
         check(TestSurface.open(1136, 640), "the test's surface is current");
+        // Before the start a frame has nothing to run, and a resize or a lost context nothing to follow.
+        QuillonSurface.nativeRender(1);
+        QuillonSurface.nativeResize(100, 100);
+        QuillonSurface.nativeContextRecreated(100, 100);
         QuillonSurface.nativeInit(1136, 640, storage.toString(), true);
+        QuillonSurface.nativeInit(1, 1, storage.toString(), true);
         Path books = storage.resolve("books");
         check(!BookManager.isBookDownloaded("alpha"), "nothing is on a new device");
         check(Files.isDirectory(books), "the books folder is made at first use");
@@ -83,6 +88,13 @@ public final class BridgeTest {
         check(Files.exists(books.resolve("_hidden")), "deleteAllBooks leaves a hidden folder");
         check(Files.isDirectory(books), "the books folder stays");
 
+        // Input before a book is launched has nothing to reach.
+        QuillonSurface.nativeTouchesBegin(new int[] {0}, new float[] {10f}, new float[] {10f});
+        QuillonSurface.nativeTouchesEnd(new int[] {0}, new float[] {10f}, new float[] {10f});
+        QuillonSurface.nativeKey(22, true);
+        QuillonSurface.nativeAccelerometer(0f, 0f, 9.8f);
+        QuillonSurface.nativeBackground();
+        QuillonSurface.nativeForeground();
         Frames.run(3);
         check(QuillonActivity.calls.isEmpty(), "nothing calls back before a launch: " + QuillonActivity.calls);
 

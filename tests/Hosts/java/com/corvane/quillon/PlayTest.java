@@ -287,6 +287,7 @@ public final class PlayTest {
         QuillonSurface.nativeTouchesBegin(null, null, null);
         QuillonSurface.nativeTouchesBegin(new int[] {5, 6}, new float[] {1f}, new float[] {1f, 2f, 3f});
         fingers(3, new int[] {5}, new double[] {0.0}, new double[] {0.0});
+        QuillonSurface.nativeTouchesBegin(new int[] {8}, new float[] {Float.NaN}, new float[] {0f});
         QuillonSurface.nativeKey(9999, true);
         QuillonSurface.nativeAccelerometer(Float.NaN, Float.POSITIVE_INFINITY, 0f);
         QuillonSurface.nativeResize(0, 0);
