@@ -33,7 +33,7 @@
 namespace {
 
 constexpr int width = 1136, height = 640;
-constexpr int turns = 7;
+constexpr int turns = 15;
 constexpr int warmFrames = 30;
 constexpr int timedFrames = 120;
 constexpr int mostFrames = 30;
@@ -53,10 +53,23 @@ struct AppSurface {
         display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return false;
         eglBindAPI(EGL_OPENGL_ES_API);
-        const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
-                                           EGL_OPENGL_ES2_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
-                                           EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 24,
-                                           EGL_STENCIL_SIZE, 8, EGL_NONE};
+        const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                           EGL_PBUFFER_BIT,
+                                           EGL_RENDERABLE_TYPE,
+                                           EGL_OPENGL_ES2_BIT,
+                                           EGL_RED_SIZE,
+                                           8,
+                                           EGL_GREEN_SIZE,
+                                           8,
+                                           EGL_BLUE_SIZE,
+                                           8,
+                                           EGL_ALPHA_SIZE,
+                                           8,
+                                           EGL_DEPTH_SIZE,
+                                           24,
+                                           EGL_STENCIL_SIZE,
+                                           8,
+                                           EGL_NONE};
         EGLConfig config = nullptr;
         EGLint found = 0;
         if (!eglChooseConfig(display, configAttributes, &config, 1, &found) || found == 0) return false;
@@ -82,7 +95,8 @@ void closeBook() {
 
 void openBook() {
     if (bookState) closeBook();
-    const engine::ValueMap map = engine::FileUtils::getInstance().getValueMapFromFile(assets + "bookmap.plist");
+    const engine::ValueMap map =
+        engine::FileUtils::getInstance().getValueMapFromFile(assets + "bookmap.plist");
     engine::PathGate::setBookRoot(assets);
     bookState = std::make_unique<quillon::BookManager>();
     auto book = bookState->openBook(map, assets);
@@ -155,7 +169,7 @@ int main() {
     if (!library) return 1;
     engine::Director::getInstance().runWithScene(engine::Scene::create());
 
-    std::vector<double> libraryFrames, playerFrames;
+    std::vector<double> libraryFrames, playerFrames, ratios;
     std::vector<int> latencies;
     for (int turn = 0; turn < turns; ++turn) {
         switchTo(library, &app);
@@ -167,14 +181,17 @@ int main() {
         latencies.push_back(tapLatency(*library));
         switchTo(player, nullptr);
         playerFrames.push_back(frameMilliseconds());
+        ratios.push_back(libraryFrames.back() / playerFrames.back());
     }
     closeBook();
 
     const double libraryMedian = bench::median(libraryFrames), playerMedian = bench::median(playerFrames);
+    // The ratio is taken turn by turn, each turn's two roads a moment apart, so that a machine shared with
+    // other work moves both alike.
     std::printf("the example book's first page, every frame drawn: the library %.3f ms a frame, the player "
-                "%.3f ms, %.3fx (goal: within 1.1x); median of %d turns of %d frames each\n",
-                libraryMedian, playerMedian, playerMedian > 0 ? libraryMedian / playerMedian : 0.0, turns,
-                timedFrames);
+                "%.3f ms; the library's over the player's, turn by turn, %.3fx (goal: within 1.1x); medians "
+                "of %d turns of %d frames each\n",
+                libraryMedian, playerMedian, bench::median(ratios), turns, timedFrames);
     std::printf("a tap between two frames changes the picture of frame:");
     for (int latency : latencies)
         std::printf(" %d", latency);

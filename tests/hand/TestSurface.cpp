@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -119,6 +120,27 @@ JNIEXPORT jint JNICALL Java_com_corvane_quillon_TestSurface_pixel(JNIEnv*, jclas
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadPixels(x, state.height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return (rgba[0] << 16) | (rgba[1] << 8) | rgba[2];
+}
+
+JNIEXPORT jintArray JNICALL Java_com_corvane_quillon_TestSurface_pixels(JNIEnv* env, jclass, jint x, jint y,
+                                                                        jint width, jint height) {
+    if (width <= 0 || height <= 0) return env->NewIntArray(0);
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(x, state.height - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<jint> colours;
+    colours.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // GL's rows start at the bottom.
+    for (int row = height - 1; row >= 0; --row) {
+        for (int column = 0; column < width; ++column) {
+            const unsigned char* p = &rgba[(static_cast<std::size_t>(row) * width + column) * 4];
+            colours.push_back((p[0] << 16) | (p[1] << 8) | p[2]);
+        }
+    }
+    jintArray result = env->NewIntArray(static_cast<jsize>(colours.size()));
+    if (result) env->SetIntArrayRegion(result, 0, static_cast<jsize>(colours.size()), colours.data());
+    return result;
 }
 
 // Paints the whole surface, so that a frame that draws nothing is told from one that draws.

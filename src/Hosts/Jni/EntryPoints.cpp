@@ -159,10 +159,12 @@ JNIEXPORT void JNICALL Java_com_corvane_quillon_BookManager_deleteAllBooks(JNIEn
 // shows each frame once nativeRender returns.
 JNIEXPORT void JNICALL Java_com_corvane_quillon_QuillonSurface_nativeInit(JNIEnv* env, jobject, jint width,
                                                                           jint height, jstring storagePath,
+                                                                          jstring assetsPath,
                                                                           jboolean loopbackSound) {
     std::string storage = toUtf8(env, storagePath);
+    std::string assets = toUtf8(env, assetsPath);
     const bool loopback = loopbackSound == JNI_TRUE;
-    const auto start = [=] { PhoneHost::get().start(width, height, storage, loopback); };
+    const auto start = [=] { PhoneHost::get().start(width, height, storage, assets, loopback); };
     if (glThread().isStarted()) {
         glThread().run("nativeInit", start);
     } else {

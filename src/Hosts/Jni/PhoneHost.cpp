@@ -45,7 +45,8 @@ PhoneHost& PhoneHost::get() {
     return host;
 }
 
-void PhoneHost::start(int width, int height, const std::string& storagePath, bool loopbackSound) {
+void PhoneHost::start(int width, int height, const std::string& storagePath, const std::string& assetsPath,
+                      bool loopbackSound) {
     BookApplication* app = BookApplication::getInstance();
     if (!app) {
         engine::log("nativeInit: the application is not there");
@@ -61,7 +62,15 @@ void PhoneHost::start(int width, int height, const std::string& storagePath, boo
         return;
     }
     surface_ = std::move(surface);
-    engine::FileUtils::getInstance().setWritablePath(storagePath);
+    auto& files = engine::FileUtils::getInstance();
+    files.setWritablePath(storagePath);
+    // The loading screen, the built-in fonts and the books' "local_path" files come from here.
+    if (assetsPath.empty()) {
+        engine::log(
+            "nativeInit: no folder of the app's assets is given; what a book takes from it is missing");
+    } else {
+        files.setAppAssetsPath(assetsPath);
+    }
     engine::Director::getInstance().setSurface(surface_);
     auto& audio = engine::AudioEngine::getInstance();
     if (loopbackSound) {

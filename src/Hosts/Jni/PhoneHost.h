@@ -29,9 +29,10 @@ class PhoneHost {
 public:
     static PhoneHost& get();
 
-    // Takes the surface made current by the app, the writable folder and the sound device, and finishes
-    // the application's launch (which leaves the idle scene paused).
-    void start(int width, int height, const std::string& storagePath, bool loopbackSound);
+    // Takes the surface made current by the app, the writable folder, the folder of the app's own assets
+    // and the sound device, and finishes the application's launch (which leaves the idle scene paused).
+    void start(int width, int height, const std::string& storagePath, const std::string& assetsPath,
+               bool loopbackSound);
     bool isStarted() const { return surface_ != nullptr; }
     // The app has launched a book: input reaches the engine from now on.
     void bookLaunched() { bookLaunched_ = true; }

@@ -55,8 +55,8 @@ public final class BridgeTest {
         QuillonSurface.nativeRender(1);
         QuillonSurface.nativeResize(100, 100);
         QuillonSurface.nativeContextRecreated(100, 100);
-        QuillonSurface.nativeInit(1136, 640, storage.toString(), true);
-        QuillonSurface.nativeInit(1, 1, storage.toString(), true);
+        QuillonSurface.nativeInit(1136, 640, storage.toString(), null, true);
+        QuillonSurface.nativeInit(1, 1, storage.toString(), null, true);
         Path books = storage.resolve("books");
         check(!BookManager.isBookDownloaded("alpha"), "nothing is on a new device");
         check(Files.isDirectory(books), "the books folder is made at first use");

@@ -15,7 +15,7 @@ import java.util.stream.Stream;
 // Plays a book on a surface that the test makes current, as an app's GL view does, and drives it with
 // the app's input: taps, a drag, two fingers at once, a key, tilts and a shake, the background, a resize
 // and a lost context. Each effect is read back from the surface's pixels or from the calls back.
-// Arguments: the library's path and the test surface's. Exits with 0 when every check holds.
+// Arguments: the library's path, the test surface's and the app's assets folder. Exits with 0 when every check holds.
 public final class PlayTest {
     private static final List<String> failures = new ArrayList<>();
     private static int width = 1136, height = 640;
@@ -79,7 +79,9 @@ public final class PlayTest {
                     map("type", "image", "tag", 11, "image_path", "picture.png", "position", map("x", 0.3, "y", 0.1),
                             "shader", map("vertex", "plain.vsh", "fragment", "tint.fsh", "uniforms", List.of(
                                     map("type", "vec4", "name", "tint", "value",
-                                            map("value1", 0.0, "value2", 0.5, "value3", 0.5, "value4", 1.0)))))),
+                                            map("value1", 0.0, "value2", 0.5, "value3", 0.5, "value4", 1.0))))),
+                    map("type", "text", "tag", 12, "text", "Quillon", "font_size", 60, "text_color", "255 255 0",
+                            "position", map("x", 0.5, "y", 0.9), "size", map("width", 0.4, "height", 0.1))),
             "page_triggers", List.of(trigger("remote", "key", "up", "actions",
                     List.of(map("type", "global", "action", "close"))))))));
 
@@ -111,6 +113,16 @@ public final class PlayTest {
             if (Math.abs(((colour >> shift) & 0xff) - ((expected >> shift) & 0xff)) > 8) return false;
         }
         return true;
+    }
+
+    // The pixels of the text's box that show its yellow.
+    private static int yellowInTitle() {
+        int x = Math.round(px(0.3)), y = Math.round(py(0.97));
+        int count = 0;
+        for (int colour : TestSurface.pixels(x, y, Math.round(px(0.4)), Math.round(py(0.83)) - y)) {
+            if (((colour >> 16) & 0xff) > 200 && ((colour >> 8) & 0xff) > 200 && (colour & 0xff) < 60) ++count;
+        }
+        return count;
     }
 
     private static void expectColour(double x, double y, int expected, String what) {
@@ -163,7 +175,7 @@ public final class PlayTest {
         try (BookServer server = new BookServer("play", BOOK, Map.of("picture.png", picture(),
                 "plain.vsh", VERTEX.getBytes(StandardCharsets.UTF_8), "tint.fsh", FRAGMENT.getBytes(StandardCharsets.UTF_8)))) {
             check(TestSurface.open(width, height), "the test's surface is current");
-            QuillonSurface.nativeInit(width, height, storage.toString(), true);
+            QuillonSurface.nativeInit(width, height, storage.toString(), args[2], true);
             play(server, storage);
         } finally {
             try (Stream<Path> paths = Files.walk(storage)) {
@@ -259,6 +271,8 @@ public final class PlayTest {
         expectColour(0.68, 0.3, PICTURE_LEFT, "the picture is drawn at half size");
         expectColour(0.72, 0.3, PICTURE_RIGHT, "the picture is drawn at half size");
 
+        int yellow = yellowInTitle();
+        check(yellow > 50, "the text is drawn: " + yellow + " pixels");
         check(TestSurface.loseContext(), "the test's surface makes a new context");
         QuillonSurface.nativeContextRecreated(width, height);
         Frames.run(2);
@@ -266,6 +280,9 @@ public final class PlayTest {
         expectColour(0.68, 0.3, PICTURE_LEFT, "the picture's texture comes back after a lost context");
         expectColour(0.72, 0.3, PICTURE_RIGHT, "the picture's texture comes back after a lost context");
         expectColour(0.5, 0.5, BLACK, "the page is black after a lost context");
+        int yellowAgain = yellowInTitle();
+        check(Math.abs(yellowAgain - yellow) <= Math.max(5, yellow / 20),
+                "the text's glyphs come back after a lost context: " + yellowAgain + " pixels, not " + yellow);
         expectColour(0.3, 0.1, TEAL, "the book's own program is built again after a lost context");
 
         badInput();

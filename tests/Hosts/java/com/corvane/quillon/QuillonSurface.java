@@ -3,7 +3,8 @@ package com.corvane.quillon;
 // The drawing surface as the app's GL view drives it: every call on the view's GL thread, with the
 // view's context current.
 public final class QuillonSurface {
-    public static native void nativeInit(int width, int height, String storagePath, boolean loopbackSound);
+    public static native void nativeInit(int width, int height, String storagePath, String assetsPath,
+            boolean loopbackSound);
 
     public static native void nativeResize(int width, int height);
 

@@ -12,6 +12,9 @@ public final class TestSurface {
     // The colour at a pixel from the top left, as 0xRRGGBB.
     public static native int pixel(int x, int y);
 
+    // The colours of a rectangle of pixels from its top left, row by row, as 0xRRGGBB.
+    public static native int[] pixels(int x, int y, int width, int height);
+
     public static native void paint(float r, float g, float b);
 
     public static native void close();
