@@ -50,11 +50,16 @@ public final class BridgeTest {
     }
 
     private static void run(Path storage) throws IOException, InterruptedException {
+        // Without a current context, or with a size that is none, the engine does not start; a later
+        // start that has both does.
+        QuillonSurface.nativeInit(1136, 640, storage.toString(), null, true);
         check(TestSurface.open(1136, 640), "the test's surface is current");
+        QuillonSurface.nativeInit(0, 640, storage.toString(), null, true);
         // Before the start a frame has nothing to run, and a resize or a lost context nothing to follow.
         QuillonSurface.nativeRender(1);
         QuillonSurface.nativeResize(100, 100);
         QuillonSurface.nativeContextRecreated(100, 100);
+        check(!BookManager.isBookDownloaded("alpha"), "before the start no book is on the device");
         QuillonSurface.nativeInit(1136, 640, storage.toString(), null, true);
         QuillonSurface.nativeInit(1, 1, storage.toString(), null, true);
         Path books = storage.resolve("books");
