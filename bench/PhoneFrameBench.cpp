@@ -3,7 +3,7 @@
 // the player off screen into a framebuffer of its own. Both run the engine's own frame (the director and
 // the sound, as either host runs it) with every frame drawn and waited for, in turns, from the book's first
 // page opened afresh. Then, on the library's surface, how many frames after a tap given between two
-// frames the drawn picture changes: the moon's tap turns the page.
+// frames the page turn is taken and the drawn picture changes: the moon's tap turns the page.
 #include "BenchSupport.h"
 
 #include "Engine/Core/Log.h"
@@ -135,19 +135,28 @@ double frameMilliseconds() {
     return seconds * 1000.0 / timedFrames;
 }
 
-// Frames from a tap on the moon, given between two frames, to the first frame that draws a different
-// picture; 0 when none does within the limit.
-int tapLatency(engine::Surface& surface) {
+// Frames from a tap on the moon, given between two frames, to the first frame that runs another scene (the
+// page turn taken) and to the first that draws a different picture; 0 when none does within the limit.
+struct Latency {
+    int scene = 0;
+    int picture = 0;
+};
+
+Latency tapLatency(engine::Surface& surface) {
     const std::vector<std::uint8_t> before = engine::readSurfacePixels(surface).getData();
+    const engine::Scene* page = engine::Director::getInstance().getRunningScene();
     quillon::Fingers fingers;
     const engine::Vec2 moon = quillon::stagePointOfPixel(0.5f * width, (1.0f - 0.62f) * height);
     fingers.down({{1, moon}});
     fingers.up({{1, moon}});
-    for (int frames = 1; frames <= mostFrames; ++frames) {
+    Latency latency;
+    for (int frames = 1; frames <= mostFrames && !latency.picture; ++frames) {
         frame();
-        if (engine::readSurfacePixels(surface).getData() != before) return frames;
+        if (!latency.scene && engine::Director::getInstance().getRunningScene() != page)
+            latency.scene = frames;
+        if (engine::readSurfacePixels(surface).getData() != before) latency.picture = frames;
     }
-    return 0;
+    return latency;
 }
 
 } // namespace
@@ -170,7 +179,7 @@ int main() {
     engine::Director::getInstance().runWithScene(engine::Scene::create());
 
     std::vector<double> libraryFrames, playerFrames, ratios;
-    std::vector<int> latencies;
+    std::vector<Latency> latencies;
     for (int turn = 0; turn < turns; ++turn) {
         switchTo(library, &app);
         libraryFrames.push_back(frameMilliseconds());
@@ -192,9 +201,9 @@ int main() {
                 "%.3f ms; the library's over the player's, turn by turn, %.3fx (goal: within 1.1x); medians "
                 "of %d turns of %d frames each\n",
                 libraryMedian, playerMedian, bench::median(ratios), turns, timedFrames);
-    std::printf("a tap between two frames changes the picture of frame:");
-    for (int latency : latencies)
-        std::printf(" %d", latency);
+    std::printf("a tap between two frames turns the page in frame / changes the picture of frame:");
+    for (const Latency& latency : latencies)
+        std::printf(" %d/%d", latency.scene, latency.picture);
     std::printf(" after it (0: not within %d)\n", mostFrames);
     engine::Director::reset();
     return 0;
