@@ -15,12 +15,22 @@ void GlThread::start(const std::function<void()>& work) {
 
 void GlThread::run(const char* entry, std::function<void()> work) {
     if (!isCurrent() || depth_ > 0) {
-        if (!isStarted()) {
-            engine::log("%s: the engine has not started; it runs once nativeInit has", entry);
-        } else if (!isCurrent()) {
-            engine::log("%s: called off the GL thread; it runs there next", entry);
-        }
         std::lock_guard lock(queueLock_);
+        // Once for each entry: a sensor's samples from the UI thread would fill the log.
+        if (!isCurrent() && loggedEntries_.insert(entry).second) {
+            if (!isStarted()) {
+                engine::log("%s: the engine has not started; it runs once nativeInit has", entry);
+            } else {
+                engine::log("%s: called off the GL thread; it runs there next (said once)", entry);
+            }
+        }
+        if (queued_.size() >= mostQueued) {
+            if (!dropping_)
+                engine::log("%s: %zu calls wait for the GL thread; calls are dropped until it runs", entry,
+                            queued_.size());
+            dropping_ = true;
+            return;
+        }
         queued_.push_back(std::move(work));
         return;
     }
@@ -37,6 +47,7 @@ void GlThread::drain() {
         std::function<void()> next;
         {
             std::lock_guard lock(queueLock_);
+            dropping_ = false;
             if (queued_.empty()) return;
             next = std::move(queued_.front());
             queued_.pop_front();

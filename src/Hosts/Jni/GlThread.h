@@ -1,9 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 
 namespace quillon::jni {
@@ -14,12 +17,18 @@ namespace quillon::jni {
 // engine is ever reached from two threads at once.
 class GlThread {
 public:
+    // Calls waiting for the GL thread at most: an app that sends samples from a sensor's thread while its
+    // view runs no frames would otherwise fill the memory. Beyond it calls are dropped (logged once)
+    // until the GL thread takes the queue.
+    static constexpr std::size_t mostQueued = 10000;
+
     // The thread that calls this becomes the GL thread and runs the work, then what was queued before.
     void start(const std::function<void()>& work);
     bool isStarted() const { return thread_.load() != std::thread::id(); }
     bool isCurrent() const { return thread_.load() == std::this_thread::get_id(); }
 
-    // Runs the work now, or queues it as above (a call from another thread says so in the log).
+    // Runs the work now, or queues it as above (the first call of each entry from another thread says so
+    // in the log).
     void run(const char* entry, std::function<void()> work);
 
     // For an entry that answers: from any thread, at once, while no other entry runs.
@@ -37,6 +46,8 @@ private:
     std::mutex engine_;
     std::mutex queueLock_;
     std::deque<std::function<void()>> queued_;
+    bool dropping_ = false;
+    std::set<std::string> loggedEntries_;
     // Entries under way on the GL thread; only it reads this.
     int depth_ = 0;
 };
