@@ -105,7 +105,9 @@ void PhoneHost::frame(long long displayNanos) {
         engine::log("nativeRender: nativeInit has not run");
         return;
     }
-    const double elapsed = lastFrame_ ? static_cast<double>(displayNanos - *lastFrame_) * 1e-9 : 0.0;
+    // In doubles: a clock that jumps from one end of its range to the other cannot overflow.
+    const double elapsed =
+        lastFrame_ ? (static_cast<double>(displayNanos) - static_cast<double>(*lastFrame_)) * 1e-9 : 0.0;
     lastFrame_ = displayNanos;
     advanceFrame(realFrameSeconds(elapsed));
 }

@@ -293,6 +293,10 @@ public final class PlayTest {
         check(QuillonActivity.calls.contains("close"), "the book's close reaches the app: " + QuillonActivity.calls);
         QuillonActivity.closeBook();
         Frames.run(5);
+        // Frames after the close, on a display clock that leaps to either end of its range and back.
+        QuillonSurface.nativeRender(Long.MAX_VALUE);
+        QuillonSurface.nativeRender(Long.MIN_VALUE);
+        Frames.run(2);
         check(QuillonActivity.calls.contains("accelerometer off"), "leaving the page switches the sensor off: " + QuillonActivity.calls);
     }
 
