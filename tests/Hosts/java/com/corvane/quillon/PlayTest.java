@@ -11,6 +11,7 @@ import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.stream.Stream;
+import javax.imageio.ImageIO;
 
 // Plays a book on a surface that the test makes current, as an app's GL view does, and drives it with
 // the app's input: taps, a drag, two fingers at once, a key, tilts and a shake, the background, a resize
@@ -287,6 +288,7 @@ public final class PlayTest {
 
         badInput();
         offThread();
+        screenshotAfterLoss(storage);
 
         QuillonActivity.calls.clear();
         key(19);
@@ -298,6 +300,22 @@ public final class PlayTest {
         QuillonSurface.nativeRender(Long.MIN_VALUE);
         Frames.run(2);
         check(QuillonActivity.calls.contains("accelerometer off"), "leaving the page switches the sensor off: " + QuillonActivity.calls);
+    }
+
+    // The screenshot's render texture is drawn into again after the lost context, and the file shows the
+    // page.
+    private static void screenshotAfterLoss(Path storage) throws IOException {
+        Path shot = storage.resolve("books/play/bookassets/shot.png");
+        Files.delete(shot);
+        tapAt(0.5, 0.3);
+        Frames.run(3);
+        check(Files.exists(shot), "a screenshot after a lost context is written");
+        if (!Files.exists(shot)) return;
+        BufferedImage picture = ImageIO.read(shot.toFile());
+        int left = picture.getRGB((int) (0.68 * picture.getWidth()), (int) (0.7 * picture.getHeight())) & 0xffffff;
+        int right = picture.getRGB((int) (0.72 * picture.getWidth()), (int) (0.7 * picture.getHeight())) & 0xffffff;
+        check(near(left, PICTURE_LEFT) && near(right, PICTURE_RIGHT),
+                String.format("the screenshot after a lost context shows the picture: 0x%06x, 0x%06x", left, right));
     }
 
     // What no app should send is refused; the page plays on.
