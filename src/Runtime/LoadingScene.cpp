@@ -174,7 +174,13 @@ void LoadingScene::onSplashImageRequestCompleted(engine::HttpClient*,
         !body.empty() && picture.initWithImageData(reinterpret_cast<const unsigned char*>(body.data()),
                                                    body.size(), "the splash picture");
     std::shared_ptr<engine::Sprite> splash;
-    if (decoded) splash = engine::Sprite::createWithTexture(engine::Texture2D::create(picture));
+    if (decoded) {
+        auto texture = engine::Texture2D::create(picture);
+        // A phone may lose its drawing context while the book loads.
+        if (texture)
+            texture->keepAcrossContexts([picture](engine::Texture2D& again) { again.upload(picture); });
+        splash = engine::Sprite::createWithTexture(std::move(texture));
+    }
     if (splash) {
         splash->setOpacity(0);
         splash->setPosition(state_.getAbsolutePosition({0.5f, 0.5f}, true));

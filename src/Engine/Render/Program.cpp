@@ -7,6 +7,7 @@
 #include <cctype>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -134,35 +135,63 @@ std::string Program::withDefaultPrecision(const std::string& source) {
     return result;
 }
 
+namespace {
+// Every program made, to be built again after a lost context. Never destroyed: programs held by other
+// statics go at the end of the process, in no order known here.
+std::set<Program*>& livePrograms() {
+    static auto* programs = new std::set<Program*>();
+    return *programs;
+}
+} // namespace
+
 std::shared_ptr<Program> Program::create(const std::string& vertexSource, const std::string& fragmentSource) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource);
-    if (vertex == 0) return nullptr;
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, withDefaultPrecision(fragmentSource));
+    std::shared_ptr<Program> program(new Program());
+    program->vertexSource_ = vertexSource;
+    program->fragmentSource_ = fragmentSource;
+    if (!program->build()) return nullptr;
+    livePrograms().insert(program.get());
+    return program;
+}
+
+bool Program::build() {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource_);
+    if (vertex == 0) return false;
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, withDefaultPrecision(fragmentSource_));
     if (fragment == 0) {
         glDeleteShader(vertex);
-        return nullptr;
+        return false;
     }
-    std::shared_ptr<Program> program(new Program());
-    program->name_ = glCreateProgram();
-    program->generation_ = gl::contextGeneration();
-    glAttachShader(program->name_, vertex);
-    glAttachShader(program->name_, fragment);
-    glBindAttribLocation(program->name_, 0, "a_position");
-    glBindAttribLocation(program->name_, 1, "a_color");
-    glBindAttribLocation(program->name_, 2, "a_texCoord");
-    glLinkProgram(program->name_);
-    glDetachShader(program->name_, vertex);
-    glDetachShader(program->name_, fragment);
+    name_ = glCreateProgram();
+    generation_ = gl::contextGeneration();
+    glAttachShader(name_, vertex);
+    glAttachShader(name_, fragment);
+    glBindAttribLocation(name_, 0, "a_position");
+    glBindAttribLocation(name_, 1, "a_color");
+    glBindAttribLocation(name_, 2, "a_texCoord");
+    glLinkProgram(name_);
+    glDetachShader(name_, vertex);
+    glDetachShader(name_, fragment);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint linked = GL_FALSE;
-    glGetProgramiv(program->name_, GL_LINK_STATUS, &linked);
+    glGetProgramiv(name_, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
-        log("Program does not link: %s", infoLog(program->name_, true).c_str());
-        return nullptr;
+        log("Program does not link: %s", infoLog(name_, true).c_str());
+        glDeleteProgram(name_);
+        name_ = 0;
+        return false;
     }
-    program->readUniforms();
-    return program;
+    uniforms_.clear();
+    std::fill(std::begin(builtins_), std::end(builtins_), -1);
+    readUniforms();
+    return true;
+}
+
+void Program::restoreAll() {
+    for (Program* program : livePrograms()) {
+        if (!program->isValid() && !program->build())
+            log("A program that was built before the drawing context was lost does not build again");
+    }
 }
 
 void Program::readUniforms() {
@@ -189,6 +218,7 @@ void Program::readUniforms() {
 unsigned Program::takeError() { return glGetError(); }
 
 Program::~Program() {
+    livePrograms().erase(this);
     if (name_ != 0 && isValid()) glDeleteProgram(name_);
 }
 

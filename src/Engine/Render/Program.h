@@ -31,6 +31,9 @@ public:
     int getBuiltinLocation(BuiltinUniform which) const { return builtins_[static_cast<int>(which)]; }
     // False once the context it was made in has gone.
     bool isValid() const;
+    // Once a new context is current after a lost one: every program is built again from its sources, in
+    // place. The same sources on the same driver give the same uniforms.
+    static void restoreAll();
 
     // The fragment source as it is compiled: "precision mediump float;" goes after the #version and
     // #extension lines (and any conditional block around them) when the source names no float precision.
@@ -42,8 +45,10 @@ public:
 
 private:
     Program() = default;
+    bool build();
     void readUniforms();
 
+    std::string vertexSource_, fragmentSource_;
     unsigned name_ = 0;
     unsigned generation_ = 0;
     std::unordered_map<std::string, Uniform> uniforms_;

@@ -33,6 +33,12 @@ struct RenderTexture::Target {
     bool isValid() const {
         return framebuffer != 0 && generation == gl::contextGeneration() && texture->isValid();
     }
+    // The framebuffer over the texture, with depth and stencil so that clipping works inside it too;
+    // made again in a new context after a lost one (the texture itself comes back clear). The GL status.
+    GLenum makeFramebuffer();
+    bool restore() {
+        return isValid() || (texture->isValid() && makeFramebuffer() == GL_FRAMEBUFFER_COMPLETE);
+    }
     RenderTarget renderTarget() const {
         RenderTarget target;
         target.framebuffer = framebuffer;
@@ -51,8 +57,8 @@ Renderer* currentRenderer() { return Director::exists() ? Director::getInstance(
 
 // Reads the target back (rows top first) and writes it; PNG keeps straight alpha, JPEG the colours over
 // black.
-bool RenderTexture::writeTarget(Renderer& renderer, const Target& target, const std::string& path, bool png) {
-    if (!target.isValid()) return false;
+bool RenderTexture::writeTarget(Renderer& renderer, Target& target, const std::string& path, bool png) {
+    if (!target.restore()) return false;
     const int width = target.texture->getPixelsWide(), height = target.texture->getPixelsHigh();
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -82,6 +88,29 @@ bool RenderTexture::writeTarget(Renderer& renderer, const Target& target, const 
     return image.saveToFile(path);
 }
 
+GLenum RenderTexture::Target::makeFramebuffer() {
+    generation = gl::contextGeneration();
+    framebuffer = depthStencil = 0;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (extensions && std::strstr(extensions, "GL_OES_packed_depth_stencil")) {
+        glGenRenderbuffers(1, &depthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, texture->getPixelsWide(),
+                              texture->getPixelsHigh());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    }
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return status;
+}
+
 std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height, PixelFormat format) {
     auto texture = std::make_shared<RenderTexture>();
     return texture->init(width, height, format) ? texture : nullptr;
@@ -100,30 +129,12 @@ bool RenderTexture::init(int width, int height, PixelFormat format) {
 
     auto target = std::make_shared<Target>();
     target->texture = texture;
-    target->generation = gl::contextGeneration();
     target->points = {static_cast<float>(width), static_cast<float>(height)};
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glGenFramebuffers(1, &target->framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);
-    // Depth and stencil, so that clipping works inside a render texture too.
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (extensions && std::strstr(extensions, "GL_OES_packed_depth_stencil")) {
-        glGenRenderbuffers(1, &target->depthStencil);
-        glBindRenderbuffer(GL_RENDERBUFFER, target->depthStencil);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, pixelsWide, pixelsHigh);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target->depthStencil);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                  target->depthStencil);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    }
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
+    if (const GLenum status = target->makeFramebuffer(); status != GL_FRAMEBUFFER_COMPLETE) {
         log("A render texture of %d x %d pixels cannot be drawn into (0x%x)", pixelsWide, pixelsHigh, status);
         return false;
     }
+    texture->keepAcrossContexts();
     target_ = std::move(target);
 
     // GL's rows start at the bottom, picture rows at the top.
@@ -153,6 +164,7 @@ void RenderTexture::open(bool clearIt, float r, float g, float b, float a) {
     open_ = true;
     renderer->pushSeenArea({0.0f, 0.0f, target_->points.width, target_->points.height});
     renderer->addCustom([target = target_, clearIt, r, g, b, a](Renderer& into) {
+        target->restore();
         into.pushTarget(target->renderTarget());
         if (!clearIt) return;
         // Colour only, as a frame does: depth is never tested, and a clipping level clears its own

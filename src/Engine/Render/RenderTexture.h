@@ -45,7 +45,7 @@ private:
     struct Target;
     bool init(int width, int height, PixelFormat format);
     void open(bool clearIt, float r, float g, float b, float a);
-    static bool writeTarget(Renderer& renderer, const Target& target, const std::string& path, bool png);
+    static bool writeTarget(Renderer& renderer, Target& target, const std::string& path, bool png);
 
     std::shared_ptr<Target> target_;
     std::shared_ptr<Sprite> sprite_;

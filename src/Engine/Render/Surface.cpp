@@ -1,6 +1,8 @@
 #include "Engine/Render/Surface.h"
 
 #include "Engine/Render/GL.h"
+#include "Engine/Render/Program.h"
+#include "Engine/Render/Texture2D.h"
 
 namespace engine {
 
@@ -15,6 +17,12 @@ unsigned& generation() {
 unsigned contextGeneration() { return generation(); }
 void contextDestroyed() { ++generation(); }
 } // namespace gl
+
+void remakeAfterContextLoss() {
+    gl::contextDestroyed();
+    Texture2D::restoreAll();
+    Program::restoreAll();
+}
 
 // The derived surface has destroyed its context by now.
 Surface::~Surface() { gl::contextDestroyed(); }

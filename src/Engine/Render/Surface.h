@@ -21,4 +21,10 @@ public:
     virtual void present() = 0;
 };
 
+// The surface's context was lost and a new one is current on this thread. Names of the old one are
+// neither used nor deleted again; the textures that can be drawn again and every program are made again
+// in the new one, in place (see Texture2D::keepAcrossContexts), and buffers remake themselves when next
+// used.
+void remakeAfterContextLoss();
+
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "Engine/Render/GL.h"
 #include "Engine/Render/Image.h"
 
+#include <map>
 #include <vector>
 
 namespace engine {
@@ -90,37 +91,93 @@ std::shared_ptr<Texture2D> Texture2D::make(int pixelsWide, int pixelsHigh, Pixel
         return nullptr;
     }
     std::shared_ptr<Texture2D> texture(new Texture2D());
-    glGenTextures(1, &texture->name_);
-    if (texture->name_ == 0) {
-        log("Cannot make a texture: no drawing context");
-        return nullptr;
-    }
-    texture->generation_ = gl::contextGeneration();
     texture->pixelsWide_ = pixelsWide;
     texture->pixelsHigh_ = pixelsHigh;
     texture->format_ = format;
     texture->contentScale_ = contentScale > 0.0f ? contentScale : 1.0f;
+    return texture->allocate(pixels) ? texture : nullptr;
+}
 
-    const Layout layout = layoutOf(format);
+bool Texture2D::allocate(const void* pixels) {
+    name_ = 0;
+    glGenTextures(1, &name_);
+    if (name_ == 0) {
+        log("Cannot make a texture: no drawing context");
+        return false;
+    }
+    generation_ = gl::contextGeneration();
+    const Layout layout = layoutOf(format_);
     gl::clearErrors();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture->name_);
+    glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(layout.format), pixelsWide, pixelsHigh, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(layout.format), pixelsWide_, pixelsHigh_, 0,
                  layout.format, layout.type, pixels);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
-        log("Cannot make a texture of %d x %d pixels: GL error 0x%x", pixelsWide, pixelsHigh, error);
-        return nullptr;
+        log("Cannot make a texture of %d x %d pixels: GL error 0x%x", pixelsWide_, pixelsHigh_, error);
+        return false;
     }
-    return texture;
+    return true;
+}
+
+bool Texture2D::upload(const Image& image) {
+    if (page_ || image.getWidth() != pixelsWide_ || image.getHeight() != pixelsHigh_ || !isValid()) {
+        log("A picture of %d x %d pixels does not go into a texture of %d x %d", image.getWidth(),
+            image.getHeight(), pixelsWide_, pixelsHigh_);
+        return false;
+    }
+    const bool opaque = format_ == PixelFormat::RGB888 && image.getFormat() == Image::Format::RGB8;
+    const std::vector<std::uint8_t> pixels = opaque ? image.getData() : premultipliedPixels(image);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixelsWide_, pixelsHigh_, opaque ? GL_RGB : GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+namespace {
+// The textures that live on across a lost context, in the order they were marked: a page comes before
+// the pictures in it, and a picture before the copy made of it. Never destroyed: textures held by other
+// statics go at the end of the process, in no order known here.
+std::map<std::uint64_t, Texture2D*>& keptTextures() {
+    static auto* kept = new std::map<std::uint64_t, Texture2D*>();
+    return *kept;
+}
+std::uint64_t& lastKept() {
+    static std::uint64_t serial = 0;
+    return serial;
+}
+} // namespace
+
+void Texture2D::keepAcrossContexts(Refill refill) {
+    refill_ = std::move(refill);
+    if (kept_ == 0) {
+        kept_ = ++lastKept();
+        keptTextures()[kept_] = this;
+    }
+}
+
+void Texture2D::restoreAll() {
+    for (const auto& [serial, texture] : keptTextures()) {
+        if (texture->page_ || texture->isValid()) continue;
+        // Whatever has no refill starts clear, as a new render texture does.
+        const std::vector<std::uint8_t> clear(texture->getBytes(), 0);
+        texture->allocate(clear.data());
+    }
+    for (const auto& [serial, texture] : keptTextures()) {
+        if (texture->refill_ && texture->isValid()) texture->refill_(*texture);
+    }
 }
 
 Texture2D::~Texture2D() {
+    if (kept_ != 0) keptTextures().erase(kept_);
     if (name_ != 0 && isValid()) glDeleteTextures(1, &name_);
 }
 
@@ -135,6 +192,23 @@ std::shared_ptr<Texture2D> Texture2D::standalone() {
     if (standalone_ && standalone_->isValid()) return standalone_;
     standalone_.reset();
     if (!page_->isValid()) return nullptr;
+    auto copy = make(pixelsWide_, pixelsHigh_, format_, contentScale_, nullptr);
+    if (copy && copyInto(*copy)) {
+        // Whoever holds the copy keeps drawing it after a lost context: it is copied from the page again.
+        std::weak_ptr<Texture2D> picture = weak_from_this();
+        copy->keepAcrossContexts([picture](Texture2D& again) {
+            if (const auto source = picture.lock()) source->copyInto(again);
+        });
+        standalone_ = std::move(copy);
+    } else {
+        log("A picture of %d x %d pixels cannot be copied out of its shared texture", pixelsWide_,
+            pixelsHigh_);
+    }
+    return standalone_;
+}
+
+bool Texture2D::copyInto(Texture2D& copy) const {
+    if (!page_ || !page_->isValid()) return false;
     // Copied on the GPU from the page, through a framebuffer of its own: the same bytes, no decoding.
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -142,19 +216,15 @@ std::shared_ptr<Texture2D> Texture2D::standalone() {
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page_->name_, 0);
-    auto copy = make(pixelsWide_, pixelsHigh_, format_, contentScale_, nullptr);
-    if (copy && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-        glBindTexture(GL_TEXTURE_2D, copy->name_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glBindTexture(GL_TEXTURE_2D, copy.name_);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pageX_, pageY_, pixelsWide_, pixelsHigh_);
         glBindTexture(GL_TEXTURE_2D, 0);
-        standalone_ = std::move(copy);
-    } else {
-        log("A picture of %d x %d pixels cannot be copied out of its shared texture", pixelsWide_,
-            pixelsHigh_);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     glDeleteFramebuffers(1, &framebuffer);
-    return standalone_;
+    return complete;
 }
 
 std::size_t Texture2D::getBytes() const {

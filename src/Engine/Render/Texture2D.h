@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,11 +58,31 @@ public:
     std::size_t getBytes() const;
     // False once the context it was made in has gone.
     bool isValid() const;
+    // The position of a picture in its page, in pixels from the page's top left.
+    int getPageX() const { return pageX_; }
+    int getPageY() const { return pageY_; }
+
+    // Writes a picture of the texture's own size over it (a texture of its own only); false, logged, when
+    // it does not fit.
+    bool upload(const Image& image);
+
+    // After a lost context, a texture marked here is made again in the new context, in place, so that
+    // whoever holds it draws on: it gets a new GL texture of its size and format, clear, and then its
+    // refill (if any) puts its pixels back; a picture in a page only refills. An unmarked texture stays
+    // invalid, and its owner makes another when it needs one.
+    using Refill = std::function<void(Texture2D&)>;
+    void keepAcrossContexts(Refill refill = {});
+    // Called once the new context is current: every marked texture, in the order they were marked.
+    static void restoreAll();
 
 private:
     Texture2D() = default;
     static std::shared_ptr<Texture2D> make(int pixelsWide, int pixelsHigh, PixelFormat format,
                                            float contentScale, const void* pixels);
+    // A new GL texture of the size and format, with the pixels or uninitialised.
+    bool allocate(const void* pixels);
+    // Copies a picture in a page into a texture of its size.
+    bool copyInto(Texture2D& copy) const;
 
     unsigned name_ = 0;
     unsigned generation_ = 0;
@@ -74,6 +95,8 @@ private:
     int pageX_ = 0;
     int pageY_ = 0;
     std::shared_ptr<Texture2D> standalone_;
+    Refill refill_;
+    std::uint64_t kept_ = 0; // its place among the kept textures, 0 when it is not one
 };
 
 // The picture's pixels as textures hold them: RGBA, colours premultiplied by alpha (an RGB picture is

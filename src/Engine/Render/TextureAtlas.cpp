@@ -30,7 +30,26 @@ std::vector<std::uint8_t> framedPixels(const Image& image) {
     return framed;
 }
 
+// Writes the framed picture into the page with the frame's top left at (x, y).
+void writeFramed(unsigned page, int x, int y, const Image& image) {
+    const std::vector<std::uint8_t> framed = framedPixels(image);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, page);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.getWidth() + 2, image.getHeight() + 2, GL_RGBA,
+                    GL_UNSIGNED_BYTE, framed.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 } // namespace
+
+bool TextureAtlas::rewrite(Texture2D& picture, const Image& image) {
+    if (!picture.isInPage() || !picture.isValid() || image.getWidth() != picture.getPixelsWide() ||
+        image.getHeight() != picture.getPixelsHigh())
+        return false;
+    writeFramed(picture.getName(), picture.getPageX() - 1, picture.getPageY() - 1, image);
+    return true;
+}
 
 std::shared_ptr<Texture2D> TextureAtlas::add(const Image& image, float contentScale) {
     if (image.isEmpty() || image.getWidth() > largestPicture || image.getHeight() > largestPicture)
@@ -52,12 +71,7 @@ std::shared_ptr<Texture2D> TextureAtlas::add(const Image& image, float contentSc
         texture = newPage();
         if (!texture || !place(pages_.back(), wide, high, x, y)) return nullptr;
     }
-    const std::vector<std::uint8_t> framed = framedPixels(image);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture->getName());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, wide, high, GL_RGBA, GL_UNSIGNED_BYTE, framed.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
+    writeFramed(texture->getName(), x, y, image);
     return Texture2D::createInPage(std::move(texture), x + 1, y + 1, image.getWidth(), image.getHeight(),
                                    contentScale);
 }
@@ -92,6 +106,8 @@ std::shared_ptr<Texture2D> TextureAtlas::newPage() {
     if (side < largestPicture + 2) return nullptr;
     auto texture = Texture2D::createEmpty(side, side, PixelFormat::RGBA8888);
     if (!texture) return nullptr;
+    // A lost context gives the page back empty; its pictures refill their places.
+    texture->keepAcrossContexts();
     Page page;
     page.texture = texture;
     page.side = side;

@@ -18,6 +18,9 @@ public:
     // The picture in a page, or empty when it does not go into one (too large for a page, no context):
     // it then takes a texture of its own.
     std::shared_ptr<Texture2D> add(const Image& image, float contentScale);
+    // Writes the picture again into its place in its page (after a lost context); false when it is not
+    // a picture in a page or not of the picture's size.
+    static bool rewrite(Texture2D& picture, const Image& image);
     // Pages that still hold a picture.
     std::size_t getPageCount() const;
 

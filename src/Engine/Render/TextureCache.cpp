@@ -58,6 +58,13 @@ std::shared_ptr<Texture2D> TextureCache::addImage(const std::string& path) {
     std::shared_ptr<Texture2D> texture = atlas_.add(image, scale);
     if (!texture) texture = Texture2D::create(image, scale);
     if (!texture) return nullptr;
+    // After a lost context the picture is read again from its file.
+    texture->keepAcrossContexts([key](Texture2D& again) {
+        Image reread;
+        const bool written = reread.initWithImageFile(key) &&
+                             (again.isInPage() ? TextureAtlas::rewrite(again, reread) : again.upload(reread));
+        if (!written) log("Picture %s cannot be drawn again after the drawing context was lost", key.c_str());
+    });
     entries_[key] = Entry{texture, stamp.size, stamp.modified, ++uses_};
     keepWithinBudget();
     return texture;

@@ -96,6 +96,13 @@ void Director::setSurface(std::shared_ptr<Surface> surface) {
     updateWinSize();
 }
 
+void Director::surfaceContextRecreated() {
+    remakeAfterContextLoss();
+    // The renderer's record of the GL state was of the old context.
+    if (surface_) renderer_ = std::make_unique<Renderer>();
+    updateWinSize();
+}
+
 void Director::setDesignResolutionSize(float width, float height) {
     if (!(width > 0.0f) || !(height > 0.0f)) {
         log("design size %gx%g is not a size; it stays %gx%g", width, height, designSize_.width,

@@ -47,6 +47,9 @@ public:
     void setSurface(std::shared_ptr<Surface> surface);
     // The host tells when the surface has changed its size.
     void surfaceSizeChanged() { updateWinSize(); }
+    // The host tells when the surface's context was lost and a new one is current: what the engine drew
+    // with is made again in it, and the next frames draw as before.
+    void surfaceContextRecreated();
     Surface* getSurface() const { return surface_.get(); }
     Renderer* getRenderer() const { return renderer_.get(); }
 

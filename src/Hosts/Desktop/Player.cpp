@@ -5,7 +5,6 @@
 #include "Engine/Core/Random.h"
 #include "Engine/Render/HeadlessSurface.h"
 #include "Engine/Scene/Director.h"
-#include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Services/Device.h"
 #include "Engine/Services/HttpClient.h"
 #include "Engine/Services/PackageManager.h"
@@ -13,6 +12,7 @@
 #include "Hosts/Desktop/WindowSurface.h"
 #include "Runtime/BookApplication.h"
 #include "Runtime/BookManager.h"
+#include "Runtime/HostInput.h"
 #include "Runtime/PageWatch.h"
 #include "Values/ValueReaders.h"
 
@@ -46,8 +46,6 @@ std::string propertyAnswer(long long tag, const std::string& name) {
     if (tag < std::numeric_limits<int>::min() || tag > std::numeric_limits<int>::max()) return {};
     return getProperty(name, static_cast<int>(tag));
 }
-
-engine::EventDispatcher& dispatcher() { return engine::Director::getInstance().getEventDispatcher(); }
 
 // A local book is served on a port that can change between runs (another player may hold the usual one),
 // and the stored version is kept per package address: it follows the book to its new address, so an
@@ -170,16 +168,10 @@ void Player::runFrame(float seconds) {
     if (!coming_.empty()) {
         const auto sample = coming_.front();
         coming_.pop_front();
-        accelerate(sample.x, sample.y, sample.z);
+        sendAcceleration(sample.x, sample.y, sample.z);
     }
     ++frames_;
-    engine::Director::getInstance().mainLoop(seconds);
-    auto& audio = engine::AudioEngine::getInstance();
-    if (options_.headless) {
-        audio.renderLoopbackFor(seconds);
-    } else {
-        audio.update();
-    }
+    advanceFrame(seconds);
     if (bridge_->isCloseRequested()) close();
     // The engine opens a book whose description it cannot read without pages; the reader of a phone
     // sees an empty page, the author here hears why at once.
@@ -278,7 +270,7 @@ std::optional<Outcome> Player::runCommand(const ScriptCommand& command) {
         break;
     }
     case Kind::Tilt:
-        accelerate(n[0], n[1], n[2]);
+        sendAcceleration(n[0], n[1], n[2]);
         break;
     case Kind::Key: {
         static const std::map<std::string, engine::KeyCode> keys{{"left", engine::KeyCode::Left},
@@ -286,8 +278,8 @@ std::optional<Outcome> Player::runCommand(const ScriptCommand& command) {
                                                                  {"up", engine::KeyCode::Up},
                                                                  {"down", engine::KeyCode::Down},
                                                                  {"center", engine::KeyCode::Center}};
-        remoteKey(keys.at(command.text), true);
-        remoteKey(keys.at(command.text), false);
+        sendRemoteKey(keys.at(command.text), true);
+        sendRemoteKey(keys.at(command.text), false);
         break;
     }
     case Kind::Background:
@@ -317,10 +309,9 @@ void Player::runInteractive() {
         std::chrono::duration<double>(engine::Director::getInstance().getAnimationInterval());
     while (!ended_) {
         const auto now = clock::now();
-        // A frame that took very long (the window was dragged, the machine slept) counts as a short one.
-        const double elapsed = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
+        const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
-        runFrame(static_cast<float>(elapsed));
+        runFrame(realFrameSeconds(elapsed));
         std::this_thread::sleep_until(now + std::chrono::duration_cast<clock::duration>(interval));
     }
 }
@@ -333,41 +324,11 @@ engine::Vec2 Player::stagePoint(float x, float y) const {
     return Stage::forWindow(engine::Director::getInstance().getWinSize()).toWindow({x, y}, false, 0.0f);
 }
 
-bool Player::touchDown(int id, engine::Vec2 location) {
-    if (touches_.count(id)) return false;
-    auto& touch = touches_[id] = std::make_unique<engine::Touch>(id, location);
-    dispatcher().dispatchTouches(engine::EventTouch::Code::Began, {touch.get()});
-    return true;
-}
+bool Player::touchDown(int id, engine::Vec2 location) { return fingers_.down({{id, location}}).empty(); }
 
-bool Player::touchMove(int id, engine::Vec2 location) {
-    const auto found = touches_.find(id);
-    if (found == touches_.end()) return false;
-    found->second->moveTo(location);
-    dispatcher().dispatchTouches(engine::EventTouch::Code::Moved, {found->second.get()});
-    return true;
-}
+bool Player::touchMove(int id, engine::Vec2 location) { return fingers_.move({{id, location}}).empty(); }
 
-bool Player::touchUp(int id, engine::Vec2 location) {
-    auto found = touches_.find(id);
-    if (found == touches_.end()) return false;
-    // The touch is kept until its end has been heard: a listener may read it to the last.
-    auto touch = std::move(found->second);
-    touches_.erase(found);
-    touch->moveTo(location);
-    dispatcher().dispatchTouches(engine::EventTouch::Code::Ended, {touch.get()});
-    return true;
-}
-
-void Player::remoteKey(engine::KeyCode key, bool pressed) {
-    engine::EventKeyboard event(key, pressed);
-    dispatcher().dispatchEvent(event);
-}
-
-void Player::accelerate(double x, double y, double z) {
-    engine::EventAcceleration event({x, y, z, engine::Clock::now()});
-    dispatcher().dispatchEvent(event);
-}
+bool Player::touchUp(int id, engine::Vec2 location) { return fingers_.up({{id, location}}).empty(); }
 
 bool Player::snapshot(const std::string& file) {
     auto& director = engine::Director::getInstance();
@@ -387,11 +348,8 @@ bool Player::snapshot(const std::string& file) {
 }
 
 engine::Vec2 Player::windowPoint(int x, int y) const {
-    auto& director = engine::Director::getInstance();
     const float pixels = window_->pixelsPerWindowUnit();
-    const float perPoint = director.getPixelsPerPoint();
-    return {static_cast<float>(x) * pixels / perPoint,
-            director.getWinSize().height - static_cast<float>(y) * pixels / perPoint};
+    return stagePointOfPixel(static_cast<float>(x) * pixels, static_cast<float>(y) * pixels);
 }
 
 void Player::pollWindow() {
@@ -416,12 +374,12 @@ void Player::pollWindow() {
                 {SDLK_RETURN, engine::KeyCode::Center}, {SDLK_KP_ENTER, engine::KeyCode::Center}};
             const SDL_Keycode key = event.key.keysym.sym;
             if (const auto found = remote.find(key); found != remote.end()) {
-                remoteKey(found->second, pressed);
+                sendRemoteKey(found->second, pressed);
             } else if (key == SDLK_ESCAPE && pressed) {
                 close();
             } else if (key == SDLK_a || key == SDLK_d) {
                 const double x = pressed ? (key == SDLK_a ? -tiltX : tiltX) : 0.0;
-                accelerate(x, 0.0, -std::sqrt(1.0 - x * x));
+                sendAcceleration(x, 0.0, -std::sqrt(1.0 - x * x));
             } else if (key == SDLK_s && pressed) {
                 coming_.assign(std::begin(shakeSamples), std::end(shakeSamples));
             }
@@ -461,7 +419,7 @@ void Player::pollWindow() {
             const long long key = static_cast<long long>(event.tfinger.fingerId);
             if (event.type == SDL_FINGERDOWN) {
                 int id = firstScreenFinger;
-                while (touches_.count(id))
+                while (fingers_.isDown(id))
                     ++id;
                 screenFingers_[key] = id;
                 touchDown(id, point);

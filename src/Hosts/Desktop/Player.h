@@ -3,6 +3,7 @@
 #include "Hosts/Desktop/DesktopBridge.h"
 #include "Hosts/Desktop/LocalBook.h"
 #include "Hosts/Desktop/Script.h"
+#include "Runtime/HostInput.h"
 
 #include "Engine/Core/Geometry.h"
 #include "Engine/Scene/Event.h"
@@ -88,8 +89,6 @@ private:
     bool touchDown(int id, engine::Vec2 location);
     bool touchMove(int id, engine::Vec2 location);
     bool touchUp(int id, engine::Vec2 location);
-    void remoteKey(engine::KeyCode key, bool pressed);
-    void accelerate(double x, double y, double z);
     bool snapshot(const std::string& file);
 
     // The window's events: the mouse as a finger, Ctrl+drag as a pinch, keys as the remote and tilt.
@@ -104,7 +103,7 @@ private:
     LocalBookServer server_;
     std::string packageUrl_, versionUrl_, splashUrl_;
 
-    std::map<int, std::unique_ptr<engine::Touch>> touches_;
+    Fingers fingers_;
     std::map<long long, int> screenFingers_;
     bool mouseFinger_ = false;
     bool pinching_ = false;

@@ -22,6 +22,15 @@ JNIEnv* environment(const char* method) {
     return nullptr;
 }
 
+} // namespace
+
+JNIEnv* currentEnvironment() {
+    JNIEnv* env = nullptr;
+    if (javaVm && javaVm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK) return env;
+    return nullptr;
+}
+
+namespace {
 bool clearException(JNIEnv* env) {
     if (!env->ExceptionCheck()) return false;
     env->ExceptionDescribe();
@@ -85,6 +94,22 @@ void JniHostBridge::saveImage(const std::string& path) {
     if (!env) return;
     jstring javaPath = toJava(env, path);
     callStatic(env, "saveImage", "(Ljava/lang/String;)V", {objectValue(javaPath)}, {javaPath});
+}
+
+void JniHostBridge::vibrate(float seconds) {
+    JNIEnv* env = environment("vibrate");
+    if (!env) return;
+    jvalue value;
+    value.f = seconds;
+    callStatic(env, "vibrate", "(F)V", {value});
+}
+
+void JniHostBridge::setAccelerometerEnabled(bool enabled) {
+    JNIEnv* env = environment("setAccelerometerEnabled");
+    if (!env) return;
+    jvalue value;
+    value.z = enabled ? JNI_TRUE : JNI_FALSE;
+    callStatic(env, "setAccelerometerEnabled", "(Z)V", {value});
 }
 
 } // namespace quillon::jni

@@ -10,8 +10,11 @@ namespace quillon::jni {
 extern JNIEnv* gl_env;
 // The machine the library was loaded into.
 extern JavaVM* javaVm;
+// This thread's environment, when the machine knows the thread.
+JNIEnv* currentEnvironment();
 
-// The four calls back, as static methods of the host's activity.
+// The four calls back, and the device's two (vibrate, the accelerometer's switch), as static methods of
+// the host's activity.
 class JniHostBridge : public HostBridge {
 public:
     static constexpr const char* activityClass = "com/corvane/quillon/QuillonActivity";
@@ -20,6 +23,9 @@ public:
     void closeBook() override;
     void setTitleBarHidden(bool hidden) override;
     void saveImage(const std::string& path) override;
+
+    static void vibrate(float seconds);
+    static void setAccelerometerEnabled(bool enabled);
 };
 
 } // namespace quillon::jni

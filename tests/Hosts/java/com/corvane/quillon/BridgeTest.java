@@ -1,25 +1,17 @@
 package com.corvane.quillon;
 
-import com.sun.net.httpserver.HttpServer;
-import java.awt.image.BufferedImage;
-import java.io.ByteArrayOutputStream;
 import java.io.IOException;
-import java.io.OutputStream;
-import java.net.InetAddress;
-import java.net.InetSocketAddress;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Comparator;
 import java.util.List;
+import java.util.Map;
 import java.util.stream.Stream;
-import java.util.zip.ZipEntry;
-import java.util.zip.ZipOutputStream;
-import javax.imageio.ImageIO;
 
 // Loads the engine's library into a real virtual machine and talks to it the way the app does.
-// Arguments: the library's path. Exits with 0 when every check holds.
+// Arguments: the library's path and the test surface's. Exits with 0 when every check holds.
 public final class BridgeTest {
     private static final List<String> failures = new ArrayList<>();
 
@@ -43,6 +35,7 @@ public final class BridgeTest {
 
     public static void main(String[] args) throws Exception {
         System.load(args[0]);
+        System.load(args[1]);
         Path storage = Files.createTempDirectory("quillon-jvm-");
         try {
             run(storage);
@@ -56,8 +49,19 @@ public final class BridgeTest {
         System.out.println("all checks hold");
     }
 
-    private static void run(Path storage) throws IOException {
-        QuillonSurface.nativeInit(1136, 640, storage.toString());
+    private static void run(Path storage) throws IOException, InterruptedException {
+        // Without a current context, or with a size that is none, the engine does not start; a later
+        // start that has both does.
+        QuillonSurface.nativeInit(1136, 640, storage.toString(), null, true);
+        check(TestSurface.open(1136, 640), "the test's surface is current");
+        QuillonSurface.nativeInit(0, 640, storage.toString(), null, true);
+        // Before the start a frame has nothing to run, and a resize or a lost context nothing to follow.
+        QuillonSurface.nativeRender(1);
+        QuillonSurface.nativeResize(100, 100);
+        QuillonSurface.nativeContextRecreated(100, 100);
+        check(!BookManager.isBookDownloaded("alpha"), "before the start no book is on the device");
+        QuillonSurface.nativeInit(1136, 640, storage.toString(), null, true);
+        QuillonSurface.nativeInit(1, 1, storage.toString(), null, true);
         Path books = storage.resolve("books");
         check(!BookManager.isBookDownloaded("alpha"), "nothing is on a new device");
         check(Files.isDirectory(books), "the books folder is made at first use");
@@ -89,18 +93,25 @@ public final class BridgeTest {
         check(Files.exists(books.resolve("_hidden")), "deleteAllBooks leaves a hidden folder");
         check(Files.isDirectory(books), "the books folder stays");
 
-        QuillonSurface.nativeRender(3);
+        // Input before a book is launched has nothing to reach.
+        QuillonSurface.nativeTouchesBegin(new int[] {0}, new float[] {10f}, new float[] {10f});
+        QuillonSurface.nativeTouchesEnd(new int[] {0}, new float[] {10f}, new float[] {10f});
+        QuillonSurface.nativeKey(22, true);
+        QuillonSurface.nativeAccelerometer(0f, 0f, 9.8f);
+        QuillonSurface.nativeBackground();
+        QuillonSurface.nativeForeground();
+        Frames.run(3);
         check(QuillonActivity.calls.isEmpty(), "nothing calls back before a launch: " + QuillonActivity.calls);
 
         QuillonActivity.launchBookWithID("alpha", "Alpha", "http://127.0.0.1:9/alpha.zip",
                 "http://127.0.0.1:9/alpha.version", "http://127.0.0.1:9/alpha.png", 0.5f, 0.25f, true, true);
-        QuillonSurface.nativeRender(5);
+        Frames.run(5);
         check(QuillonActivity.calls.size() >= 1
                         && QuillonActivity.calls.get(0).equals("header Loading... | Please Wait"),
                 "the loading scene sends its header: " + QuillonActivity.calls);
 
         QuillonActivity.closeBook();
-        QuillonSurface.nativeRender(2);
+        Frames.run(2);
 
         playThenClose();
     }
@@ -117,59 +128,18 @@ public final class BridgeTest {
             + "<key>size</key><dict><key>width</key><real>0.3</real><key>height</key><real>0.3</real></dict>"
             + "</dict></array></dict></array></dict></plist>";
 
-    private static byte[] packageOf(String description) throws IOException {
-        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
-        try (ZipOutputStream zip = new ZipOutputStream(bytes)) {
-            zip.putNextEntry(new ZipEntry("bookassets/"));
-            zip.closeEntry();
-            zip.putNextEntry(new ZipEntry("bookassets/bookmap.plist"));
-            zip.write(description.getBytes(StandardCharsets.UTF_8));
-            zip.closeEntry();
-        }
-        return bytes.toByteArray();
-    }
-
-    private static byte[] splashPicture() throws IOException {
-        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
-        ImageIO.write(new BufferedImage(64, 36, BufferedImage.TYPE_INT_RGB), "png", bytes);
-        return bytes.toByteArray();
-    }
-
-    private static void serve(HttpServer server, String path, byte[] body) {
-        server.createContext(path, exchange -> {
-            exchange.sendResponseHeaders(200, body.length);
-            try (OutputStream out = exchange.getResponseBody()) {
-                out.write(body);
-            }
-        });
-    }
-
     // The bound book played from a loopback server until its page is on screen, then closed by the host.
     // The library's state goes when the virtual machine ends after this, and the sanitizer watches it go.
-    private static void playThenClose() throws IOException {
-        HttpServer server = HttpServer.create(new InetSocketAddress(InetAddress.getLoopbackAddress(), 0), 0);
-        serve(server, "/bound.zip", packageOf(BOUND_BOOK));
-        serve(server, "/bound.version", "1".getBytes(StandardCharsets.UTF_8));
-        serve(server, "/bound.png", splashPicture());
-        server.start();
-        try {
-            String base = "http://127.0.0.1:" + server.getAddress().getPort();
+    private static void playThenClose() throws IOException, InterruptedException {
+        try (BookServer server = new BookServer("bound", BOUND_BOOK, Map.of())) {
             QuillonActivity.calls.clear();
-            QuillonActivity.launchBookWithID("bound", "Bound", base + "/bound.zip", base + "/bound.version",
-                    base + "/bound.png", 1f, 1f, true, true);
+            server.launch("Bound");
             String page = "header Bound | Page 1 of 1";
-            for (int i = 0; i < 1000 && !QuillonActivity.calls.contains(page); ++i) {
-                QuillonSurface.nativeRender(1);
-                Thread.sleep(5);
-            }
-            check(QuillonActivity.calls.contains(page), "the bound book's page comes: " + QuillonActivity.calls);
-            QuillonSurface.nativeRender(10);
+            check(Frames.until(() -> QuillonActivity.calls.contains(page)),
+                    "the bound book's page comes: " + QuillonActivity.calls);
+            Frames.run(10);
             QuillonActivity.closeBook();
-            QuillonSurface.nativeRender(2);
-        } catch (InterruptedException e) {
-            Thread.currentThread().interrupt();
-        } finally {
-            server.stop(0);
+            Frames.run(2);
         }
     }
 

@@ -1,12 +1,13 @@
 package com.corvane.quillon;
 
 import java.util.ArrayList;
+import java.util.Collections;
 import java.util.List;
 
-// The host's activity as the engine sees it: two native entry points, and four static call-backs
+// The host's activity as the engine sees it: two native entry points, and six static call-backs
 // that write down what they receive.
 public final class QuillonActivity {
-    public static final List<String> calls = new ArrayList<>();
+    public static final List<String> calls = Collections.synchronizedList(new ArrayList<>());
 
     public static native void launchBookWithID(String bookId, String bookName, String packageUrl,
             String versionUrl, String splashUrl, float effectsVolume, float musicVolume,
@@ -28,6 +29,14 @@ public final class QuillonActivity {
 
     public static void saveImage(String path) {
         calls.add("image " + path);
+    }
+
+    public static void vibrate(float seconds) {
+        calls.add(String.format(java.util.Locale.ROOT, "vibrate %.2f", seconds));
+    }
+
+    public static void setAccelerometerEnabled(boolean enabled) {
+        calls.add(enabled ? "accelerometer on" : "accelerometer off");
     }
 
     private QuillonActivity() {}
