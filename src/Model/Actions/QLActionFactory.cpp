@@ -66,6 +66,16 @@ std::shared_ptr<QLNodeAction> QLActionFactory::createWithValueMap(RunningBook& b
     return createKind(kinds, book, map);
 }
 
+std::vector<std::shared_ptr<QLNodeAction>> QLActionFactory::createList(RunningBook& book,
+                                                                       const engine::Value& list) {
+    std::vector<std::shared_ptr<QLNodeAction>> actions;
+    for (const engine::Value& entry : parseValueVector(list)) {
+        if (auto action = createWithValueMap(book, parseValueMap(entry)))
+            actions.push_back(std::move(action));
+    }
+    return actions;
+}
+
 const std::vector<std::string>& QLActionFactory::typeNames() {
     static const std::vector<std::string> names = kindNames(kinds);
     return names;

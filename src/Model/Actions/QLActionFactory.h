@@ -18,6 +18,9 @@ public:
     // A new action read from the map (also when its reading failed), or none, silently, when the map
     // has no "type" or names no kind.
     static std::shared_ptr<QLNodeAction> createWithValueMap(RunningBook& book, const engine::ValueMap& map);
+    // The actions of a list of action maps, in order; the maps that make no action are left out.
+    static std::vector<std::shared_ptr<QLNodeAction>> createList(RunningBook& book,
+                                                                 const engine::Value& list);
     // Every type name that a book may give, in the order they are compared.
     static const std::vector<std::string>& typeNames();
 };

@@ -41,12 +41,8 @@ bool QLTrigger::parseAndUpdateFromValueMap(const engine::ValueMap& map) {
         trigger_.triggerValue = 1;
         trigger_.cancelled = false;
         actions_.clear();
-        if (const auto actions = map.find("actions"); actions != map.end()) {
-            for (const engine::Value& entry : parseValueVector(actions->second)) {
-                if (auto action = QLActionFactory::createWithValueMap(book(), parseValueMap(entry)))
-                    actions_.push_back(std::move(action));
-            }
-        }
+        if (const auto actions = map.find("actions"); actions != map.end())
+            actions_ = QLActionFactory::createList(book(), actions->second);
         trigger_.track.clear();
         readValueVector(map, "track", trigger_.track);
         readString(map, "trigger_name", triggerName_);

@@ -1,0 +1,28 @@
+#include "Model/Interactions/QLInteractionFactory.h"
+
+#include "Model/Interactions/QLTiltInteraction.h"
+#include "Model/KindTable.h"
+
+namespace quillon {
+
+namespace {
+
+// Every interaction type of a book, in the order they are compared.
+constexpr Kind<QLInteraction> kinds[] = {
+    {"drag", nullptr}, {"drag_target", nullptr}, {"tilt", makeKind<QLTiltInteraction, QLInteraction>},
+    {"hold", nullptr}, {"draw", nullptr},        {"pinch", nullptr},
+};
+
+} // namespace
+
+std::shared_ptr<QLInteraction> QLInteractionFactory::createWithValueMap(RunningBook& book,
+                                                                        const engine::ValueMap& map) {
+    return createKind(kinds, book, map);
+}
+
+const std::vector<std::string>& QLInteractionFactory::typeNames() {
+    static const std::vector<std::string> names = kindNames(kinds);
+    return names;
+}
+
+} // namespace quillon
