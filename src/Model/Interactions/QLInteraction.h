@@ -2,6 +2,8 @@
 
 #include "Engine/Core/Geometry.h"
 #include "Engine/Core/Value.h"
+#include "Input/GestureRecognizer.h"
+#include "Input/PanGestureRecognizer.h"
 #include "Model/QLArchive.h"
 #include "Model/Types.h"
 
@@ -85,6 +87,29 @@ protected:
     }
     // Stops the repeating call under the tag.
     void stopRepeating(int tag) const;
+
+    // The recognizer's began, recognized and ended reports go to the kind's gestureStartHandler,
+    // gestureProgressHandler and gestureEndHandler, through their virtual slots, while the kind lives.
+    template <class Kind> static void bindHandlers(Kind& kind, GestureRecognizer& recognizer) {
+        const std::weak_ptr<QLInteraction> self = kind.weak_from_this();
+        const auto to = [self](void (Kind::*handler)(Gesture*)) {
+            return [self, handler](Gesture* gesture, GestureRecognizer*) {
+                if (const auto held = std::static_pointer_cast<Kind>(self.lock()))
+                    ((*held).*handler)(gesture);
+            };
+        };
+        recognizer.setTargetForBegan(to(&Kind::gestureStartHandler));
+        recognizer.setTarget(to(&Kind::gestureProgressHandler));
+        recognizer.setTargetForEnded(to(&Kind::gestureEndHandler));
+    }
+    // A pan recognizer on the node that claims, and swallows, the touches that begin inside the node's
+    // box, reporting to the kind's handlers.
+    template <class Kind> static void followFingerOn(Kind& kind, engine::Node& node) {
+        auto recognizer = std::make_shared<PanGestureRecognizer>();
+        recognizer->init(true);
+        bindHandlers(kind, *recognizer);
+        node.addChild(recognizer);
+    }
 
     // The finger's place in the node's own space as drawing and colour picking take it: the location
     // less the node's position, plus its anchor in points, held within the content size. Neither the

@@ -1,5 +1,10 @@
 #include "Model/Interactions/QLInteractionFactory.h"
 
+#include "Model/Interactions/QLDragInteraction.h"
+#include "Model/Interactions/QLDragWithTarget.h"
+#include "Model/Interactions/QLDrawInteraction.h"
+#include "Model/Interactions/QLHoldInteraction.h"
+#include "Model/Interactions/QLPinchInteraction.h"
 #include "Model/Interactions/QLTiltInteraction.h"
 #include "Model/KindTable.h"
 
