@@ -14,8 +14,12 @@ namespace {
 
 // Every interaction type of a book, in the order they are compared.
 constexpr Kind<QLInteraction> kinds[] = {
-    {"drag", nullptr}, {"drag_target", nullptr}, {"tilt", makeKind<QLTiltInteraction, QLInteraction>},
-    {"hold", nullptr}, {"draw", nullptr},        {"pinch", nullptr},
+    {"drag", makeKind<QLDragInteraction, QLInteraction>},
+    {"drag_target", makeKind<QLDragWithTarget, QLInteraction>},
+    {"tilt", makeKind<QLTiltInteraction, QLInteraction>},
+    {"hold", makeKind<QLHoldInteraction, QLInteraction>},
+    {"draw", makeKind<QLDrawInteraction, QLInteraction>},
+    {"pinch", makeKind<QLPinchInteraction, QLInteraction>},
 };
 
 } // namespace
