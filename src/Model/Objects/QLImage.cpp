@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace quillon {
 
@@ -148,13 +149,17 @@ std::string QLImage::getPixelColorAtPoint(engine::Vec2 point) const {
     const int x = within(point.x, picture.getWidth());
     const int y = within(point.y, picture.getHeight());
     const engine::Color4B pixel = picture.getPixel(x, picture.getHeight() - 1 - y);
-    std::string text =
-        std::to_string(pixel.r) + "," + std::to_string(pixel.g) + "," + std::to_string(pixel.b);
-    if (picture.getFormat() == engine::Image::Format::RGBA8) {
+    const bool alpha = picture.getFormat() == engine::Image::Format::RGBA8;
+    if (alpha) {
         engine::log("R: %d G: %d B: %d A: %d", pixel.r, pixel.g, pixel.b, pixel.a);
-        text += "," + std::to_string(pixel.a);
     } else {
         engine::log("R: %d G: %d B: %d", pixel.r, pixel.g, pixel.b);
+    }
+    char text[24];
+    if (alpha) {
+        std::snprintf(text, sizeof text, "%d,%d,%d,%d", pixel.r, pixel.g, pixel.b, pixel.a);
+    } else {
+        std::snprintf(text, sizeof text, "%d,%d,%d", pixel.r, pixel.g, pixel.b);
     }
     return text;
 }
