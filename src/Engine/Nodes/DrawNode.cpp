@@ -10,11 +10,12 @@ namespace {
 
 constexpr float pi = std::numbers::pi_v<float>;
 
-// Points around a whole circle: about one every two points of its rim, within bounds that keep a small
-// dot round and a large one cheap.
+// Points around a whole circle: about one every three points of its rim, within bounds that keep a
+// small dot round and a large one cheap. A stroke is made of many short segments, and every triangle
+// of their ends is work for the GPU in every frame.
 int pointsAround(float radius) {
     const float rim = 2.0f * pi * radius;
-    return std::clamp(static_cast<int>(std::ceil(rim / 2.0f)), 12, 128);
+    return std::clamp(static_cast<int>(std::ceil(rim / 3.0f)), 6, 96);
 }
 
 Color4B premultiplied(Color4F color) {
@@ -48,7 +49,7 @@ void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color4F color) {
             outline.push_back({end.x + radius * std::cos(angle), end.y + radius * std::sin(angle)});
         }
     }
-    addFan(outline, (from + to) * 0.5f, color);
+    addFan(outline, premultiplied(color));
 }
 
 void DrawNode::drawDot(Vec2 centre, float radius, Color4F color) {
@@ -60,19 +61,14 @@ void DrawNode::drawDot(Vec2 centre, float radius, Color4F color) {
         const float angle = 2.0f * pi * static_cast<float>(k) / static_cast<float>(count);
         outline.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
     }
-    addFan(outline, centre, color);
+    addFan(outline, premultiplied(color));
 }
 
-void DrawNode::addFan(const std::vector<Vec2>& outline, Vec2 centre, Color4F color) {
-    const Color4B fill = premultiplied(color);
+void DrawNode::addFan(const std::vector<Vec2>& outline, Color4B fill) {
+    if (outline.size() < 3) return;
     Shape shape;
     shape.firstVertex = vertices_.size();
     shape.firstIndex = indices_.size();
-    Vertex middle;
-    middle.x = centre.x;
-    middle.y = centre.y;
-    middle.color = fill;
-    vertices_.push_back(middle);
     for (const Vec2& point : outline) {
         Vertex corner;
         corner.x = point.x;
@@ -81,10 +77,10 @@ void DrawNode::addFan(const std::vector<Vec2>& outline, Vec2 centre, Color4F col
         vertices_.push_back(corner);
     }
     const auto count = static_cast<std::uint16_t>(outline.size());
-    for (std::uint16_t k = 0; k < count; ++k) {
+    for (std::uint16_t k = 1; k + 1 < count; ++k) {
         indices_.push_back(0);
-        indices_.push_back(static_cast<std::uint16_t>(1 + k));
-        indices_.push_back(static_cast<std::uint16_t>(1 + (k + 1) % count));
+        indices_.push_back(k);
+        indices_.push_back(static_cast<std::uint16_t>(k + 1));
     }
     shape.vertexCount = vertices_.size() - shape.firstVertex;
     shape.indexCount = indices_.size() - shape.firstIndex;

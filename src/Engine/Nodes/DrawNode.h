@@ -36,8 +36,8 @@ private:
         std::size_t firstVertex = 0, vertexCount = 0;
         std::size_t firstIndex = 0, indexCount = 0;
     };
-    // A convex outline, filled as a fan about its first point.
-    void addFan(const std::vector<Vec2>& outline, Vec2 centre, Color4F color);
+    // A convex outline, filled as a fan from its first point; the colour premultiplied.
+    void addFan(const std::vector<Vec2>& outline, Color4B fill);
 
     // In node space, colours premultiplied.
     std::vector<Vertex> vertices_;
