@@ -1,10 +1,12 @@
 // window_hand GESTURE TITLE: a reader's hand on a real window of the display. It waits up to a minute for
 // a top-level window with that title, then "close" presses the window's close button (the request to
-// delete the window that a window manager sends on a click there) and "escape" gives the window the
-// keyboard and presses and releases Esc on it. Exits 0 once the gesture is delivered, 1 when no such
-// window came, 2 for bad arguments.
+// delete the window that a window manager sends on a click there), "escape" gives the window the
+// keyboard and presses and releases Esc on it, and "pinch" waits for the page to come in, holds Ctrl and
+// drags the mouse from 50 to 150 pixels right of the window's middle, then presses Esc. Exits 0 once the
+// gesture is delivered, 1 when no such window came, 2 for bad arguments.
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -63,11 +65,48 @@ void pressEscape(Display* display, Window window) {
     XSendEvent(display, window, True, KeyReleaseMask, &event);
 }
 
+// Input as the display's own devices would give it, through the test extension.
+void key(Display* display, KeySym symbol, bool pressed) {
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), pressed ? True : False, CurrentTime);
+    XSync(display, False);
+}
+
+void pointerTo(Display* display, int x, int y) {
+    XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+}
+
+// Ctrl and the left button down right of the window's middle, ten steps further right, and both let go.
+void pinchOpen(Display* display, Window window) {
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), attributes.width / 2,
+                          attributes.height / 2, &x, &y, &child);
+    // The title shows as the page is built: its second of cross-fade, when no touch counts, goes first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    key(display, XK_Control_L, true);
+    pointerTo(display, x + 50, y);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XSync(display, False);
+    for (int step = 1; step <= 10; ++step)
+        pointerTo(display, x + 50 + 10 * step, y);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    key(display, XK_Control_L, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::string(argv[1]) != "close" && std::string(argv[1]) != "escape")) {
-        std::fprintf(stderr, "usage: window_hand close|escape TITLE\n");
+    const auto known = [](const std::string& gesture) {
+        return gesture == "close" || gesture == "escape" || gesture == "pinch";
+    };
+    if (argc != 3 || !known(argv[1])) {
+        std::fprintf(stderr, "usage: window_hand close|escape|pinch TITLE\n");
         return 2;
     }
     const std::string gesture = argv[1], title = argv[2];
@@ -84,6 +123,7 @@ int main(int argc, char** argv) {
         if (gesture == "close") {
             pressClose(display, window);
         } else {
+            if (gesture == "pinch") pinchOpen(display, window);
             pressEscape(display, window);
         }
         XSync(display, False);

@@ -80,17 +80,20 @@ bool QLTrigger::canBeFired() {
     return true;
 }
 
-void QLTrigger::masterFire() {
+void QLTrigger::masterFire() { fireWith(__PRETTY_FUNCTION__, actions_); }
+
+void QLTrigger::fireWith(const char* signature, const QLActionPtrVector& list) {
     if (!canBeFired()) {
-        engine::log("%s, trigger name: %s, can not be fired", __PRETTY_FUNCTION__, triggerName_.c_str());
+        engine::log("%s, trigger name: %s, can not be fired", signature, triggerName_.c_str());
         return;
     }
-    engine::log("%s, trigger name: %s, can be fired", __PRETTY_FUNCTION__, triggerName_.c_str());
+    engine::log("%s, trigger name: %s, can be fired", signature, triggerName_.c_str());
     // The actions may remove the owner and with it this trigger; both stay until the hand-over returns.
     const auto self = weak_from_this().lock();
+    // A copy: the hand-over may read the trigger again and replace its lists.
+    const QLActionPtrVector actions = list;
     if (!triggerName_.empty()) book().triggers().incrementFiredTriggerWithName(triggerName_);
     const ActionsHandler handler = actionsHandler;
-    const QLActionPtrVector actions = actions_;
     if (handler) handler(actions);
 }
 
