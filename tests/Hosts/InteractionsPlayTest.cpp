@@ -174,6 +174,24 @@ TEST_F(InteractionsPlay, ADragOnAPhysicsPageWakesPullsAndLetsGoOfTheBody) {
     EXPECT_LT(number(answers[4]), metresY(0.6f) - 0.8f) << "half a second of falling once let go";
 }
 
+// The page turns while the finger still pulls the ball; the joint goes with the page's world, the
+// finger's last moves and its lift reach nothing, and the next page plays on until the app leaves.
+TEST_F(InteractionsPlay, APageTurnedMidDragLetsGoOfTheBodyAndTheNextPagePlays) {
+    const ValueMap pulled = interacting(
+        bodyObject(1, "0 0 255", 0.3f, 0.5f, widths(1.0f), "dynamic", {fixture(circle(0.5f))}),
+        {interaction("drag", {{"rate", 0.25}, {"while_drag_actions", ValueVector{global("next")}}})});
+    const ValueMap next = pageOf({rectangle(2, "0 200 0", 0.5f, 0.5f, 0.2f, {setting("tapped", "yes")})});
+    const auto answers =
+        answersOf(physicsBook({pageOf({pulled}), next}),
+                  finger("down", 0, 0.3f, 0.5f) + finger("move", 0, 0.35f, 0.5f) + "wait 0.3\n" +
+                      finger("move", 0, 0.4f, 0.5f) + "wait-page\n" + finger("move", 0, 0.45f, 0.5f) +
+                      "frames 2\n" + finger("up", 0, 0.45f, 0.5f) + "tap 0.5 0.5\nprint {tapped}\n" +
+                      ask(1, "physics_body_position_x") + "background\nframes 2\n");
+    ASSERT_EQ(answers.size(), 2u) << last.out << last.err;
+    EXPECT_EQ(answers[0], "yes");
+    EXPECT_EQ(answers[1], "") << "the ball stayed on its page";
+}
+
 // Every sample turns the object to twice the tilt; past 30 degrees the threshold list moves it right
 // once, and again only after the tilt has come back within.
 TEST_F(InteractionsPlay, TiltingTurnsTheObjectAndCrossesItsThresholdOnce) {
