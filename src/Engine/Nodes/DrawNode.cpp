@@ -107,7 +107,7 @@ void DrawNode::draw(Renderer& renderer, const Mat4& transform) {
     DrawState state;
     state.programState = getProgramState();
     state.program = BuiltinProgram::PositionColor;
-    state.blend = blend_;
+    state.blend = BlendFunc::premultiplied();
     for (const Shape& shape : shapes_) {
         renderer.addTriangles(state, placed_.data() + shape.firstVertex, shape.vertexCount,
                               indices_.data() + shape.firstIndex, shape.indexCount);

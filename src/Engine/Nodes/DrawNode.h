@@ -28,7 +28,6 @@ public:
     void clear();
     std::size_t getShapeCount() const { return shapes_.size(); }
 
-    void setBlendFunc(BlendFunc blend) { blend_ = blend; }
     void draw(Renderer& renderer, const Mat4& transform) override;
 
 private:
@@ -46,7 +45,6 @@ private:
     std::vector<Shape> shapes_;
     // The corners of the last frame, in world space; kept so that a steady frame allocates nothing.
     std::vector<Vertex> placed_;
-    BlendFunc blend_ = BlendFunc::premultiplied();
 };
 
 } // namespace engine

@@ -71,11 +71,6 @@ b2World* QLDragInteraction::physicsWorld() const {
     return book().pageWorld();
 }
 
-b2MouseJoint* QLDragInteraction::getPhysicsMouseJoint() const {
-    b2World* world = book().pageWorld();
-    return world ? drag_.joint.get(*world) : nullptr;
-}
-
 b2Body* QLDragInteraction::bodyUnder(b2World& world, b2Vec2 point) {
     QLPhysicsDragQuery query;
     b2AABB box;

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-class b2MouseJoint;
+class b2Body;
 class b2World;
 
 namespace quillon {
@@ -30,8 +30,6 @@ public:
     // Puts a pan recognizer on the node that swallows the touches it claims.
     void setOnNode(engine::Node& node) override;
 
-    // The joint that pulls the grabbed body, while it is still in the page's world.
-    b2MouseJoint* getPhysicsMouseJoint() const;
     // Radians, counter-clockwise from +x.
     std::optional<float> getDirectionAngle() const { return drag_.directionAngle; }
 

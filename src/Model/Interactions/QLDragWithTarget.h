@@ -26,11 +26,6 @@ public:
     // only drags) and the three lists.
     bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
 
-    // Per target tag: whether the finger was over a target with that tag when last seen.
-    const std::map<int, bool>& getTargetInfos() const { return target_.targetInfos; }
-    // Ascending, each once.
-    const std::vector<int>& getTargetTags() const { return target_.targetTags; }
-
     void gestureStartHandler(Gesture* gesture) override;
     void gestureProgressHandler(Gesture* gesture) override;
     void gestureEndHandler(Gesture* gesture) override;
@@ -42,10 +37,12 @@ private:
 
     // Every field that setup() puts back, with its default.
     struct TargetFields {
+        // Per target tag: whether the finger was over a target with that tag when last seen.
         std::map<int, bool> targetInfos;
         QLActionPtrVector enterTargetActions;
         QLActionPtrVector leaveTargetActions;
         QLActionPtrVector dropTargetActions;
+        // Ascending, each once.
         std::vector<int> targetTags;
     };
     TargetFields target_;

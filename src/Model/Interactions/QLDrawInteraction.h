@@ -40,7 +40,6 @@ public:
     // Drops the variable bindings and wipes the painting.
     void setOnLeave(engine::Layer& layer) override;
 
-    engine::Vec2 getStartPoint() const { return draw_.startPoint; }
     engine::Vec2 getEndPoint() const { return draw_.endPoint; }
     // Points across.
     int getStroke() const { return draw_.stroke; }

@@ -24,10 +24,6 @@ public:
     // Puts a pan recognizer on the node that swallows the touches it claims.
     void setOnNode(engine::Node& node) override;
 
-    std::string getDetectColor() const { return hold_.detectColor; }
-    // Where the finger was last reported, in world points.
-    engine::Vec2 getLastTouch() const { return lastTouch_; }
-
     virtual void gestureStartHandler(Gesture* gesture);
     virtual void gestureProgressHandler(Gesture* gesture);
     virtual void gestureEndHandler(Gesture* gesture);
@@ -45,6 +41,7 @@ private:
         QLActionPtrVector endHoldActions;
     };
     HoldFields hold_;
+    // Where the finger was last reported, in world points; kept by setup().
     engine::Vec2 lastTouch_;
 };
 

@@ -30,9 +30,6 @@ bool QLInteraction::parseAndUpdateFromValueMap(const engine::ValueMap& map) {
     const bool read = guardedRead(__PRETTY_FUNCTION__, [&] {
         interactionMap_ = map;
         actions_ = readActions(map, "actions");
-        // Kept as it is: no property of an interaction follows a tracked value.
-        interaction_.track.clear();
-        readValueVector(map, "track", interaction_.track);
         interaction_.rate = 1.0f;
         readFloat(map, "rate", interaction_.rate);
     });

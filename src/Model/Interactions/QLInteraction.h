@@ -44,7 +44,8 @@ public:
     void cleanup() override;
     // The fields back to their defaults; the node, the map and the actions stay.
     void setup() override;
-    // The map, "actions", "track" and "rate".
+    // The map, "actions" and "rate". No property of an interaction follows a tracked value, so its
+    // "track" is not read.
     bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
 
     RunningBook& book() const { return book_; }
@@ -56,8 +57,6 @@ public:
     // The owning object's tag, set by the owner.
     int getReferenceObjectTag() const { return interaction_.referenceObjectTag; }
     void setReferenceObjectTag(int tag) { interaction_.referenceObjectTag = tag; }
-    const engine::ValueVector& getTrack() const { return interaction_.track; }
-    const QLActionPtrVector& getActions() const { return actions_; }
 
     // Attaches the interaction and its actions to the owning object's node; each kind then puts its
     // recognizer or listener on it.
@@ -116,17 +115,16 @@ protected:
     // node's scale and rotation nor its parent's transform is applied.
     static engine::Vec2 pointInNode(const engine::Node& node, engine::Vec2 location);
 
+private:
     // Every field that setup() puts back, with its default.
     struct InteractionFields {
         float rate = 1.0f;
         int referenceObjectTag = 0;
-        engine::ValueVector track;
     };
-    InteractionFields interaction_;
 
-private:
     void repeatOnNode(int tag, std::function<void()> call) const;
 
+    InteractionFields interaction_;
     RunningBook& book_;
     std::weak_ptr<engine::Node> node_;
     engine::ValueMap interactionMap_;

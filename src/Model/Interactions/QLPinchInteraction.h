@@ -26,8 +26,6 @@ public:
     engine::Vec2 getInitialScale() const { return pinch_.initialScale; }
     float getMinZoom() const { return pinch_.minZoom; }
     float getMaxZoom() const { return pinch_.maxZoom; }
-    // Points.
-    int getThreshold() const { return pinch_.threshold; }
 
     virtual void gestureStartHandler(Gesture* gesture);
     virtual void gestureProgressHandler(Gesture* gesture);
@@ -41,6 +39,7 @@ private:
         engine::Vec2 initialScale{1.0f, 1.0f};
         float minZoom = 0.5f;
         float maxZoom = 2.0f;
+        // Points.
         int threshold = 1;
         QLActionPtrVector startPinchActions;
         QLActionPtrVector whilePinchActions;

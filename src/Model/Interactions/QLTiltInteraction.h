@@ -27,22 +27,17 @@ public:
     bool parseAndUpdateFromValueMap(const engine::ValueMap& map) override;
     void setOnNode(engine::Node& node) override;
 
-    // Degrees.
-    float getAngularThreshold() const { return tilt_.angularThreshold; }
-    bool getAbsolute() const { return tilt_.absolute; }
-    float getMultiplier() const { return tilt_.multiplier; }
-    // The threshold list has run for the tilt's current excursion past the threshold.
-    bool getThresholdFired() const { return tilt_.thresholdFired; }
-
     // One sample: the node turns, and the threshold is tested on the tilt angle alone.
     void onAcceleration(const engine::Acceleration& acceleration, engine::Event* event);
 
 private:
     // Every field that setup() puts back, with its default.
     struct TiltFields {
+        // Degrees.
         float angularThreshold = 45.0f;
         bool absolute = true;
         float multiplier = 1.0f;
+        // The threshold list has run for the tilt's current excursion past the threshold.
         bool thresholdFired = false;
         QLActionPtrVector thresholdActions;
     };
