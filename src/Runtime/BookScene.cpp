@@ -170,10 +170,11 @@ void BookScene::prepareScene() {
     // again, so a page without them leaves it off.
     if (state_.getSupportsAccelerometer()) engine::Device::setAccelerometerEnabled(false);
     dispatcher.removeAllEventListeners();
+    // The page is told first, while its bodies and the joints that drag them are still in the world.
+    if (const auto book = state_.getBook()) {
+        if (const auto page = book->getCurrentPage()) page->setOnLeave(*this);
+    }
     destroyPhysics();
-    const auto book = state_.getBook();
-    if (!book) return;
-    if (const auto page = book->getCurrentPage()) page->setOnLeave(*this);
 }
 
 void BookScene::closeBook() {

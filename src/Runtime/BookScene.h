@@ -58,7 +58,7 @@ public:
     // the host is asked to close. The scene stays until the host replaces it.
     void closeBook();
     // Leaves the current page: physics halted, the accelerometer switched off (when the host allows
-    // it), listeners removed, the page told it is being left.
+    // it), listeners removed, the page told it is being left, and then its world destroyed.
     void prepareScene();
 
     // Page navigation (BookSceneNavigation.cpp), bound to the current page's call-backs. Each leaves the

@@ -7,6 +7,7 @@
 #include "Engine/Scene/Scene.h"
 #include "Engine/Services/UserDefaults.h"
 #include "Model/GuardedRead.h"
+#include "Model/Objects/DrawnChildren.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/QLPage.h"
 #include "Model/RunningBook.h"
@@ -15,12 +16,9 @@
 #include "Values/ValueReaders.h"
 #include "Values/VariableStore.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string_view>
-#include <typeinfo>
 
 namespace quillon {
 
@@ -134,17 +132,6 @@ void unfollow(const Keys&, QLPage*, RunningBook& book) {
     if (const auto layer = book.bookLayerNode().lock()) layer->stopActionByTag(cameraFollowActionTag);
 }
 
-// The class name of the node without its namespace, as the engine names it.
-std::string className(const engine::Node& node) {
-    const char* mangled = typeid(node).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                 std::free);
-    std::string name = status == 0 && plain ? plain.get() : mangled;
-    if (const auto colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
-    return name;
-}
-
 // Takes off an object's node the children that books draw on it (plain nodes and draw nodes, the
 // strokes of drawing among them); its pictures and labels stay.
 void clear(const Keys& keys, QLPage* page, RunningBook&) {
@@ -154,9 +141,7 @@ void clear(const Keys& keys, QLPage* page, RunningBook&) {
     if (!layer) return;
     const auto node = layer->getChildByTagShared(tag);
     if (!node) return;
-    for (const auto& child : std::vector<std::shared_ptr<engine::Node>>(node->getChildren())) {
-        if (child && className(*child).find("Node") != std::string::npos) child->removeFromParent();
-    }
+    removeDrawnChildren(*node);
 }
 
 void trigger(const Keys& keys, QLPage*, RunningBook& book) {

@@ -110,15 +110,7 @@ b2Body* QLActionPhysics::findBody(b2World& world, int tag) {
 
 b2MouseJoint* QLActionPhysics::getMouseJoint() const {
     b2World* pageWorld = book().pageWorld();
-    if (!physics_.mouseJoint || !pageWorld ||
-        !physics::hasJoint(*pageWorld, physics_.mouseJoint, physics_.mouseJointSerial))
-        return nullptr;
-    return physics_.mouseJoint;
-}
-
-void QLActionPhysics::setMouseJoint(b2MouseJoint* joint) {
-    physics_.mouseJoint = joint;
-    physics_.mouseJointSerial = joint ? physics::jointSerial(*joint) : 0;
+    return pageWorld ? physics_.drag.get(*pageWorld) : nullptr;
 }
 
 } // namespace quillon

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Model/Actions/QLNodeAction.h"
+#include "Physics/DragJoint.h"
 
 #include <box2d/b2_math.h>
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -66,7 +66,6 @@ public:
     b2Vec2 getLinearImpulse() const { return physics_.linearImpulse; }
     // The drag joint that this action made, while it is still in the page's world; none otherwise.
     b2MouseJoint* getMouseJoint() const;
-    void setMouseJoint(b2MouseJoint* joint);
     b2Vec2 getPositionTarget() const { return physics_.positionTarget; }
     void setPositionTarget(b2Vec2 target) { physics_.positionTarget = target; }
 
@@ -98,9 +97,7 @@ private:
         float angularVelocity = 0.0f;
         bool absoluteVelocity = false;
         bool setVelocity = false;
-        b2MouseJoint* mouseJoint = nullptr;
-        // Tells the drag joint from a later joint that Box2D makes in its memory.
-        std::uint64_t mouseJointSerial = 0;
+        physics::DragJoint drag;
         b2Vec2 positionTarget{0.0f, 0.0f};
     };
 

@@ -143,30 +143,16 @@ void QLActionPhysics::startDrag(const engine::ValueMap& map, b2World& world) {
     b2Body* body = target(world);
     b2Body* ground = book().pageGroundBody();
     if (!body || !ground) return;
-    destroyDrag();
     physics_.positionTarget = place;
-    b2MouseJointDef definition;
-    definition.bodyA = ground;
-    definition.bodyB = body;
-    definition.target = body->GetPosition();
-    definition.maxForce = 1000.0f * body->GetMass();
-    body->SetAwake(true);
-    // Within a contact's trigger the joint is made when the step is over.
-    const std::weak_ptr<QLActionPhysics* const> self = lifetime_;
-    b2World* pageWorld = &world;
-    physics::edit(world, [self, pageWorld, definition] {
-        const auto action = self.lock();
-        if (!action || !physics::hasBody(*pageWorld, definition.bodyB)) return;
-        b2Joint* joint = physics::createMouseJoint(*pageWorld, definition);
-        (*action)->setMouseJoint(static_cast<b2MouseJoint*>(joint));
-    });
+    physics_.drag.grab(world, *ground, *body, body->GetPosition());
 }
 
 void QLActionPhysics::destroyDrag() {
-    b2MouseJoint* joint = getMouseJoint();
-    setMouseJoint(nullptr);
-    if (b2World* pageWorld = book().pageWorld(); joint && pageWorld)
-        physics::destroyJoint(*pageWorld, *joint);
+    if (b2World* pageWorld = book().pageWorld()) {
+        physics_.drag.release(*pageWorld);
+    } else {
+        physics_.drag.forget();
+    }
 }
 
 void QLActionPhysics::updateOnLayer(engine::Layer&, const QLSecondDuration&) {

@@ -3,9 +3,14 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Nodes/SpriteFrameCache.h"
+#include "Engine/Render/Image.h"
 #include "Engine/Services/FileUtils.h"
 #include "Model/TrackedSetters.h"
 #include "Values/ValueReaders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace quillon {
 
@@ -128,6 +133,35 @@ std::shared_ptr<engine::Sprite> QLImage::pictureSprite(const std::string& name) 
     const std::string path = resolvedPath(name);
     if (path.empty()) return nullptr;
     return engine::Sprite::create(path);
+}
+
+std::string QLImage::getPixelColorAtPoint(engine::Vec2 point) const {
+    if (image_.imagePath.empty()) return {};
+    const std::string path = resolvedPath(image_.imagePath);
+    engine::Image picture;
+    if (path.empty() || !picture.initWithImageFile(path)) return {};
+    // Whole pixels, counted from the bottom row, and never outside the picture: its right and top edges
+    // are a pixel beyond the last one.
+    const auto within = [](float at, int size) {
+        const float whole = std::isnan(at) ? 0.0f : std::trunc(at);
+        return static_cast<int>(std::clamp(whole, 0.0f, static_cast<float>(size - 1)));
+    };
+    const int x = within(point.x, picture.getWidth());
+    const int y = within(point.y, picture.getHeight());
+    const engine::Color4B pixel = picture.getPixel(x, picture.getHeight() - 1 - y);
+    const bool alpha = picture.getFormat() == engine::Image::Format::RGBA8;
+    if (alpha) {
+        engine::log("R: %d G: %d B: %d A: %d", pixel.r, pixel.g, pixel.b, pixel.a);
+    } else {
+        engine::log("R: %d G: %d B: %d", pixel.r, pixel.g, pixel.b);
+    }
+    char text[24];
+    if (alpha) {
+        std::snprintf(text, sizeof text, "%d,%d,%d,%d", pixel.r, pixel.g, pixel.b, pixel.a);
+    } else {
+        std::snprintf(text, sizeof text, "%d,%d,%d", pixel.r, pixel.g, pixel.b);
+    }
+    return text;
 }
 
 void QLImage::setOnLeave(engine::Layer& layer) {

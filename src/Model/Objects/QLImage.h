@@ -71,6 +71,12 @@ public:
         image_.skeletonAnimations = std::move(animations);
     }
 
+    // The colour of the picture file's pixel at a point given in its pixels from its bottom left (held
+    // within the picture), as "red,green,blue" and ",alpha" when the file has alpha, each 0 to 255; the
+    // colour is logged. The file is read anew each time, whatever the node shows; empty text when it
+    // cannot be read.
+    std::string getPixelColorAtPoint(engine::Vec2 point) const;
+
 protected:
     // The full path of a file of the book, or of the app's assets for a local object; empty (logged by
     // the gate) when the name leaves its folder.

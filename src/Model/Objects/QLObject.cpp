@@ -3,6 +3,8 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Scene/Node.h"
 #include "Model/GuardedRead.h"
+#include "Model/Interactions/QLInteraction.h"
+#include "Model/Interactions/QLInteractionFactory.h"
 #include "Model/Objects/ObjectMaps.h"
 #include "Model/Physics/QLBody.h"
 #include "Model/Physics/QLFixture.h"
@@ -21,7 +23,7 @@ using engine::ValueMap;
 QLObject::~QLObject() {
     // Nothing bound elsewhere may reach the object from here on.
     lifetime_.reset();
-    if (object_.hasEventListener || !boundListeners_.empty()) removeListeners();
+    if (object_.hasEventListener || !bindings_.empty()) removeListeners();
     QLObject::setup();
 }
 
@@ -97,8 +99,15 @@ bool QLObject::parseAndUpdateFromValueMap(const ValueMap& map) {
             if (kind == "separate") object_.separateTrigger = trigger;
         }
 
-        // The interactions ("interactions") are read once their classes exist; until then the object has
-        // none.
+        interactions.clear();
+        engine::ValueVector interactionMaps;
+        readValueVector(map, "interactions", interactionMaps);
+        for (const auto& entry : interactionMaps) {
+            auto interaction = QLInteractionFactory::createWithValueMap(book(), parseValueMap(entry));
+            if (!interaction) continue;
+            bindInteraction(*interaction);
+            interactions.push_back(std::move(interaction));
+        }
 
         object_.followers = {};
         readValueVector(map, "followers", object_.followers);
@@ -161,6 +170,9 @@ std::shared_ptr<engine::Node> QLObject::createDisplayingNode(engine::Node* paren
         book().triggers().addTrigger(trigger);
     }
 
+    for (const auto& interaction : std::vector<std::shared_ptr<QLInteraction>>(interactions))
+        interaction->setOnNode(*node);
+
     setPreviousBoundingBox(node->getBoundingBox());
     setPreviousPosition(node->getPosition());
     setPreviousScale({node->getScaleX(), node->getScaleY()});
@@ -186,13 +198,15 @@ void QLObject::configurePhysics() {
     book().setPagePhysicsHalted(false);
 }
 
-void QLObject::setOnLeave(engine::Layer&) {
+void QLObject::setOnLeave(engine::Layer& layer) {
     if (const auto node = getNode()) {
         for (const auto& trigger : QLTriggerPtrVector(object_.triggers)) {
             trigger->setOnLeave(*node);
             book().triggers().addTrigger(trigger);
         }
     }
+    for (const auto& interaction : std::vector<std::shared_ptr<QLInteraction>>(interactions))
+        interaction->setOnLeave(layer);
     removeListeners();
 }
 
@@ -236,6 +250,19 @@ void QLObject::bindTrigger(QLTrigger& trigger) {
         [object = std::weak_ptr<QLObject* const>(lifetime_)](const QLActionPtrVector& actions) {
             if (const auto self = object.lock()) (*self)->handleTriggerActions(actions);
         };
+}
+
+void QLObject::bindInteraction(QLInteraction& interaction) {
+    const std::weak_ptr<QLObject* const> object = lifetime_;
+    interaction.runActions = [object](const QLActionPtrVector& actions) {
+        if (const auto self = object.lock()) (*self)->handleInteractionActions(actions);
+    };
+    interaction.requestTargets = [object](std::vector<int> targetTags) -> QLObjectPtrArray {
+        if (const auto self = object.lock())
+            return (*self)->handleTargetRequestCallback(std::move(targetTags));
+        return {};
+    };
+    interaction.setReferenceObjectTag(getTag());
 }
 
 void QLObject::releaseTriggers() {

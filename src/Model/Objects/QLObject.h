@@ -5,6 +5,7 @@
 #include "Engine/Core/Value.h"
 #include "Model/QLArchive.h"
 #include "Model/Types.h"
+#include "Values/VariableBindings.h"
 
 #include <functional>
 #include <memory>
@@ -306,15 +307,10 @@ protected:
     RunningBook& book_;
 
 private:
-    // A variable listener that this object registered and that the registry kept.
-    struct BoundListener {
-        std::string variable;
-        int ownerTag = 0;
-        std::shared_ptr<engine::EventListenerCustom> listener;
-    };
-
     // The trigger hands what it fires to handleTriggerActions while the object lives.
     void bindTrigger(QLTrigger& trigger);
+    // The interaction's two call-backs reach this object while it lives; it gets the object's tag.
+    void bindInteraction(QLInteraction& interaction);
     // Lets go of the triggers; a trigger that the object no longer holds is cancelled, so that one that
     // stays registered elsewhere does not go on firing for it.
     void releaseTriggers();
@@ -326,7 +322,7 @@ private:
     // Lives and dies with the object; the call-backs bound elsewhere hold it weakly.
     std::shared_ptr<QLObject* const> lifetime_ = std::make_shared<QLObject* const>(this);
     // Not put back by setup(): only removeListeners() lets them go.
-    std::vector<BoundListener> boundListeners_;
+    VariableBindings bindings_;
 };
 
 } // namespace quillon

@@ -3,10 +3,7 @@
 #include "Engine/Actions/Composite.h"
 #include "Engine/Actions/Fade.h"
 #include "Engine/Actions/Transform.h"
-#include "Engine/Scene/Director.h"
 #include "Engine/Scene/Event.h"
-#include "Engine/Scene/EventDispatcher.h"
-#include "Engine/Scene/EventListener.h"
 #include "Engine/Scene/Node.h"
 #include "Model/Objects/ObjectMaps.h"
 #include "Model/RunningBook.h"
@@ -148,33 +145,17 @@ const std::pair<std::string_view, Apply> boundProperties[] = {
 
 void QLObject::addListener(std::string variable, std::string property) {
     if (variable.empty()) return;
-    auto listener =
-        engine::EventListenerCustom::create(variable, [object = std::weak_ptr<QLObject* const>(lifetime_),
-                                                       variable, property](engine::EventCustom* event) {
+    setHasEventListener(true);
+    bindings_.bind(
+        book().variables(), variable, getTag(),
+        [object = std::weak_ptr<QLObject* const>(lifetime_), variable, property](engine::EventCustom* event) {
             if (const auto self = object.lock()) (*self)->onBoundVariableChanged(event, variable, property);
         });
-    setHasEventListener(true);
-    const int ownerTag = getTag();
-    book().variables().addGlobalVariableListener(listener, variable, ownerTag);
-    // The registry keeps one listener per variable and owner tag and lets go of a second one; only a
-    // listener that it kept is this object's to take out again.
-    if (listener->isRegistered()) boundListeners_.push_back({variable, ownerTag, std::move(listener)});
 }
 
 void QLObject::removeListeners() {
-    const auto listeners = std::move(boundListeners_);
-    boundListeners_.clear();
     setHasEventListener(false);
-    if (listeners.empty()) return;
-    // By variable and tag, not by tag alone: untagged objects share the tag 0, and the listeners of
-    // another object bound to the same variables stay.
-    for (const auto& bound : listeners)
-        book().variables().removeGlobalVariableListener(bound.variable, bound.ownerTag);
-    // The registry keeps a variable's listeners while the variable has other owners.
-    if (!engine::Director::exists()) return;
-    auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
-    for (const auto& bound : listeners)
-        dispatcher.removeEventListener(bound.listener.get());
+    bindings_.release(book().variables());
 }
 
 void QLObject::onBoundVariableChanged(engine::EventCustom* event, const std::string& variable,

@@ -3,6 +3,7 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Node.h"
 #include "Engine/Scene/Scheduler.h"
+#include "Model/Interactions/QLInteraction.h"
 #include "Model/QLBook.h"
 #include "Model/QLPage.h"
 #include "Model/RunningBook.h"
@@ -111,7 +112,8 @@ void QLObject::updateOnLayer(engine::Layer& layer, const QLSecondDuration& elaps
     // A copy: a trigger's actions may change the object's list.
     for (const auto& trigger : QLTriggerPtrVector(object_.triggers))
         trigger->updateOnLayer(layer, elapsed);
-    // The interactions get their turn here once their class exists; until then objects have none.
+    for (const auto& interaction : std::vector<std::shared_ptr<QLInteraction>>(interactions))
+        interaction->updateOnLayer(layer, elapsed);
 
     if (!getNode()) return;
     rebuildWhenDue(*this);
