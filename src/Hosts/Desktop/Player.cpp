@@ -295,8 +295,9 @@ std::optional<Outcome> Player::runCommand(const ScriptCommand& command) {
         printLine("= " + propertyAnswer(command.count, command.text));
         break;
     case Kind::Snapshot:
+        // A script that asks for a picture fails without it: whoever reads the picture would read none.
         if (!snapshot(command.text))
-            engine::log("%s: cannot save the snapshot %s", lineText(command).c_str(), command.text.c_str());
+            return Outcome{1, lineText(command) + ": cannot save the snapshot " + command.text};
         break;
     }
     return std::nullopt;
