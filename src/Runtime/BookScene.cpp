@@ -106,6 +106,8 @@ void BookScene::watchTouches() {
 
 void BookScene::onEnter() {
     engine::LayerColor::onEnter();
+    // The scene shader lasts from page to page: each page scene draws through it from its entry on.
+    state_.enableRenderTextureShader();
     haltPhysics_ = true;
 }
 
