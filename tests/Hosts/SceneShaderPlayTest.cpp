@@ -80,8 +80,8 @@ protected:
 };
 
 // Page one: a red square that shades the page when tapped, a green one that moves right, a blue head-up
-// square, a grey square that turns the page and one that closes the book. Page two: the same red square,
-// which takes the shader off, a grey one that puts it on again and one that starts the book over.
+// square, and grey squares that turn the page, take a screenshot and close the book. Page two: the same red
+// square, which takes the shader off, a grey one that puts it on again and one that starts the book over.
 TEST_F(SceneShaderPlay, CoversTheLivePageButNotTheHeadUpLayerAndLastsUntilTheBookDropsIt) {
     player_test::LeakChecks leaks;
     ValueMap mover = rectangle(3, "0 255 0", 0.25f, 0.25f, 0.1f);
@@ -95,7 +95,9 @@ TEST_F(SceneShaderPlay, CoversTheLivePageButNotTheHeadUpLayerAndLastsUntilTheBoo
              ValueVector{rectangle(1, "255 0 0", 0.25f, 0.75f, 0.1f, {wholePage(shaderOf("invert.fsh"))}),
                          mover, headUp(rectangle(2, "0 0 255", 0.75f, 0.75f, 0.1f)),
                          rectangle(4, "128 128 128", 0.75f, 0.5f, 0.1f, {player_test::global("next")}),
-                         rectangle(7, "128 128 128", 0.5f, 0.1f, 0.1f, {player_test::global("close")})}},
+                         rectangle(7, "128 128 128", 0.5f, 0.1f, 0.1f, {player_test::global("close")}),
+                         rectangle(8, "128 128 128", 0.1f, 0.1f, 0.1f,
+                                   {player_test::global("screenshot", {{"name", "shot.png"}})})}},
             {"start_actions", ValueVector{move}}},
         ValueMap{
             {"objects",
@@ -104,7 +106,7 @@ TEST_F(SceneShaderPlay, CoversTheLivePageButNotTheHeadUpLayerAndLastsUntilTheBoo
                          rectangle(6, "128 128 128", 0.5f, 0.1f, 0.1f, {player_test::global("restart")})}}}};
     const auto shot = [&](const char* name) { return "snapshot " + temp.file(name) + "\n"; };
     const std::string script = "wait-page\n" + shot("plain.png") + "tap 0.25 0.75\n" + shot("shaded.png") +
-                               "wait 1.2\n" + shot("moved.png") + "tap 0.75 0.5\nwait-page\n" +
+                               "wait 1.2\n" + shot("moved.png") + "tap 0.1 0.1\ntap 0.75 0.5\nwait-page\n" +
                                shot("second.png") + "tap 0.25 0.75\n" + shot("off.png") +
                                "tap 0.75 0.5\ntap 0.5 0.1\nwait 0.2\nwait-page\n" + shot("restarted.png") +
                                "tap 0.25 0.75\ntap 0.5 0.1\n";
@@ -128,6 +130,11 @@ TEST_F(SceneShaderPlay, CoversTheLivePageButNotTheHeadUpLayerAndLastsUntilTheBoo
     const auto moved = player_test::snapshotAt(temp.file("moved.png"));
     expectColour(moved, 0.75f, 0.25f, magenta, "the moved square");
     expectColour(moved, 0.25f, 0.25f, white, "where the square was");
+
+    // A screenshot shows the page as shaded, and no head-up object.
+    const auto screenshot = player_test::snapshotAt(storage() + "/books/shaded/bookassets/shot.png");
+    expectColour(screenshot, 0.25f, 0.75f, cyan, "the screenshot of the shaded page");
+    expectColour(screenshot, 0.75f, 0.75f, white, "the screenshot, where the head-up square is");
 
     expectColour(player_test::snapshotAt(temp.file("second.png")), 0.25f, 0.75f, cyan,
                  "the next page, shaded too");
