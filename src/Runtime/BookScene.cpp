@@ -3,8 +3,8 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/EventDispatcher.h"
-#include "Engine/Scene/EventListener.h"
 #include "Engine/Services/Device.h"
+#include "Input/PanGestureRecognizer.h"
 #include "Model/QLBook.h"
 #include "Model/QLPage.h"
 #include "Model/Sound/QLAudioManager.h"
@@ -91,18 +91,20 @@ bool BookScene::init() {
 }
 
 void BookScene::watchTouches() {
-    touchWatch_ = engine::EventListenerTouchOneByOne::create();
-    touchWatch_->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    // The listener goes with this layer, and the layer is on the stage only while its state is there.
-    touchWatch_->onTouchMoved = [&state = state_](engine::Touch* touch, engine::Event*) {
+    auto recognizer = std::make_shared<PanGestureRecognizer>();
+    if (!recognizer->init(false)) return;
+    recognizer->setCancelsTouchesInView(false);
+    // The recognizer goes with this layer, and the layer is on the stage only while its state is there.
+    recognizer->setTarget([&state = state_](Gesture* gesture, GestureRecognizer*) {
         const engine::Size window = engine::Director::getInstance().getWinSize();
         if (window.width <= 0.0f || window.height <= 0.0f) return;
-        const engine::Vec2 at = touch->getLocation();
-        state.setLastTouch({at.x / window.width, at.y / window.height});
-    };
-    engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchWatch_,
-                                                                                                this);
+        state.setLastTouch({gesture->location.x / window.width, gesture->location.y / window.height});
+    });
+    addChild(recognizer);
+    panRecognizer_ = std::move(recognizer);
 }
+
+engine::Vec2 BookScene::getTouchPoint() const { return state_.getLastTouch(); }
 
 void BookScene::onEnter() {
     engine::LayerColor::onEnter();
@@ -161,9 +163,9 @@ void BookScene::update(float delta) {
 
 void BookScene::prepareScene() {
     auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
-    if (touchWatch_) {
-        dispatcher.removeEventListener(touchWatch_.get());
-        touchWatch_.reset();
+    if (panRecognizer_) {
+        panRecognizer_->removeFromParent();
+        panRecognizer_.reset();
     }
     haltPhysics_ = true;
     // Tilt and shake triggers switch the sensor on as they are placed; the next page's switch it on

@@ -12,13 +12,13 @@
 
 namespace engine {
 class EventDispatcher;
-class EventListenerTouchOneByOne;
 class Layer;
 } // namespace engine
 
 namespace quillon {
 
 class BookManager;
+class PanGestureRecognizer;
 class QLObject;
 class QLPage;
 
@@ -82,6 +82,13 @@ public:
     void closeFromBook();
 
     bool getTimeRunning() const { return timeRunning_; }
+    // The last point that a finger moved to over the layer, in fractions of the window (x of its width,
+    // y of its height from the bottom); the middle before any move. The scene shader's touch uniforms
+    // read it.
+    engine::Vec2 getTouchPoint() const;
+    // The layer's own pan recognizer, which follows the fingers for the touch point; none once the page
+    // is being left.
+    const std::shared_ptr<PanGestureRecognizer>& getPanGestureRecognizer() const { return panRecognizer_; }
     // While true the main loop does not step the physics world.
     bool getHaltPhysics() const { return haltPhysics_; }
     void setHaltPhysics(bool halt) { haltPhysics_ = halt; }
@@ -111,7 +118,7 @@ private:
     // Binds the page's navigation call-backs to this layer, held weakly.
     void bindNavigation(QLPage& page);
 
-    // A move of a touch over the layer gives the last touch, in fractions of the window.
+    // Puts the pan recognizer on the layer: a move of a finger over it gives the last touch.
     void watchTouches();
 
     BookManager& state_;
@@ -127,7 +134,7 @@ private:
     b2Body* groundBody_ = nullptr;
     // A close asked for inside the world's step, done once the step has returned.
     bool closeAfterStep_ = false;
-    std::shared_ptr<engine::EventListenerTouchOneByOne> touchWatch_;
+    std::shared_ptr<PanGestureRecognizer> panRecognizer_;
 };
 
 } // namespace quillon

@@ -166,6 +166,14 @@ TEST_F(PageScene, ATouchMovingOverTheBookLayerIsTheLastTouch) {
     touch.moveTo({284.0f, 480.0f});
     dispatcher.dispatchTouches(engine::EventTouch::Code::Moved, {&touch});
     EXPECT_EQ(state().getLastTouch(), engine::Vec2(0.25f, 0.75f));
+    auto* layer = bookLayerOf(*director().getRunningSceneShared());
+    EXPECT_EQ(layer->getTouchPoint(), engine::Vec2(0.25f, 0.75f));
+    // Leaving the page takes the layer's recognizer away: later moves give nothing.
+    layer->prepareScene();
+    EXPECT_EQ(layer->getPanGestureRecognizer(), nullptr);
+    touch.moveTo({568.0f, 320.0f});
+    dispatcher.dispatchTouches(engine::EventTouch::Code::Moved, {&touch});
+    EXPECT_EQ(layer->getTouchPoint(), engine::Vec2(0.25f, 0.75f));
 }
 
 TEST_F(PageScene, AGoneSceneIsNoLongerTheBookStatesLayersWhileANewerOneStays) {

@@ -67,6 +67,15 @@ std::shared_ptr<QLNodeAction> QLActionFactory::createWithValueMap(RunningBook& b
     return createKind(kinds, book, map);
 }
 
+QLActionPtrVector QLActionFactory::createListWithValue(RunningBook& book, const engine::Value& list) {
+    QLActionPtrVector actions;
+    for (const engine::Value& entry : parseValueVector(list)) {
+        if (auto action = createWithValueMap(book, parseValueMap(entry)))
+            actions.push_back(std::move(action));
+    }
+    return actions;
+}
+
 const std::vector<std::string>& QLActionFactory::typeNames() {
     static const std::vector<std::string> names = kindNames(kinds);
     return names;

@@ -105,11 +105,7 @@ std::shared_ptr<engine::MenuItem> QLMenu::makeItem(const ValueMap& entry, int in
 void QLMenu::fileActions(const ValueMap& entry, int itemTag) {
     const auto found = entry.find("actions");
     if (found == entry.end()) return;
-    QLActionPtrVector actions;
-    for (const engine::Value& element : parseValueVector(found->second)) {
-        if (auto action = QLActionFactory::createWithValueMap(book(), parseValueMap(element)))
-            actions.push_back(std::move(action));
-    }
+    QLActionPtrVector actions = QLActionFactory::createListWithValue(book(), found->second);
     // Of two items with one tag, the later list is the one both run.
     menu_.menuActions[std::to_string(itemTag)] = std::move(actions);
 }

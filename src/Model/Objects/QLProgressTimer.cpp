@@ -154,11 +154,7 @@ void QLProgressTimer::readProgressActions(const ValueMap& map) {
     ValueMap entries;
     if (!readValueMap(map, "progress_actions", entries)) return;
     for (const auto& [key, list] : entries) {
-        QLActionPtrVector actions;
-        for (const engine::Value& element : parseValueVector(list)) {
-            if (auto action = QLActionFactory::createWithValueMap(book(), parseValueMap(element)))
-                actions.push_back(std::move(action));
-        }
+        QLActionPtrVector actions = QLActionFactory::createListWithValue(book(), list);
         // Two keys of the same whole percentage: the later one in the map's order stands.
         progress_.progressActions[wholePercent(parseString(engine::Value(key)))] = std::move(actions);
     }

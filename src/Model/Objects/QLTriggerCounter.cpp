@@ -285,11 +285,7 @@ void QLTriggerCounter::fireCompleted() {
 }
 
 void QLTriggerCounter::runActions(const ValueVector& maps) {
-    QLActionPtrVector actions;
-    for (const Value& map : maps) {
-        if (auto action = QLActionFactory::createWithValueMap(book(), parseValueMap(map)))
-            actions.push_back(std::move(action));
-    }
+    QLActionPtrVector actions = QLActionFactory::createListWithValue(book(), Value(maps));
     if (actions.empty()) return;
     if (const auto node = getNode(); node && !node->getParent()) {
         pendingActions_.insert(pendingActions_.end(), actions.begin(), actions.end());

@@ -55,16 +55,12 @@ void QLTapTrigger::setOnNode(engine::Node& node) {
     recognizer->maxDistanceBetweenTaps = tap_.maxDistanceBetweenTaps;
     recognizer->maxDuration = tap_.maxDuration;
     recognizer->maxDurationBetweenTaps = tap_.maxDurationBetweenTaps;
-    // The recognizer lives with the node, which may outlive the trigger.
-    recognizer->setTarget([self = weakTrigger(*this)](Gesture* gesture, GestureRecognizer* reporter) {
-        if (const auto trigger = self.lock()) trigger->gestureHandler(gesture, reporter);
-    });
-    book().triggers().addGestureRecognizer(recognizer);
+    recognizer->setTarget(callTrigger<QLTrigger>(*this, &QLTrigger::gestureHandler));
+    placeRecognizer(book(), recognizer_, recognizer, node);
+}
 
-    // One trigger, one recognizer: placed again, the trigger takes its old one away.
-    if (const auto previous = recognizer_.lock()) previous->removeFromParent();
-    node.addChild(recognizer);
-    recognizer_ = recognizer;
+std::shared_ptr<TapGestureRecognizer> QLTapTrigger::getRecognizer() const {
+    return std::static_pointer_cast<TapGestureRecognizer>(recognizer_.lock());
 }
 
 } // namespace quillon

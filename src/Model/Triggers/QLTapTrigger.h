@@ -38,7 +38,7 @@ public:
     void setMaxDistanceBetweenTaps(float points) { tap_.maxDistanceBetweenTaps = points; }
 
     // The recognizer put on the node by the last placing, while that node holds it.
-    std::shared_ptr<TapGestureRecognizer> getRecognizer() const { return recognizer_.lock(); }
+    std::shared_ptr<TapGestureRecognizer> getRecognizer() const;
 
 private:
     // Every field that setup() puts back, with its default.
@@ -54,7 +54,7 @@ private:
     void readTapKeys();
 
     TapFields tap_;
-    std::weak_ptr<TapGestureRecognizer> recognizer_;
+    std::weak_ptr<GestureRecognizer> recognizer_;
 };
 
 } // namespace quillon

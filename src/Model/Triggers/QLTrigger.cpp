@@ -41,12 +41,8 @@ bool QLTrigger::parseAndUpdateFromValueMap(const engine::ValueMap& map) {
         trigger_.triggerValue = 1;
         trigger_.cancelled = false;
         actions_.clear();
-        if (const auto actions = map.find("actions"); actions != map.end()) {
-            for (const engine::Value& entry : parseValueVector(actions->second)) {
-                if (auto action = QLActionFactory::createWithValueMap(book(), parseValueMap(entry)))
-                    actions_.push_back(std::move(action));
-            }
-        }
+        if (const auto actions = map.find("actions"); actions != map.end())
+            actions_ = QLActionFactory::createListWithValue(book(), actions->second);
         trigger_.track.clear();
         readValueVector(map, "track", trigger_.track);
         readString(map, "trigger_name", triggerName_);
@@ -84,17 +80,20 @@ bool QLTrigger::canBeFired() {
     return true;
 }
 
-void QLTrigger::masterFire() {
+void QLTrigger::masterFire() { fireWith(__PRETTY_FUNCTION__, actions_); }
+
+void QLTrigger::fireWith(const char* signature, const QLActionPtrVector& list) {
     if (!canBeFired()) {
-        engine::log("%s, trigger name: %s, can not be fired", __PRETTY_FUNCTION__, triggerName_.c_str());
+        engine::log("%s, trigger name: %s, can not be fired", signature, triggerName_.c_str());
         return;
     }
-    engine::log("%s, trigger name: %s, can be fired", __PRETTY_FUNCTION__, triggerName_.c_str());
+    engine::log("%s, trigger name: %s, can be fired", signature, triggerName_.c_str());
     // The actions may remove the owner and with it this trigger; both stay until the hand-over returns.
     const auto self = weak_from_this().lock();
+    // A copy: the hand-over may read the trigger again and replace its lists.
+    const QLActionPtrVector actions = list;
     if (!triggerName_.empty()) book().triggers().incrementFiredTriggerWithName(triggerName_);
     const ActionsHandler handler = actionsHandler;
-    const QLActionPtrVector actions = actions_;
     if (handler) handler(actions);
 }
 

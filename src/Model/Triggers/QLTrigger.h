@@ -96,6 +96,9 @@ public:
     ActionsHandler actionsHandler;
 
 protected:
+    // The firing rule, then the hand-over of the list to the owner; the log lines name the signature.
+    void fireWith(const char* signature, const QLActionPtrVector& list);
+
     // Every field that setup() puts back, with its default.
     struct TriggerFields {
         int triggerValue = 1;

@@ -3,10 +3,14 @@
 #include "Model/KindTable.h"
 #include "Model/Triggers/QLCollisionTrigger.h"
 #include "Model/Triggers/QLEventTrigger.h"
+#include "Model/Triggers/QLHoldTrigger.h"
+#include "Model/Triggers/QLPinchTrigger.h"
 #include "Model/Triggers/QLRemoteTrigger.h"
 #include "Model/Triggers/QLSeparateTrigger.h"
 #include "Model/Triggers/QLShakeTrigger.h"
+#include "Model/Triggers/QLSwipeTrigger.h"
 #include "Model/Triggers/QLTapTrigger.h"
+#include "Model/Triggers/QLTargetTrigger.h"
 #include "Model/Triggers/QLTiltTrigger.h"
 #include "Model/Triggers/QLTrigger.h"
 
@@ -17,13 +21,13 @@ namespace {
 // Every trigger type of a book, in the order they are compared.
 constexpr Kind<QLTrigger> kinds[] = {
     {"tap", makeKind<QLTapTrigger, QLTrigger>},
-    {"swipe", nullptr},
-    {"hold", nullptr},
+    {"swipe", makeKind<QLSwipeTrigger, QLTrigger>},
+    {"hold", makeKind<QLHoldTrigger, QLTrigger>},
     {"shake", makeKind<QLShakeTrigger, QLTrigger>},
     {"event_trigger", makeKind<QLEventTrigger, QLTrigger>},
     {"tilt", makeKind<QLTiltTrigger, QLTrigger>},
-    {"target", nullptr},
-    {"pinch", nullptr},
+    {"target", makeKind<QLTargetTrigger, QLTrigger>},
+    {"pinch", makeKind<QLPinchTrigger, QLTrigger>},
     {"collision", makeKind<QLCollisionTrigger, QLTrigger>},
     {"separate", makeKind<QLSeparateTrigger, QLTrigger>},
     {"remote", makeKind<QLRemoteTrigger, QLTrigger>},

@@ -5,6 +5,7 @@
 #include "Engine/Scene/EventListener.h"
 #include "Engine/Services/Device.h"
 #include "Model/RunningBook.h"
+#include "Model/Triggers/QLTriggerManager.h"
 
 namespace quillon {
 
@@ -22,6 +23,14 @@ void listenToAccelerometer(const RunningBook& book, std::weak_ptr<engine::EventL
     if (!book.getSupportsAccelerometer()) return;
     engine::Device::setAccelerometerEnabled(true);
     listenOnNode(current, engine::EventListenerAcceleration::create(std::move(onSample)), node);
+}
+
+void placeRecognizer(RunningBook& book, std::weak_ptr<GestureRecognizer>& current,
+                     const std::shared_ptr<GestureRecognizer>& recognizer, engine::Node& node) {
+    book.triggers().addGestureRecognizer(recognizer);
+    if (const auto previous = current.lock()) previous->removeFromParent();
+    node.addChild(recognizer);
+    current = recognizer;
 }
 
 } // namespace quillon

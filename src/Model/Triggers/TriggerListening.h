@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Input/GestureRecognizer.h"
+
 #include <functional>
 #include <memory>
 
@@ -14,7 +16,7 @@ namespace quillon {
 
 class RunningBook;
 
-// What the sensor and key triggers do alike when they are placed on a node.
+// What the gesture, sensor and key triggers do alike when they are placed on a node.
 
 // The trigger as a weak reference of its own class, for the call-backs that it binds into listeners
 // and recognizers: they live with the node and may outlive the trigger. Empty when the trigger is not
@@ -45,5 +47,19 @@ void listenToAccelerometer(Trigger& trigger, std::weak_ptr<engine::EventListener
             if (const auto held = self.lock()) held->onAcceleration(acceleration, event);
         });
 }
+
+// A recognizer's call-back into one of the trigger's handlers (virtual ones dispatch as usual), for as
+// long as the trigger lives: the recognizer lives with the node, which may outlive the trigger.
+template <class Trigger>
+GestureCallback callTrigger(Trigger& trigger, void (Trigger::*handler)(Gesture*, GestureRecognizer*)) {
+    return [self = weakTrigger(trigger), handler](Gesture* gesture, GestureRecognizer* reporter) {
+        if (const auto held = self.lock()) ((*held).*handler)(gesture, reporter);
+    };
+}
+
+// Registers the recognizer with the book's trigger registry and adds it to the node, in place of the
+// trigger's previous one: one trigger, one recognizer, however often it is placed.
+void placeRecognizer(RunningBook& book, std::weak_ptr<GestureRecognizer>& current,
+                     const std::shared_ptr<GestureRecognizer>& recognizer, engine::Node& node);
 
 } // namespace quillon
