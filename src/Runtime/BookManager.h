@@ -277,7 +277,9 @@ public:
     // on its sprite; a program that does not build takes the texture away again, and the page shows
     // unshaded. Without a map the texture goes. Each page scene's book layer calls it as it enters.
     void enableRenderTextureShader();
-    // The book layer drawn into the texture again; at the end of every page update.
+    // The book layer drawn into the texture again, at the end of every page update. The touch uniforms
+    // keep what the shader map started them at until the reader's finger moves over the book layer, and
+    // follow it from then on.
     void updateRenderTexture() override;
 
 private:
@@ -314,6 +316,8 @@ private:
         engine::ValueVector originalAchievements;
         CounterList achievementCounters;
         engine::ValueMap sceneShader;
+        // The touch point as the scene shader's touch uniforms last took it.
+        engine::Vec2 shaderTouch;
     };
     struct Layers {
         std::weak_ptr<BookScene> book;

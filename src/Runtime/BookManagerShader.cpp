@@ -1,4 +1,5 @@
 #include "Engine/Nodes/Sprite.h"
+#include "Engine/Render/ProgramState.h"
 #include "Engine/Render/RenderTexture.h"
 #include "Model/Actions/QLActionShader.h"
 #include "Runtime/BookManager.h"
@@ -37,8 +38,11 @@ void BookManager::enableRenderTextureShader() {
     drawInto(*texture, *bookLayer);
     // A copy of the full window's picture drawn with no program of its own would only hide the page
     // under itself.
-    if (!QLActionShader::enableShader(*this, play_.sceneShader, *texture->getSprite(), book_.localShader))
+    if (!QLActionShader::enableShader(*this, play_.sceneShader, *texture->getSprite(), book_.localShader)) {
         render->destroyRenderTexture();
+        return;
+    }
+    play_.shaderTouch = bookLayer->getTouchPoint();
 }
 
 void BookManager::updateRenderTexture() {
@@ -46,7 +50,16 @@ void BookManager::updateRenderTexture() {
     RenderScene* render = getRenderLayer();
     BookScene* bookLayer = getBookLayer();
     if (!render || !bookLayer || !render->getRenderTexture()) return;
-    drawInto(*render->getRenderTexture(), *bookLayer);
+    engine::RenderTexture& texture = *render->getRenderTexture();
+    const engine::Vec2 touch = bookLayer->getTouchPoint();
+    if (touch != play_.shaderTouch) {
+        play_.shaderTouch = touch;
+        if (auto* uniforms = texture.getSprite()->getProgramState()) {
+            uniforms->setUniform("inputParamX", touch.x);
+            uniforms->setUniform("inputParamY", touch.y);
+        }
+    }
+    drawInto(texture, *bookLayer);
 }
 
 } // namespace quillon

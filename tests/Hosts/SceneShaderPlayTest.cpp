@@ -39,11 +39,24 @@ void main() {
 }
 )";
 
+// A yellow spot where the touch uniforms point, over the page as it is.
+constexpr const char* spotSource = R"(
+uniform sampler2D Texture0;
+uniform vec2 WinSize;
+uniform float inputParamX;
+uniform float inputParamY;
+varying vec2 v_texCoord;
+void main() {
+    bool near = distance(gl_FragCoord.xy / WinSize, vec2(inputParamX, inputParamY)) < 0.03;
+    gl_FragColor = near ? vec4(1.0, 1.0, 0.0, 1.0) : texture2D(Texture0, v_texCoord);
+}
+)";
+
 constexpr const char* brokenSource = "void main() { gl_FragColor = notDeclaredAnywhere; }\n";
 
 constexpr Color4B red = pictures::red, green = pictures::green, blue = pictures::blue;
-constexpr Color4B cyan{0, 255, 255, 255}, magenta{255, 0, 255, 255}, white = pictures::white,
-                                                                     black = pictures::black;
+constexpr Color4B cyan{0, 255, 255, 255}, magenta{255, 0, 255, 255}, yellow{255, 255, 0, 255};
+constexpr Color4B white = pictures::white, black = pictures::black;
 
 ValueMap shaderOf(const char* fragment) { return ValueMap{{"vertex", "scene.vsh"}, {"fragment", fragment}}; }
 
@@ -65,6 +78,7 @@ protected:
         return writeBook("shaded", player_test::bookOf(pages),
                          {{"bookassets/scene.vsh", vertexSource},
                           {"bookassets/invert.fsh", invertSource},
+                          {"bookassets/spot.fsh", spotSource},
                           {"bookassets/broken.fsh", brokenSource}});
     }
     // The colour at a point of the stage on a snapshot.
@@ -144,6 +158,28 @@ TEST_F(SceneShaderPlay, CoversTheLivePageButNotTheHeadUpLayerAndLastsUntilTheBoo
     const auto restarted = player_test::snapshotAt(temp.file("restarted.png"));
     expectColour(restarted, 0.25f, 0.75f, red, "the first page after the restart");
     expectColour(restarted, 0.5f, 0.5f, black, "the first page's black after the restart");
+}
+
+// The touch uniforms start where the shader map says, and follow the reader's finger once it moves.
+TEST_F(SceneShaderPlay, TouchUniformsFollowTheFingerFromItsFirstMove) {
+    player_test::LeakChecks leaks;
+    ValueMap spot = shaderOf("spot.fsh");
+    spot["initial_touch"] = player_test::point(0.2f, 0.3f);
+    const ValueVector pages{ValueMap{{"objects", ValueVector{rectangle(1, "255 0 0", 0.5f, 0.5f, 0.1f)}},
+                                     {"start_actions", ValueVector{wholePage(spot)}}}};
+    const auto run = play(bookWith(pages), "wait-page\nwait 0.2\nsnapshot " + temp.file("start.png") +
+                                               "\ndrag 0.4 0.5 0.8 0.6 0.5\nwait 0.2\nsnapshot " +
+                                               temp.file("followed.png") + "\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+
+    const auto start = player_test::snapshotAt(temp.file("start.png"));
+    expectColour(start, 0.2f, 0.3f, yellow, "the spot at the initial touch");
+    expectColour(start, 0.5f, 0.5f, red, "the page under the shader");
+    // The window is a point taller than the stage: a fraction of one is nearly that of the other.
+    const auto followed = player_test::snapshotAt(temp.file("followed.png"));
+    expectColour(followed, 0.8f, 0.6f, yellow, "the spot where the finger went");
+    expectColour(followed, 0.2f, 0.3f, black, "where the spot started");
 }
 
 // A fragment shader that does not compile, put on the whole page and on an object that is built again
