@@ -5,6 +5,7 @@
 #include "Hosts/PlayerRun.h"
 #include "Hosts/Snapshots.h"
 #include "support/Pictures.h"
+#include "support/Shaders.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +18,6 @@ using engine::ValueVector;
 using player_test::rectangle;
 
 namespace {
-
-constexpr const char* vertexSource = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-uniform mat4 u_mvp;
-varying vec2 v_texCoord;
-void main() {
-    gl_Position = u_mvp * a_position;
-    v_texCoord = a_texCoord;
-}
-)";
 
 // Every colour turned into its opposite: red shows cyan, black white.
 constexpr const char* invertSource = R"(
@@ -76,7 +66,7 @@ class SceneShaderPlay : public player_test::PlayerRun {
 protected:
     std::string bookWith(const ValueVector& pages) {
         return writeBook("shaded", player_test::bookOf(pages),
-                         {{"bookassets/scene.vsh", vertexSource},
+                         {{"bookassets/scene.vsh", shaders::plainVertex},
                           {"bookassets/invert.fsh", invertSource},
                           {"bookassets/spot.fsh", spotSource},
                           {"bookassets/broken.fsh", brokenSource}});
