@@ -151,9 +151,15 @@ void RenderTexture::open(bool clearIt, float r, float g, float b, float a) {
         return;
     }
     open_ = true;
-    renderer->addCustom([target = target_, clearIt, r, g, b, a](Renderer& into) {
+    if (!clearIt) {
+        // Held by the list rather than by the call-back: added every frame for the scene shader, this
+        // command then allocates nothing.
+        const Target* target = target_.get();
+        renderer->addCustom([target](Renderer& into) { into.pushTarget(target->renderTarget()); }, target_);
+        return;
+    }
+    renderer->addCustom([target = target_, r, g, b, a](Renderer& into) {
         into.pushTarget(target->renderTarget());
-        if (!clearIt) return;
         // Colour only, as a frame does: depth is never tested, and a clipping level clears its own
         // stencil bit.
         glDisable(GL_SCISSOR_TEST);
