@@ -161,8 +161,8 @@ void QLPage::updateOnLayer(engine::Layer& layer) {
     }
     // Sounds by the unscaled time, objects and triggers by the scaled one.
     QLAudio::playDueSounds(std::vector<std::shared_ptr<QLAudio>>(audios), elapsed);
-    // The scene shader's texture is redrawn from the book layer here once the scene shader is part of
-    // the book engine.
+    // The page of this frame, as the scene shader shows it.
+    book().updateRenderTexture();
 }
 
 } // namespace quillon

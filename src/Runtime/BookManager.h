@@ -110,7 +110,7 @@ public:
     ActionList getBookActions() const { return book_.bookActions; }
     void setBookActions(ActionList actions) { book_.bookActions = std::move(actions); }
     bool getLocalShader() const { return book_.localShader; }
-    void setLocalShader(bool local) override { book_.localShader = local; }
+    void setLocalShader(bool local) { book_.localShader = local; }
     // Why the book's description could not be read (missing, malformed or not a map), as the
     // property-list reader logged it; empty until then, and when it was read. The book opens without
     // pages all the same: a host may look here to tell its user why.
@@ -172,7 +172,7 @@ public:
     CounterList getAchievementCounters() const { return play_.achievementCounters; }
     void setAchievementCounters(CounterList counters) { play_.achievementCounters = std::move(counters); }
     engine::ValueMap getSceneShader() const { return play_.sceneShader; }
-    void setSceneShader(engine::ValueMap shader) override { play_.sceneShader = std::move(shader); }
+    void setSceneShader(engine::ValueMap shader) { play_.sceneShader = std::move(shader); }
 
     // The book and head-up layers as plain engine layers, for finding a node by tag without knowing the
     // page scene's classes; the page scene sets them together with the layers.
@@ -270,10 +270,17 @@ public:
     // The delayed release: the book's clean-up, the book dropped, then the clean-up of the running scene.
     void releaseBookCallback();
 
-    // The scene-wide shader, drawn by the render layer from a picture of the book layer.
-    void loadRenderTextureShader(engine::ValueMap shaderMap, bool local);
+    // The scene-wide shader (BookManagerShader.cpp), drawn by the render layer from a picture of the book
+    // layer. Loading keeps the map and the flag, then enables it.
+    void loadRenderTextureShader(engine::ValueMap shaderMap, bool local) override;
+    // With a map, the render layer gets its texture, the book layer is drawn into it and the shader put
+    // on its sprite; a program that does not build takes the texture away again, and the page shows
+    // unshaded. Without a map the texture goes. Each page scene's book layer calls it as it enters.
     void enableRenderTextureShader();
-    void updateRenderTexture();
+    // The book layer drawn into the texture again, at the end of every page update. The touch uniforms
+    // keep what the shader map started them at until the reader's finger moves over the book layer, and
+    // follow it from then on.
+    void updateRenderTexture() override;
 
 private:
     struct Launch {
@@ -309,6 +316,8 @@ private:
         engine::ValueVector originalAchievements;
         CounterList achievementCounters;
         engine::ValueMap sceneShader;
+        // The touch point as the scene shader's touch uniforms last took it.
+        engine::Vec2 shaderTouch;
     };
     struct Layers {
         std::weak_ptr<BookScene> book;

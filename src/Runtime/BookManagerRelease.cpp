@@ -9,6 +9,7 @@
 #include "Model/Triggers/QLTriggerManager.h"
 #include "Runtime/BookManager.h"
 #include "Runtime/HostBridge.h"
+#include "Runtime/RenderScene.h"
 
 namespace quillon {
 
@@ -35,6 +36,7 @@ void BookManager::cleanBook() {
     triggers_.clearGestureRecognizers();
 
     play_.sceneShader.clear();
+    if (auto* render = getRenderLayer()) render->destroyRenderTexture();
 
     variables_.dropGlobalVariableListeners();
 

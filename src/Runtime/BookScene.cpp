@@ -108,6 +108,8 @@ engine::Vec2 BookScene::getTouchPoint() const { return state_.getLastTouch(); }
 
 void BookScene::onEnter() {
     engine::LayerColor::onEnter();
+    // The scene shader lasts from page to page: each page scene draws through it from its entry on.
+    state_.enableRenderTextureShader();
     haltPhysics_ = true;
 }
 

@@ -39,6 +39,13 @@ struct Result {
         return first == std::string::npos ? std::string() : out.substr(first);
     }
     bool logged(const std::string& text) const { return err.find(text) != std::string::npos; }
+    // How many times the log holds the text.
+    std::size_t timesLogged(const std::string& text) const {
+        std::size_t times = 0;
+        for (auto at = err.find(text); at != std::string::npos; at = err.find(text, at + 1))
+            ++times;
+        return times;
+    }
     // What the sanitizers print when they find something: a report of AddressSanitizer or LeakSanitizer,
     // or a runtime error of UndefinedBehaviorSanitizer.
     bool sanitizerSpoke() const { return logged("Sanitizer") || logged("runtime error"); }

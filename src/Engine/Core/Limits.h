@@ -51,6 +51,8 @@ inline constexpr int maxMapLayers = 1000;
 inline constexpr int maxTileSetTiles = 1 << 20;
 inline constexpr int maxTileSide = 4096;
 inline constexpr std::size_t maxTileMapFileBytes = 64ULL * 1024 * 1024;
+// Frames that one frame animation may name, from its first index to its last.
+inline constexpr int maxAnimationFrames = 10000;
 // Passes that one repeating action may run in a single frame (a tiny duration and a long frame).
 inline constexpr unsigned maxRepeatPassesPerFrame = 10000;
 // Lengths in the physics world, in metres: positions, sizes, radii, the points of shapes and joints
