@@ -66,7 +66,9 @@ bool usableBody(const b2BodyDef& body) {
 // distance from the origin is lost in that subtraction; each part is held to a share of its own
 // inertia, which holds for every set of parts that the body may come to have.
 bool massUsable(const b2Shape& shape, float density) {
-    if (!(density > 0.0f)) return true;
+    // A line has no area and so no mass, whatever its density: there is nothing to weigh.
+    const bool line = shape.GetType() == b2Shape::e_edge || shape.GetType() == b2Shape::e_chain;
+    if (line || !(density > 0.0f)) return true;
     b2MassData mass;
     shape.ComputeMass(&mass, density);
     const double centre = static_cast<double>(b2Dot(mass.center, mass.center)) * mass.mass;
