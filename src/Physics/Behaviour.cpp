@@ -38,6 +38,7 @@ void destroyBodyNow(b2World& world, b2Body& body) {
         if (isTwin(*fixture)) continue;
         delete dataOf(*fixture);
     }
+    if (PhysicsWorld* owner = PhysicsWorld::of(world)) owner->bodyGone(body);
     world.DestroyBody(&body);
 }
 
@@ -99,9 +100,9 @@ bool usableFixture(const b2FixtureDef& fixture) {
 // Changes the world through its queue, and only while the body is still in it.
 void editBody(b2Body& body, std::function<void(b2Body&)> change) {
     b2World& world = *body.GetWorld();
-    b2Body* target = &body;
+    const HeldBody target = hold(body);
     edit(world, [&world, target, change = std::move(change)] {
-        if (hasBody(world, target)) change(*target);
+        if (b2Body* still = find(world, target)) change(*still);
     });
 }
 
@@ -165,6 +166,7 @@ void keepUnitMass(b2Body& body) {
 b2Body* createBody(b2World& world, const b2BodyDef& definition) {
     if (detail::refusedWhileStepping(world, "a body") || !usableBody(definition)) return nullptr;
     b2Body* body = world.CreateBody(&definition);
+    if (PhysicsWorld* owner = PhysicsWorld::of(world)) owner->bodyMade(*body);
     keepUnitMass(*body);
     return body;
 }
@@ -207,9 +209,9 @@ void setTransform(b2Body& body, b2Vec2 position, float angle) {
 }
 
 void destroyBody(b2World& world, b2Body& body) {
-    b2Body* target = &body;
+    const HeldBody target = hold(body);
     edit(world, [&world, target] {
-        if (hasBody(world, target)) detail::destroyBodyNow(world, *target);
+        if (b2Body* still = find(world, target)) detail::destroyBodyNow(world, *still);
     });
 }
 
@@ -218,6 +220,21 @@ bool hasBody(const b2World& world, const b2Body* wanted) {
         if (body == wanted) return true;
     }
     return false;
+}
+
+std::uint64_t bodySerial(const b2Body& body) {
+    const PhysicsWorld* owner = PhysicsWorld::of(*body.GetWorld());
+    return owner ? owner->serialOf(body) : 0;
+}
+
+bool hasBody(const b2World& world, const b2Body* body, std::uint64_t serial) {
+    return hasBody(world, body) && bodySerial(*body) == serial;
+}
+
+HeldBody hold(b2Body& body) { return {&body, bodySerial(body)}; }
+
+b2Body* find(const b2World& world, const HeldBody& held) {
+    return hasBody(world, held.body, held.serial) ? held.body : nullptr;
 }
 
 b2EdgeShape makeEdge(b2Vec2 start, b2Vec2 end, const b2Vec2* before, const b2Vec2* after) {
@@ -255,16 +272,14 @@ b2Fixture* createFixture(b2Body& body, const b2FixtureDef& definition, int numbe
 }
 
 void destroyFixture(b2Body& body, b2Fixture& fixture) {
-    b2Body* owner = &body;
     b2Fixture* target = &detail::frontOf(fixture);
-    b2World& world = *body.GetWorld();
-    edit(world, [&world, owner, target] {
-        if (!hasBody(world, owner) || !hasFixture(*owner, target)) return;
+    editBody(body, [target](b2Body& owner) {
+        if (!hasFixture(owner, target)) return;
         FixtureData* data = dataOf(*target);
-        if (data && data->twin) owner->DestroyFixture(data->twin);
-        owner->DestroyFixture(target);
+        if (data && data->twin) owner.DestroyFixture(data->twin);
+        owner.DestroyFixture(target);
         delete data;
-        keepUnitMass(*owner);
+        keepUnitMass(owner);
     });
 }
 

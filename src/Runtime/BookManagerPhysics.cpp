@@ -70,16 +70,20 @@ void BookManager::setPagePhysicsHalted(bool halted) {
 }
 
 void BookManager::removeBodyAfterStep(b2Body* body) {
+    if (!body) return;
     BodyList bodies = getPhysicsBodiesToRemove();
-    if (std::find(bodies.begin(), bodies.end(), body) != bodies.end()) return;
-    bodies.push_back(body);
+    const physics::HeldBody held = physics::hold(*body);
+    if (std::find(bodies.begin(), bodies.end(), held) != bodies.end()) return;
+    bodies.push_back(held);
     setPhysicsBodiesToRemove(std::move(bodies));
 }
 
 void BookManager::removeJointAfterStep(b2Joint* joint) {
+    if (!joint) return;
     JointList joints = getPhysicsJointsToRemove();
-    if (std::find(joints.begin(), joints.end(), joint) != joints.end()) return;
-    joints.push_back(joint);
+    const physics::HeldJoint held = physics::hold(*joint);
+    if (std::find(joints.begin(), joints.end(), held) != joints.end()) return;
+    joints.push_back(held);
     setPhysicsJointsToRemove(std::move(joints));
 }
 

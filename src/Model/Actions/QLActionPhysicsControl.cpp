@@ -154,9 +154,10 @@ void QLActionPhysics::startDrag(const engine::ValueMap& map, b2World& world) {
     // Within a contact's trigger the joint is made when the step is over.
     const std::weak_ptr<QLActionPhysics* const> self = lifetime_;
     b2World* pageWorld = &world;
-    physics::edit(world, [self, pageWorld, definition] {
+    const physics::HeldBody held = physics::hold(*body);
+    physics::edit(world, [self, pageWorld, definition, held] {
         const auto action = self.lock();
-        if (!action || !physics::hasBody(*pageWorld, definition.bodyB)) return;
+        if (!action || !physics::find(*pageWorld, held)) return;
         b2Joint* joint = physics::createMouseJoint(*pageWorld, definition);
         (*action)->setMouseJoint(static_cast<b2MouseJoint*>(joint));
     });
