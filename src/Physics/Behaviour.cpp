@@ -97,21 +97,16 @@ bool usableFixture(const b2FixtureDef& fixture) {
            checkNumber("restitution", fixture.restitution) && massUsable(*fixture.shape, fixture.density);
 }
 
-// Changes the world through its queue, and only while the body is still in it.
-void editBody(b2Body& body, std::function<void(b2Body&)> change) {
-    b2World& world = *body.GetWorld();
-    const HeldBody target = hold(body);
-    edit(world, [&world, target, change = std::move(change)] {
-        if (b2Body* still = find(world, target)) change(*still);
-    });
-}
-
 bool hasFixture(b2Body& body, const b2Fixture* wanted) {
     for (b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext()) {
         if (fixture == wanted) return true;
     }
     return false;
 }
+
+// Changes the book's fixture (never its twin) through its body's queue, while the body still has it;
+// the twin then takes what changed.
+void editFixture(b2Fixture& fixture, std::function<void(b2Fixture&)> change);
 
 // The other side of a chain or of an edge with ghost points: the same line, run the other way.
 b2Fixture* createTwin(b2Body& body, b2FixtureDef definition) {
@@ -152,7 +147,24 @@ void matchTwin(b2Fixture& fixture) {
     twin.SetFilterData(filter);
 }
 
+void editFixture(b2Fixture& fixture, std::function<void(b2Fixture&)> change) {
+    b2Fixture* target = &detail::frontOf(fixture);
+    editBody(*target->GetBody(), [target, change = std::move(change)](b2Body& body) {
+        if (!hasFixture(body, target)) return;
+        change(*target);
+        matchTwin(*target);
+    });
+}
+
 } // namespace
+
+void editBody(b2Body& body, std::function<void(b2Body&)> change) {
+    b2World& world = *body.GetWorld();
+    const HeldBody target = hold(body);
+    edit(world, [&world, target, change = std::move(change)] {
+        if (b2Body* still = find(world, target)) change(*still);
+    });
+}
 
 void keepUnitMass(b2Body& body) {
     if (body.GetType() != b2_dynamicBody || body.GetMass() > 0.0f) return;
@@ -206,6 +218,17 @@ void setEnabled(b2Body& body, bool enabled) {
 void setTransform(b2Body& body, b2Vec2 position, float angle) {
     if (!checkPoint("position", position) || !checkNumber("angle", angle)) return;
     editBody(body, [position, angle](b2Body& target) { target.SetTransform(position, angle); });
+}
+
+void setTransformPart(b2Body& body, std::optional<float> x, std::optional<float> y,
+                      std::optional<float> angle) {
+    if (!checkPoint("position", {x.value_or(0.0f), y.value_or(0.0f)}) ||
+        !checkNumber("angle", angle.value_or(0.0f)))
+        return;
+    editBody(body, [x, y, angle](b2Body& target) {
+        const b2Vec2 at = target.GetPosition();
+        target.SetTransform({x.value_or(at.x), y.value_or(at.y)}, angle.value_or(target.GetAngle()));
+    });
 }
 
 void destroyBody(b2World& world, b2Body& body) {
@@ -309,46 +332,37 @@ int fixtureNumber(const b2Fixture& fixture) {
 
 void setDensity(b2Fixture& fixture, float density) {
     if (!checkNotNegative("density", density) || !massUsable(*fixture.GetShape(), density)) return;
-    detail::frontOf(fixture).SetDensity(density);
-    matchTwin(fixture);
+    editFixture(fixture, [density](b2Fixture& front) { front.SetDensity(density); });
 }
 
 void setFriction(b2Fixture& fixture, float friction) {
     if (!checkNotNegative("friction", friction)) return;
-    detail::frontOf(fixture).SetFriction(friction);
-    matchTwin(fixture);
+    editFixture(fixture, [friction](b2Fixture& front) { front.SetFriction(friction); });
 }
 
 void setRestitution(b2Fixture& fixture, float restitution) {
     if (!checkNumber("restitution", restitution)) return;
-    detail::frontOf(fixture).SetRestitution(restitution);
-    matchTwin(fixture);
+    editFixture(fixture, [restitution](b2Fixture& front) { front.SetRestitution(restitution); });
 }
 
 void setSensor(b2Fixture& fixture, bool sensor) {
-    b2Fixture& front = detail::frontOf(fixture);
-    front.SetSensor(sensor);
-    matchTwin(front);
-    // A line made as a sensor has no other side; it gets one when it starts to push.
-    const FixtureData* data = dataOf(front);
-    if (sensor || !data || data->twin) return;
-    b2Fixture* target = &front;
-    editBody(*front.GetBody(), [target](b2Body& body) {
-        FixtureData* held = hasFixture(body, target) ? dataOf(*target) : nullptr;
-        if (!held || held->twin || target->IsSensor()) return;
+    editFixture(fixture, [sensor](b2Fixture& front) {
+        front.SetSensor(sensor);
+        // A line made as a sensor has no other side; it gets one when it starts to push.
+        FixtureData* data = dataOf(front);
+        if (sensor || !data || data->twin) return;
+        b2Body& body = *front.GetBody();
         b2FixtureDef definition;
-        definition.shape = target->GetShape();
-        definition.density = target->GetDensity();
-        definition.userData.pointer = reinterpret_cast<std::uintptr_t>(held);
-        held->twin = createTwin(body, definition);
-        matchTwin(*target);
+        definition.shape = front.GetShape();
+        definition.density = front.GetDensity();
+        definition.userData.pointer = reinterpret_cast<std::uintptr_t>(data);
+        data->twin = createTwin(body, definition);
         keepUnitMass(body);
     });
 }
 
 void setFilter(b2Fixture& fixture, const b2Filter& filter) {
-    detail::frontOf(fixture).SetFilterData(filter);
-    matchTwin(fixture);
+    editFixture(fixture, [filter](b2Fixture& front) { front.SetFilterData(filter); });
 }
 
 bool shouldCollide(b2Fixture& fixtureA, b2Fixture& fixtureB) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,13 @@ void resetMassData(b2Body& body);
 void setEnabled(b2Body& body, bool enabled);
 // Moves the body to a position in metres and an angle in radians; refused values change nothing.
 void setTransform(b2Body& body, b2Vec2 position, float angle);
+// The same for the parts given, each of the others kept as the body has it when the change is applied.
+void setTransformPart(b2Body& body, std::optional<float> x, std::optional<float> y,
+                      std::optional<float> angle);
+// Any other change of the body, made now, or after the step or the change under way, in the order
+// asked for, and only while the body is still the world's. What the change reads of the body it reads
+// then.
+void editBody(b2Body& body, std::function<void(b2Body&)> change);
 // Destroys the body with its joints (gear joints first) and its fixtures.
 void destroyBody(b2World& world, b2Body& body);
 // Whether the body is still one of the world's: what was handed out before a step may be gone after it.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 using engine::ValueMap;
@@ -62,6 +63,41 @@ TEST_F(PhysicsQueuesPlay, AQueuedBodyRemovalSparesABodyMadeWhereItsBodyWas) {
     EXPECT_EQ(answers[1], "dynamic");
     EXPECT_EQ(answers[2], "dynamic");
     EXPECT_LT(number(answers[3]), -1.0f) << "and it falls";
+}
+
+// Six changes of one list, from a ball's collision with a floor (inside the world's step) and from a tap
+// on a ball at rest: static, dynamic, inactive, active, then a velocity of (3, 5) m/s. Either way they act
+// in the book's order, and the ball leaves at (3, 5), awake, dynamic and active.
+TEST_F(PhysicsQueuesPlay, ChangesFromAContactActInTheBooksOrderAsFromATap) {
+    const auto property = [](const char* name, ValueMap::mapped_type value) {
+        return physicsAction("property", {{"target_tag", 1}, {"property", name}, {"value", value}});
+    };
+    const ValueVector changes{property("physics_body_type", "static"),
+                              property("physics_body_type", "dynamic"),
+                              property("physics_body_set_active", "0"),
+                              property("physics_body_set_active", "1"),
+                              property("physics_body_set_linear_velocity_x", "3"),
+                              property("physics_body_set_linear_velocity_y", "5")};
+    const ValueMap floor =
+        bodyObject(2, "255 255 255", 0.3f, 0.2f, widths(4.0f), "static", {fixture(shapeOf("polygon"))});
+    ValueMap falling =
+        ball(1, "0 0 255", 0.3f, 0.6f, 0.3f, {{"restitution", 0}}, {{"linear_velocity", point(0.0f, -0.5f)}});
+    falling["triggers"] = ValueVector{ValueMap{{"type", "collision"}, {"actions", changes}}};
+    ValueMap tapped = ball(1, "0 0 255", 0.3f, 0.6f, 0.3f);
+    tapped["triggers"] = ValueVector{tapTrigger(changes)};
+    const std::string read = ask(1, "physics_body_linear_velocity_x") +
+                             ask(1, "physics_body_linear_velocity_y") + ask(1, "physics_body_type") +
+                             ask(1, "physics_body_is_active");
+    for (const auto& [name, page, script] : {std::tuple{"contact", pageOf({floor, falling}), "wait 1\n"},
+                                             std::tuple{"tap", pageOf({tapped}), "tap 0.3 0.6\nwait 1\n"}}) {
+        SCOPED_TRACE(name);
+        const auto answers = answersOf(page, script + read, 0.0f);
+        ASSERT_EQ(answers.size(), 4u) << last.out;
+        EXPECT_NEAR(number(answers[0]), 3.0f, 1e-3f);
+        EXPECT_NEAR(number(answers[1]), 5.0f, 1e-3f);
+        EXPECT_EQ(answers[2], "dynamic");
+        EXPECT_EQ(answers[3], "1");
+    }
 }
 
 } // namespace

@@ -150,14 +150,15 @@ void QLActionPhysics::startDrag(const engine::ValueMap& map, b2World& world) {
     definition.bodyB = body;
     definition.target = body->GetPosition();
     definition.maxForce = 1000.0f * body->GetMass();
-    body->SetAwake(true);
-    // Within a contact's trigger the joint is made when the step is over.
+    // Within a contact's trigger the body wakes and the joint is made when the step is over.
     const std::weak_ptr<QLActionPhysics* const> self = lifetime_;
     b2World* pageWorld = &world;
     const physics::HeldBody held = physics::hold(*body);
     physics::edit(world, [self, pageWorld, definition, held] {
         const auto action = self.lock();
-        if (!action || !physics::find(*pageWorld, held)) return;
+        b2Body* dragged = physics::find(*pageWorld, held);
+        if (!action || !dragged) return;
+        dragged->SetAwake(true);
         b2Joint* joint = physics::createMouseJoint(*pageWorld, definition);
         (*action)->setMouseJoint(static_cast<b2MouseJoint*>(joint));
     });
