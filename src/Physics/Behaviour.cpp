@@ -247,10 +247,13 @@ bool hasBody(const b2World& world, const b2Body* wanted) {
 
 std::uint64_t bodySerial(const b2Body& body) {
     const PhysicsWorld* owner = PhysicsWorld::of(*body.GetWorld());
-    return owner ? owner->serialOf(body) : 0;
+    return owner ? owner->serialOf(&body) : 0;
 }
 
 bool hasBody(const b2World& world, const b2Body* body, std::uint64_t serial) {
+    // The world keeps the serials of the bodies it has, so that a body that has one is found at once.
+    if (const PhysicsWorld* owner = PhysicsWorld::of(world); owner && serial != 0)
+        return owner->serialOf(body) == serial;
     return hasBody(world, body) && bodySerial(*body) == serial;
 }
 

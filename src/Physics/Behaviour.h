@@ -159,7 +159,8 @@ public:
     // The serials of the world's bodies, kept by createBody and the destruction of each body.
     void bodyMade(const b2Body& body);
     void bodyGone(const b2Body& body);
-    std::uint64_t serialOf(const b2Body& body) const;
+    // 0 for an address that holds no body that createBody made, or none any more.
+    std::uint64_t serialOf(const b2Body* body) const;
 
 private:
     // Set on the world as its contact listener, so that the world can be found from any of its bodies;

@@ -57,8 +57,8 @@ void PhysicsWorld::bodyMade(const b2Body& body) {
 
 void PhysicsWorld::bodyGone(const b2Body& body) { bodySerials_.erase(&body); }
 
-std::uint64_t PhysicsWorld::serialOf(const b2Body& body) const {
-    const auto found = bodySerials_.find(&body);
+std::uint64_t PhysicsWorld::serialOf(const b2Body* body) const {
+    const auto found = bodySerials_.find(body);
     return found == bodySerials_.end() ? 0 : found->second;
 }
 
