@@ -6,6 +6,7 @@
 #include "Model/RunningBook.h"
 #include "Model/Sound/QLAudioManager.h"
 #include "Model/Triggers/QLTriggerManager.h"
+#include "Physics/Held.h"
 #include "Values/BookFacts.h"
 #include "Values/ValueScope.h"
 #include "Values/VariableStore.h"
@@ -52,8 +53,8 @@ struct Stage {
 class BookManager final : public RunningBook, public BookFacts {
 public:
     using AchievementMap = std::map<std::string, engine::ValueMap>;
-    using BodyList = std::vector<b2Body*>;
-    using JointList = std::vector<b2Joint*>;
+    using BodyList = std::vector<physics::HeldBody>;
+    using JointList = std::vector<physics::HeldJoint>;
     // The achievement counters to refresh; they are not owned, and one that has gone is passed over.
     using CounterList = std::vector<std::weak_ptr<QLTriggerCounterProtocol>>;
     using ActionList = std::vector<std::shared_ptr<QLNodeAction>>;

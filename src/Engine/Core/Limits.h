@@ -61,5 +61,8 @@ inline constexpr float maxPhysicsLength = 1.0e6f;
 // Every other number handed to the physics world: densities, forces, torques, speeds, frequencies,
 // ratios, angles.
 inline constexpr float maxPhysicsValue = 1.0e12f;
+// Velocity or position iterations of one step of the world (books use about 10): each one is a pass
+// over every contact and joint.
+inline constexpr int maxPhysicsIterations = 1000;
 
 } // namespace engine::limits
