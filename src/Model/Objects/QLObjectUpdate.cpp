@@ -41,22 +41,15 @@ bool within(const QLBounds& bounds, Vec2 point) {
            point.y <= bounds.maxY;
 }
 
-// A dynamic object builds its node anew once more than its update rate has passed. The new node takes the
-// old one's place in its parent as it comes from the class, with the tag and z-order that the class gave
-// it; the triggers stay with the old node, whose node they hold only weakly.
+// A dynamic object builds its node anew once more than its update rate has passed, in the old one's
+// place.
 void rebuildWhenDue(QLObject& object) {
     if (!object.getDynamic()) return;
     const float now = engineTime();
     if (!(now - object.getLastUpdate() > object.getUpdateRate())) return;
     object.setLastUpdate(now);
-    Node* parent = nullptr;
-    if (const auto old = object.getNode()) {
-        parent = old->getParent();
-        old->removeFromParentAndCleanup(true);
-    }
-    const auto node = object.getDisplayingNode();
-    object.setNode(node);
-    if (node && parent) parent->addChild(node);
+    const auto old = object.getNode();
+    object.rebuildNode(old ? old->getParent() : nullptr);
 }
 
 bool transformChanged(const QLObject& object, const Node& node) {
