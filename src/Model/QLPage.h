@@ -168,6 +168,8 @@ private:
     // with that tag, in place of a follower with the same tag. A follower map without "tag" raises
     // std::out_of_range, for the add action to catch.
     void addNewFollowers(const engine::ValueVector& entries);
+    // Objects with these tags that were added but are not on the stage yet leave the page at once.
+    void dropWaitingObjects(const engine::ValueVector& tags);
     void readStartActions(const engine::ValueVector& entries);
     void readPageTriggers(const engine::ValueVector& entries);
 
