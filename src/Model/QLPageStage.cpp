@@ -148,7 +148,7 @@ void QLPage::updateOnLayer(engine::Layer& layer) {
     pageCurrentDuration_ += director.getDeltaTime();
     if (pageStartDuration_ == notStartedSentinel) return;
 
-    const QLSecondDuration elapsed = pageCurrentDuration_ - pageStartDuration_;
+    const auto elapsed = static_cast<QLSecondDuration>(pageCurrentDuration_ - pageStartDuration_);
     // The scale multiplies the whole elapsed time, so a change of scale makes page time jump.
     const QLSecondDuration pageTime = elapsed * director.getScheduler().getTimeScale();
 

@@ -20,7 +20,7 @@ using quillon::BookResourceManager;
 using quillon::jni::toUtf8;
 
 namespace {
-constexpr float frameSeconds = 1.0f / 60.0f;
+constexpr double frameSeconds = 1.0 / 60.0;
 
 std::unique_ptr<BookApplication>& application() {
     static std::unique_ptr<BookApplication> app;

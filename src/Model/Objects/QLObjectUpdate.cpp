@@ -16,17 +16,13 @@ using engine::Node;
 using engine::Rect;
 using engine::Vec2;
 
-// Frames run times the frame interval: the clock of the dynamic rebuild.
-float engineTime() {
-    engine::Director& director = engine::Director::getInstance();
-    return static_cast<float>(director.getTotalFrames()) *
-           static_cast<float>(director.getAnimationInterval());
-}
+// The clock of the dynamic rebuild.
+float engineTime() { return static_cast<float>(engine::Director::getInstance().getEngineTime()); }
 
 // The last frame's duration as the global time scale makes it: what motion is multiplied by.
 float frameStep() {
     engine::Director& director = engine::Director::getInstance();
-    return director.getDeltaTime() * director.getScheduler().getTimeScale();
+    return static_cast<float>(director.getDeltaTime()) * director.getScheduler().getTimeScale();
 }
 
 Rect grown(const Rect& box, float margin) {
