@@ -149,6 +149,8 @@ void BookScene::update(float delta) {
     // The frame's time as the host gave it, scaled as the update's own.
     auto& director = engine::Director::getInstance();
     if (timeRunning_) state_.updateTime(director.getDeltaTime() * director.getScheduler().getTimeScale());
+    // A fade that the page before took with it still leaves its channel where it was going.
+    state_.sounds().settleFades();
     const auto book = state_.getBook();
     if (!book) return;
     // A timed action may have turned the page: the page is then the newer page scene's.
