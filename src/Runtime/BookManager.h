@@ -156,11 +156,11 @@ public:
     void setPhysicsJointsToRemove(JointList joints) { play_.jointsToRemove = std::move(joints); }
     int getCameraFollowTag() const override { return play_.cameraFollowTag; }
     void setCameraFollowTag(int tag) override { play_.cameraFollowTag = tag; }
-    float getBookTime() const { return play_.bookTime; }
+    float getBookTime() const { return static_cast<float>(play_.bookTime); }
     void setBookTime(float seconds) override { play_.bookTime = seconds; }
     float getBookMaxTime() const { return play_.bookMaxTime; }
     void setBookMaxTime(float seconds) override { play_.bookMaxTime = seconds; }
-    float getCurrentSceneTime() const { return play_.currentSceneTime; }
+    float getCurrentSceneTime() const { return static_cast<float>(play_.currentSceneTime); }
     void setCurrentSceneTime(float seconds) override { play_.currentSceneTime = seconds; }
     engine::Vec2 getLastTouch() const override { return play_.lastTouch; }
     void setLastTouch(engine::Vec2 touch) { play_.lastTouch = touch; }
@@ -206,9 +206,9 @@ public:
     // What the property queries read (BookManagerFacts.cpp).
     std::optional<Names> bookNames() const override;
     std::optional<float> pageTimeLimit() const override;
-    float bookClock() const override { return play_.bookTime; }
+    float bookClock() const override { return static_cast<float>(play_.bookTime); }
     float bookTimeLimit() const override { return play_.bookMaxTime; }
-    float sceneClock() const override { return play_.currentSceneTime; }
+    float sceneClock() const override { return static_cast<float>(play_.currentSceneTime); }
     engine::Vec2 lastTouch() const override { return play_.lastTouch; }
     engine::Size stageSize() const override { return stage_.size; }
     float stageBottom() const override;
@@ -251,12 +251,12 @@ public:
 
     // Book time, once per frame while the page is fully on screen: both clocks advance by the frame time
     // (already scaled), then the timed book actions that are due run.
-    void updateTime(float frameTime) {
+    void updateTime(double frameTime) {
         advanceBookTime(frameTime);
         runDueBookActions();
     }
     // Advances the book and scene clocks, logging the launch of each while it still stands at 0.
-    void advanceBookTime(float frameTime);
+    void advanceBookTime(double frameTime);
     // Runs, once, each timed book action whose delay the book time has reached, on the page that is
     // current then; the others stay in their places.
     void runDueBookActions();
@@ -309,9 +309,10 @@ private:
         BodyList bodiesToRemove;
         JointList jointsToRemove;
         int cameraFollowTag = 0;
-        float bookTime = 0.0f;
+        // Added up frame by frame in double precision: frames of a sixtieth make whole seconds.
+        double bookTime = 0.0;
         float bookMaxTime = -1.0f;
-        float currentSceneTime = 0.0f;
+        double currentSceneTime = 0.0;
         engine::Vec2 lastTouch{0.5f, 0.5f};
         AchievementMap achievements;
         engine::ValueVector originalAchievements;

@@ -26,8 +26,8 @@ void BookManager::cleanBook() {
     play_.cameraFollowTag = 0;
     play_.bodiesToRemove.clear();
     play_.jointsToRemove.clear();
-    play_.bookTime = 0.0f;
-    play_.currentSceneTime = 0.0f;
+    play_.bookTime = 0.0;
+    play_.currentSceneTime = 0.0;
     play_.bookMaxTime = -1.0f;
     play_.lastTouch = {0.5f, 0.5f};
     setGlobalTimeScale(1.0f);

@@ -238,17 +238,12 @@ std::string trackedPoints(const ValueMap& source, std::string value) {
     return points ? propertytext::decimalText(*points) : value;
 }
 
-// The node goes from the page's layer to the head-up layer or back: built anew by the object's class and
-// put there as the class made it. The triggers stay with the old node.
+// The node goes from the page's layer to the head-up layer or back, built anew.
 void switchLayer(QLObject& object, bool hud) {
     if (hud == object.getHud()) return;
     object.setHud(hud);
-    if (const auto old = object.getNode()) old->removeFromParentAndCleanup(true);
-    const auto node = object.getDisplayingNode();
-    object.setNode(node);
-    if (!node) return;
-    if (const auto layer = (hud ? object.book().hudLayerNode() : object.book().bookLayerNode()).lock())
-        layer->addChild(node);
+    const auto layer = (hud ? object.book().hudLayerNode() : object.book().bookLayerNode()).lock();
+    object.rebuildNode(layer.get());
 }
 
 void setBound(QLBounds (QLObject::*get)() const, void (QLObject::*set)(QLBounds), float QLBounds::*side,
