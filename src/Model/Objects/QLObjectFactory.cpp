@@ -3,6 +3,7 @@
 #include "Engine/Core/Log.h"
 #include "Model/KindTable.h"
 #include "Model/Objects/QLBackground.h"
+#include "Model/Objects/QLGradient.h"
 #include "Model/Objects/QLImage.h"
 #include "Model/Objects/QLMenu.h"
 #include "Model/Objects/QLNarrativeText.h"
@@ -39,7 +40,7 @@ constexpr Kind<QLObject> kinds[] = {
     {"progress_timer", makeKind<QLProgressTimer, QLObject>},
     {"joystick", nullptr},
     {"draw", nullptr},
-    {"gradient", nullptr},
+    {"gradient", makeKind<QLGradient, QLObject>},
     {"parallax", nullptr},
     {"tiled_map", makeKind<QLTiledMap, QLObject>},
 };
