@@ -6,6 +6,7 @@
 #include "Model/Objects/QLGradient.h"
 #include "Model/Objects/QLImage.h"
 #include "Model/Objects/QLMenu.h"
+#include "Model/Objects/QLMotionStreak.h"
 #include "Model/Objects/QLNarrativeText.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/Objects/QLProgressTimer.h"
@@ -36,7 +37,7 @@ constexpr Kind<QLObject> kinds[] = {
     {"particle_system", nullptr},
     {"trigger_counter", makeKind<QLTriggerCounter, QLObject>},
     {"menu", makeKind<QLMenu, QLObject>},
-    {"motion_streak", nullptr},
+    {"motion_streak", makeKind<QLMotionStreak, QLObject>},
     {"progress_timer", makeKind<QLProgressTimer, QLObject>},
     {"joystick", nullptr},
     {"draw", nullptr},
