@@ -9,6 +9,7 @@
 #include "Model/Objects/QLMotionStreak.h"
 #include "Model/Objects/QLNarrativeText.h"
 #include "Model/Objects/QLObject.h"
+#include "Model/Objects/QLParallax.h"
 #include "Model/Objects/QLProgressTimer.h"
 #include "Model/Objects/QLText.h"
 #include "Model/Objects/QLTiledMap.h"
@@ -42,7 +43,7 @@ constexpr Kind<QLObject> kinds[] = {
     {"joystick", nullptr},
     {"draw", nullptr},
     {"gradient", makeKind<QLGradient, QLObject>},
-    {"parallax", nullptr},
+    {"parallax", makeKind<QLParallax, QLObject>},
     {"tiled_map", makeKind<QLTiledMap, QLObject>},
 };
 
