@@ -119,6 +119,41 @@ TEST_F(MotionStreakPlay, TrackingChangesTheLeaderAndTheWidth) {
     EXPECT_EQ(placed, "= 0.800000");
 }
 
+// A program on the ribbon and on a gradient, from the object's "shader" key or from a shader action
+// aimed at its tag, draws in place of the engine's own: both show the shader's magenta.
+TEST_F(MotionStreakPlay, ShadersDrawTheRibbonAndTheGradient) {
+    const ValueMap magenta{{"vertex", "plain.vsh"}, {"fragment", "magenta.fsh"}};
+    const ValueMap byAction{{"type", "shader"}, {"target_tag", 3}, {"shader", magenta}};
+    const ValueVector objects{leader(7, 0.5f), streak(1, 7, {{"shader", magenta}, {"stroke", 0.05f}}),
+                              ValueMap{{"type", "gradient"},
+                                       {"tag", 2},
+                                       {"shader", magenta},
+                                       {"position", point(0.1f, 0.8f)},
+                                       {"size", ValueMap{{"width", 0.1f}, {"height", 0.1f}}}},
+                              ValueMap{{"type", "gradient"},
+                                       {"tag", 3},
+                                       {"position", point(0.5f, 0.8f)},
+                                       {"size", ValueMap{{"width", 0.1f}, {"height", 0.1f}}}},
+                              player_test::rectangle(9, "90 90 90", 0.95f, 0.05f, 0.04f, {byAction})};
+    const std::string vertex = "attribute vec4 a_position;\nuniform mat4 u_mvp;\n"
+                               "void main() { gl_Position = u_mvp * a_position; }\n";
+    const std::string fragment = "void main() { gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0); }\n";
+    const auto description = player_test::bookOf({ValueMap{{"objects", objects}}});
+    const auto folder = writeBook("shaded", description,
+                                  {{"bookassets/white.png", whitePicture()},
+                                   {"bookassets/plain.vsh", vertex},
+                                   {"bookassets/magenta.fsh", fragment}});
+    const std::string shot = temp.file("shaded.png");
+    const auto run = play(folder, "wait-page\ntap 0.95 0.05\nwait 0.5\nsnapshot " + shot + "\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+    const auto image = player_test::snapshotAt(shot);
+    const Color4B shaded{255, 0, 255, 255};
+    EXPECT_TRUE(player_test::alike(at(image, 0.3f, 0.5f), shaded)) << "the ribbon behind its leader";
+    EXPECT_TRUE(player_test::alike(at(image, 0.15f, 0.85f), shaded)) << "the gradient's own shader";
+    EXPECT_TRUE(player_test::alike(at(image, 0.55f, 0.85f), shaded)) << "the shader action's";
+}
+
 // A missing picture or "image_path" leaves the object without a node; absurd widths and fade times are
 // held with a line; the page goes on.
 TEST_F(MotionStreakPlay, BadStreaksAreLeftOutOrHeldAndThePageGoesOn) {
