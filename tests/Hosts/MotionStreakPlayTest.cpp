@@ -34,6 +34,33 @@ std::string whitePicture() {
     return test::readFile(path);
 }
 
+// A sheet of two halves, white and red, whose one frame is the white half.
+constexpr const char* sheet = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>frames</key><dict>
+<key>left</key><dict><key>frame</key><string>{{0,0},{8,8}}</string><key>offset</key><string>{0,0}</string>
+<key>rotated</key><false/><key>sourceSize</key><string>{8,8}</string></dict>
+</dict>
+<key>metadata</key><dict><key>format</key><integer>2</integer>
+<key>textureFileName</key><string>halves.png</string></dict>
+</dict></plist>
+)";
+
+std::string halvesPicture() {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x)
+            pixels.insert(pixels.end(), {255, static_cast<std::uint8_t>(x < 8 ? 255 : 0),
+                                         static_cast<std::uint8_t>(x < 8 ? 255 : 0), 255});
+    }
+    engine::Image image;
+    image.initWithRawData(std::move(pixels), 16, 8, engine::Image::Format::RGBA8);
+    test::TempDir folder;
+    const std::string path = folder.file("halves.png");
+    image.saveToFile(path);
+    return test::readFile(path);
+}
+
 ValueMap streak(int tag, int followTag, ValueMap keys = {}) {
     keys["type"] = "motion_streak";
     keys["tag"] = tag;
@@ -152,6 +179,30 @@ TEST_F(MotionStreakPlay, ShadersDrawTheRibbonAndTheGradient) {
     EXPECT_TRUE(player_test::alike(at(image, 0.3f, 0.5f), shaded)) << "the ribbon behind its leader";
     EXPECT_TRUE(player_test::alike(at(image, 0.15f, 0.85f), shaded)) << "the gradient's own shader";
     EXPECT_TRUE(player_test::alike(at(image, 0.55f, 0.85f), shaded)) << "the shader action's";
+}
+
+// A frame of a sheet, named bare while the sheet lies below the book's folder, gives the ribbon only
+// its own part of the sheet's picture; a frame the sheet lacks gives no ribbon, with a line.
+TEST_F(MotionStreakPlay, AFrameOfASheetTexturesTheRibbonWithItsPartOnly) {
+    const ValueVector objects{
+        leader(7, 0.5f),
+        streak(1, 7, {{"image_path", "left"}, {"sprite_sheet_plist", "art/sheet.plist"}, {"stroke", 0.05f}}),
+        streak(2, 7, {{"image_path", "right"}, {"sprite_sheet_plist", "art/sheet.plist"}})};
+    const auto folder =
+        writeBook("sheet", player_test::bookOf({ValueMap{{"objects", objects}}}),
+                  {{"bookassets/art/sheet.plist", sheet}, {"bookassets/art/halves.png", halvesPicture()}});
+    const std::string shot = temp.file("sheet.png");
+    const auto run = play(folder, "wait-page\nwait 0.5\nsnapshot " + shot + "\nget 1 stroke\nget 2 stroke\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+    EXPECT_TRUE(run.logged("has no frame right")) << run.err;
+    EXPECT_EQ(run.answers(), "= 31.950001\n= \n");
+    const auto image = player_test::snapshotAt(shot);
+    for (const float x : {0.15f, 0.25f, 0.3f, 0.335f}) {
+        const Color4B pixel = at(image, x, 0.5f);
+        EXPECT_GT(pixel.r, 40) << x;
+        EXPECT_NEAR(pixel.g, pixel.r, 3) << "white faded, never red, at " << x;
+    }
 }
 
 // A missing picture or "image_path" leaves the object without a node; absurd widths and fade times are

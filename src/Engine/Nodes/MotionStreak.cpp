@@ -68,8 +68,12 @@ MotionStreak::MotionStreak(float fade, float minSegment, float stroke, std::shar
         for (const int corner : {0, 1, 2, 1, 3, 2})
             indices_.push_back(static_cast<std::uint16_t>(a + corner));
     }
-    texTopLeft_ = texture_->texCoord(pixels.getMinX(), pixels.getMinY());
-    texBottomRight_ = texture_->texCoord(pixels.getMaxX(), pixels.getMaxY());
+    // Half a pixel in from each edge: the ribbon's ends and sides sample the picture's own pixels, never
+    // the neighbours that share its sheet or atlas page.
+    const float insetX = std::min(0.5f, pixels.size.width * 0.5f),
+                insetY = std::min(0.5f, pixels.size.height * 0.5f);
+    texTopLeft_ = texture_->texCoord(pixels.getMinX() + insetX, pixels.getMinY() + insetY);
+    texBottomRight_ = texture_->texCoord(pixels.getMaxX() - insetX, pixels.getMaxY() - insetY);
 }
 
 void MotionStreak::setStroke(float stroke) { stroke_ = heldStroke(stroke); }
