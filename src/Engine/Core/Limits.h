@@ -43,6 +43,10 @@ inline constexpr int maxParticles = 10000;
 inline constexpr int maxTiles = 1000000;
 // Objects of one page, instances and objects added while it plays included.
 inline constexpr std::size_t maxPageObjects = 100000;
+// The side in points of a gradient's rectangle and the width of a motion streak's ribbon, and the points
+// that one streak's ribbon may hold (its fade time at 60 frames a second, within this).
+inline constexpr float maxEffectSide = 100000.0f;
+inline constexpr int maxStreakPoints = 4096;
 // A tile map's other bounds: tiles along either side of the map or of one of its layers, its layers,
 // the tiles of one tile set, the side of a tile in pixels, and the size of a map or tile set file read
 // into memory. A tile set's picture is a picture like any other (maxPictureSide).
