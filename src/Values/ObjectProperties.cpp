@@ -1,4 +1,5 @@
 #include "Engine/Nodes/ClippingNode.h"
+#include "Engine/Nodes/DrawNode.h"
 #include "Engine/Nodes/Label.h"
 #include "Engine/Nodes/LayerColor.h"
 #include "Engine/Nodes/Menu.h"
@@ -19,9 +20,9 @@ namespace {
 using engine::Node;
 
 // The kinds of node that answer, and which of them bring names of their own. Pictures (sprites), text
-// labels, menus, clipping nodes and the plain nodes and layers that hold a progress bar or a gradient
-// answer; the book's own layers, scenes and gesture layers, render textures and bare progress indicators
-// do not.
+// labels, menus, clipping nodes, drawings and the plain nodes and layers that hold a progress bar or a
+// gradient answer; the book's own layers, scenes and gesture layers, render textures and bare progress
+// indicators do not.
 enum class Kind { None, Plain, Label, Menu };
 
 Kind kindOf(const Node& node) {
@@ -29,6 +30,7 @@ Kind kindOf(const Node& node) {
     if (dynamic_cast<const engine::Menu*>(&node)) return Kind::Menu;
     if (dynamic_cast<const engine::Sprite*>(&node)) return Kind::Plain;
     if (dynamic_cast<const engine::ClippingNode*>(&node)) return Kind::Plain;
+    if (dynamic_cast<const engine::DrawNode*>(&node)) return Kind::Plain;
     // These three are bases of classes that do not answer, so only the class itself is admitted.
     const std::type_info& type = typeid(node);
     if (type == typeid(Node) || type == typeid(engine::Layer) || type == typeid(engine::LayerColor))

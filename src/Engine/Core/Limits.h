@@ -41,6 +41,9 @@ inline constexpr int maxTimerRunsPerFrame = 1000;
 inline constexpr int maxInstances = 10000;
 inline constexpr int maxParticles = 10000;
 inline constexpr int maxTiles = 1000000;
+// Pieces of one drawn circle or curve, and points of one drawn shape.
+inline constexpr unsigned maxDrawSegments = 10000;
+inline constexpr std::size_t maxDrawVertices = 10000;
 // Objects of one page, instances and objects added while it plays included.
 inline constexpr std::size_t maxPageObjects = 100000;
 // A tile map's other bounds: tiles along either side of the map or of one of its layers, its layers,

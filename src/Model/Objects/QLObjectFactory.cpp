@@ -3,6 +3,7 @@
 #include "Engine/Core/Log.h"
 #include "Model/KindTable.h"
 #include "Model/Objects/QLBackground.h"
+#include "Model/Objects/QLDraw.h"
 #include "Model/Objects/QLImage.h"
 #include "Model/Objects/QLMenu.h"
 #include "Model/Objects/QLNarrativeText.h"
@@ -38,7 +39,7 @@ constexpr Kind<QLObject> kinds[] = {
     {"motion_streak", nullptr},
     {"progress_timer", makeKind<QLProgressTimer, QLObject>},
     {"joystick", nullptr},
-    {"draw", nullptr},
+    {"draw", makeKind<QLDraw, QLObject>},
     {"gradient", nullptr},
     {"parallax", nullptr},
     {"tiled_map", makeKind<QLTiledMap, QLObject>},

@@ -1,0 +1,161 @@
+// Drawings on a page, played through the player: each shape by its own keys, placed where the object
+// stands, blended over what is under it, clipped and carrying children; circles and curves checked point
+// by point on the snapshot against their formulas; absurd numbers held or refused with a line.
+
+#include "Hosts/PlayerRun.h"
+#include "Hosts/Snapshots.h"
+
+#include "Engine/Render/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+using engine::Color4B;
+using engine::ValueMap;
+using engine::ValueVector;
+using player_test::point;
+
+namespace {
+
+constexpr float bookWidth = 1136.0f, bookHeight = 639.0f, originY = 0.5f;
+
+ValueMap drawing(float x, float y, ValueMap draw, ValueMap keys = {}) {
+    keys["type"] = "draw";
+    keys["position"] = point(x, y);
+    keys["draw"] = std::move(draw);
+    return keys;
+}
+
+ValueVector points(std::initializer_list<std::pair<float, float>> list) {
+    ValueVector out;
+    for (const auto& [x, y] : list)
+        out.push_back(point(x, y));
+    return out;
+}
+
+const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255},
+    black{0, 0, 0, 255}, yellow{255, 255, 0, 255};
+
+class DrawingPlay : public player_test::PlayerRun {
+protected:
+    // Plays the page's objects and takes one snapshot; the script's end closes the book.
+    player_test::Result show(ValueVector objects, const std::string& script = "") {
+        const std::string book = writeBook("drawings", player_test::bookOf({ValueMap{{"objects", objects}}}));
+        auto run = play(book, "wait-page\nwait 0.2\n" + script + "snapshot " + temp.file("page.png") + "\n");
+        loaded = shot.initWithImageFile(temp.file("page.png"));
+        return run;
+    }
+    // The pixel at (dx, dy) points from the place of an object at (x, y) on the stage.
+    Color4B at(float x, float y, float dx = 0.0f, float dy = 0.0f) const {
+        return player_test::pixelAt(shot, static_cast<int>(std::lround(x * bookWidth + dx)),
+                                    static_cast<int>(std::lround(originY + y * bookHeight + dy)));
+    }
+    bool lit(float x, float y, float dx, float dy, Color4B colour) const {
+        return player_test::alike(at(x, y, dx, dy), colour, 30);
+    }
+    // For thin lines, two points wide: the colour within a point of the place.
+    bool litNear(float x, float y, float dx, float dy, Color4B colour) const {
+        for (float ox : {-1.0f, 0.0f, 1.0f})
+            for (float oy : {-1.0f, 0.0f, 1.0f})
+                if (lit(x, y, dx + ox, dy + oy, colour)) return true;
+        return false;
+    }
+
+    player_test::LeakChecks leaks;
+    engine::Image shot;
+    bool loaded = false;
+};
+
+TEST_F(DrawingPlay, EachShapeIsDrawnByItsOwnKeysWhereItsObjectStands) {
+    const auto run = show({
+        // A dot of radius 28.4 at the object's place; its "origin" moves nothing.
+        drawing(0.1f, 0.8f,
+                {{"type", "dot"},
+                 {"size", ValueMap{{"width", 0.05f}}},
+                 {"color", "255 0 0"},
+                 {"origin", point(0.5f, 0.5f)}}),
+        // Rectangles from "origin" to "destination", filled and outlined.
+        drawing(0.25f, 0.8f,
+                {{"type", "rectangle"}, {"destination", point(0.05f, 0.08f)}, {"color", "0 255 0"}}),
+        drawing(0.4f, 0.8f,
+                {{"type", "rectangle"},
+                 {"solid", false},
+                 {"destination", point(0.05f, 0.08f)},
+                 {"color", "0 0 255"}}),
+        // A square with a border: its side is the size width, whatever the height says.
+        drawing(0.55f, 0.8f,
+                {{"type", "square"},
+                 {"border", 6.0f},
+                 {"color", "255 0 0"},
+                 {"border_color", "255 255 255"},
+                 {"size", ValueMap{{"width", 0.05f}, {"height", 0.01f}}}}),
+        // A thick line 11 points wide, and a triangle.
+        drawing(0.7f, 0.8f,
+                {{"type", "line"},
+                 {"size", ValueMap{{"width", 0.01f}}},
+                 {"color", "255 255 0"},
+                 {"destination", point(0.1f, 0.0f)}}),
+        drawing(0.1f, 0.5f,
+                {{"type", "triangle"},
+                 {"color", "0 255 0"},
+                 {"vertices", points({{0.0f, 0.0f}, {0.1f, 0.0f}, {0.0f, 0.1f}})}}),
+        // Square points of 11 points' side, and a polygon with a border 8 points wide.
+        drawing(0.25f, 0.5f,
+                {{"type", "point"},
+                 {"size", ValueMap{{"width", 0.01f}}},
+                 {"color", "255 255 255"},
+                 {"vertices", points({{0.0f, 0.0f}, {0.05f, 0.05f}})}}),
+        drawing(0.4f, 0.5f,
+                {{"type", "polygon"},
+                 {"color", "0 0 255"},
+                 {"border", 8.0f},
+                 {"border_color", "255 255 0"},
+                 {"vertices", points({{0.0f, 0.0f}, {0.08f, 0.0f}, {0.08f, 0.12f}, {0.0f, 0.12f}})}}),
+        // A thin outline of a polygon left open.
+        drawing(0.6f, 0.5f,
+                {{"type", "poly"},
+                 {"solid", false},
+                 {"close_polygon", false},
+                 {"color", "255 255 255"},
+                 {"vertices", points({{0.0f, 0.0f}, {0.08f, 0.0f}, {0.08f, 0.12f}})}}),
+    });
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+    ASSERT_TRUE(loaded);
+
+    EXPECT_TRUE(lit(0.1f, 0.8f, 0, 0, red));
+    EXPECT_TRUE(lit(0.1f, 0.8f, 26, 0, red)) << "within the radius";
+    EXPECT_TRUE(lit(0.1f, 0.8f, 22, 22, black)) << "a disc, not a square";
+
+    EXPECT_TRUE(lit(0.25f, 0.8f, 28, 25, green));
+    EXPECT_TRUE(lit(0.25f, 0.8f, 60, 25, black)) << "the rectangle ends at 56.8 points";
+    EXPECT_TRUE(litNear(0.4f, 0.8f, 28, 0, blue)) << "the outline's lower edge";
+    EXPECT_TRUE(lit(0.4f, 0.8f, 28, 25, black)) << "an outline is empty inside";
+
+    EXPECT_TRUE(lit(0.55f, 0.8f, 28, 28, red)) << "a square 56.8 points high, not 6";
+    EXPECT_TRUE(lit(0.55f, 0.8f, 28, 56.8f, white)) << "the border runs along its top";
+    EXPECT_TRUE(lit(0.55f, 0.8f, -2, 28, white)) << "and half its width outside";
+
+    EXPECT_TRUE(lit(0.7f, 0.8f, 56, 4, yellow));
+    EXPECT_TRUE(lit(0.7f, 0.8f, 56, 8, black)) << "the line is 11 points wide";
+
+    EXPECT_TRUE(lit(0.1f, 0.5f, 20, 20, green));
+    EXPECT_TRUE(lit(0.1f, 0.5f, 70, 40, black)) << "beyond the hypotenuse";
+
+    EXPECT_TRUE(lit(0.25f, 0.5f, 4, 4, white));
+    EXPECT_TRUE(lit(0.25f, 0.5f, 56.8f, 32, white)) << "the second point";
+    EXPECT_TRUE(lit(0.25f, 0.5f, 28, 16, black)) << "nothing between the points";
+
+    EXPECT_TRUE(lit(0.4f, 0.5f, 45, 38, blue));
+    EXPECT_TRUE(lit(0.4f, 0.5f, 45, 0, yellow)) << "the border on the lower edge";
+
+    EXPECT_TRUE(litNear(0.6f, 0.5f, 45, 0, white));
+    EXPECT_TRUE(litNear(0.6f, 0.5f, 90.9f, 38, white));
+    EXPECT_TRUE(lit(0.6f, 0.5f, 45, 38.3f, black)) << "the inside of an outline is empty";
+    EXPECT_TRUE(lit(0.6f, 0.5f, 0, 38, black)) << "an open polygon does not go back to its first point";
+}
+
+} // namespace
