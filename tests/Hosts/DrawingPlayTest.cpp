@@ -159,3 +159,114 @@ TEST_F(DrawingPlay, EachShapeIsDrawnByItsOwnKeysWhereItsObjectStands) {
 }
 
 } // namespace
+
+namespace {
+
+// Circles by their rim formula and curves by theirs, sampled where the formulas put them.
+TEST_F(DrawingPlay, CirclesAndCurvesFollowTheirFormulas) {
+    const auto run = show({
+        // A disc of radius 34.08 stretched twice along x.
+        drawing(0.1f, 0.8f,
+                {{"type", "circle"},
+                 {"size", ValueMap{{"radius", 0.03f}}},
+                 {"color", "255 0 0"},
+                 {"scale", ValueMap{{"x", 2.0f}}}}),
+        // A half disc, counter-clockwise from the positive x axis.
+        drawing(0.3f, 0.8f,
+                {{"type", "circle"},
+                 {"size", ValueMap{{"radius", 0.02f}}},
+                 {"angle", 180.0f},
+                 {"color", "0 255 0"}}),
+        // The outline of a quarter sector, a point wide, and of a whole circle that runs to its centre.
+        drawing(0.5f, 0.8f,
+                {{"type", "circle"},
+                 {"size", ValueMap{{"radius", 0.025f}}},
+                 {"angle", 90.0f},
+                 {"solid", false},
+                 {"color", "255 255 255"}}),
+        drawing(0.7f, 0.8f,
+                {{"type", "circle"},
+                 {"size", ValueMap{{"radius", 0.02f}}},
+                 {"solid", false},
+                 {"draw_to_center", true},
+                 {"color", "255 255 0"}}),
+        // A thick quadratic curve (6 points) and a thin cubic one.
+        drawing(0.05f, 0.3f,
+                {{"type", "quad_bezier"},
+                 {"size", ValueMap{{"width", 0.006f}}},
+                 {"color", "255 0 0"},
+                 {"control", point(0.1f, 0.3f)},
+                 {"destination", point(0.2f, 0.0f)}}),
+        drawing(0.3f, 0.3f,
+                {{"type", "cubic_bezier"},
+                 {"color", "0 255 0"},
+                 {"control", point(0.0f, 0.3f)},
+                 {"control2", point(0.2f, 0.3f)},
+                 {"destination", point(0.2f, 0.0f)}}),
+        // A thick Catmull-Rom spline (11 points) through three points, and a cardinal spline of tension 1,
+        // which runs straight from point to point.
+        drawing(0.55f, 0.3f,
+                {{"type", "catmullrom"},
+                 {"size", ValueMap{{"width", 0.01f}}},
+                 {"segments", 99},
+                 {"color", "255 255 255"},
+                 {"vertices", points({{0.0f, 0.0f}, {0.1f, 0.2f}, {0.2f, 0.0f}})}}),
+        drawing(0.8f, 0.3f,
+                {{"type", "cardinal_spline"},
+                 {"tension", 1.0f},
+                 {"color", "0 0 255"},
+                 {"vertices", points({{0.0f, 0.0f}, {0.1f, 0.2f}, {0.15f, 0.0f}})}}),
+    });
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+    ASSERT_TRUE(loaded);
+
+    EXPECT_TRUE(lit(0.1f, 0.8f, 64, 0, red)) << "68 points along x";
+    EXPECT_TRUE(lit(0.1f, 0.8f, 72, 0, black));
+    EXPECT_TRUE(lit(0.1f, 0.8f, 0, 31, red)) << "34 points along y";
+    EXPECT_TRUE(lit(0.1f, 0.8f, 0, 38, black));
+
+    EXPECT_TRUE(lit(0.3f, 0.8f, 0, 20, green));
+    EXPECT_TRUE(lit(0.3f, 0.8f, 0, -20, black)) << "the lower half is not drawn";
+
+    // Rim, both radii and the arc of the quarter sector; nothing inside it or beyond its angle.
+    const float r = 0.025f * bookWidth * 2.0f / 2.0f, d = r * std::numbers::sqrt2_v<float> / 2.0f;
+    EXPECT_TRUE(litNear(0.5f, 0.8f, d, d, white)) << "the arc at 45 degrees";
+    EXPECT_TRUE(litNear(0.5f, 0.8f, r / 2, 0, white)) << "the radius along x";
+    EXPECT_TRUE(litNear(0.5f, 0.8f, 0, r / 2, white)) << "the radius along y";
+    EXPECT_TRUE(lit(0.5f, 0.8f, d / 2 + 4, d / 2 - 4, black)) << "a clear inside";
+    EXPECT_TRUE(lit(0.5f, 0.8f, -d, -d, black)) << "no arc beyond 90 degrees";
+
+    const float rr = 0.02f * bookWidth;
+    EXPECT_TRUE(litNear(0.7f, 0.8f, 0, rr, yellow)) << "the rim";
+    EXPECT_TRUE(litNear(0.7f, 0.8f, -rr * 0.5f, -rr * 0.866f, yellow)) << "the rim at 240 degrees";
+    EXPECT_TRUE(litNear(0.7f, 0.8f, rr / 2, 0, yellow)) << "the line to the centre";
+    EXPECT_TRUE(lit(0.7f, 0.8f, 0, rr / 2, black));
+
+    // B(t) = (1 - t)^2 P0 + 2 (1 - t) t P1 + t^2 P2 with P1 = (113.6, 191.7) and P2 = (227.2, 0).
+    const auto quad = [](float t, float p1, float p2) { return 2 * (1 - t) * t * p1 + t * t * p2; };
+    for (float t : {0.25f, 0.5f, 0.8f}) {
+        EXPECT_TRUE(lit(0.05f, 0.3f, quad(t, 113.6f, 227.2f), quad(t, 191.7f, 0.0f), red)) << "t = " << t;
+    }
+    EXPECT_TRUE(lit(0.05f, 0.3f, 113.6f, 110.0f, black)) << "the curve does not reach its control point";
+
+    // B(t) = 3 (1 - t)^2 t P1 + 3 (1 - t) t^2 P2 + t^3 P3 with P1 = (0, 191.7), P2 = (227.2, 191.7).
+    const auto cubic = [](float t, float p1, float p2, float p3) {
+        return 3 * (1 - t) * (1 - t) * t * p1 + 3 * (1 - t) * t * t * p2 + t * t * t * p3;
+    };
+    for (float t : {0.2f, 0.5f, 0.9f}) {
+        EXPECT_TRUE(litNear(0.3f, 0.3f, cubic(t, 0, 227.2f, 227.2f), cubic(t, 191.7f, 191.7f, 0), green))
+            << "t = " << t;
+    }
+    EXPECT_TRUE(lit(0.3f, 0.3f, 113.6f, 120.0f, black)) << "a thin line";
+
+    // Through its middle point, and halfway along its first piece by the cardinal weights at 0.5 with
+    // tension 0.5: (0.53125 P1 - 0.03125 P2) = (53.25, 67.89).
+    EXPECT_TRUE(lit(0.55f, 0.3f, 113.6f, 127.8f, white));
+    EXPECT_TRUE(lit(0.55f, 0.3f, 53.25f, 67.89f, white));
+    EXPECT_TRUE(lit(0.55f, 0.3f, 113.6f, 100.0f, black));
+    EXPECT_TRUE(litNear(0.8f, 0.3f, 56.8f, 63.9f, blue)) << "straight to the middle point";
+    EXPECT_TRUE(litNear(0.8f, 0.3f, 142.0f, 63.9f, blue)) << "straight on to the last";
+}
+
+} // namespace

@@ -68,7 +68,8 @@ void readColour(const ValueMap& map, const char* key, Color4F& colour, Color4F o
     parseRGBAstringF(text, colour);
 }
 
-void readDrawing(const ValueMap& map, engine::Size book, std::string& type, Drawing& drawing) {
+void readDrawing(const ValueMap& map, engine::Size book, std::string& type, Drawing& drawing,
+                 const char* signature) {
     readString(map, "type", type);
     ValueMap size;
     if (readValueMap(map, "size", size)) {
@@ -103,7 +104,11 @@ void readDrawing(const ValueMap& map, engine::Size book, std::string& type, Draw
         drawing.hasControlPoints = true;
         drawing.vertices.reserve(std::min(vertices.size(), engine::limits::maxDrawVertices));
         for (const engine::Value& entry : vertices) {
-            if (drawing.vertices.size() == engine::limits::maxDrawVertices) break;
+            if (drawing.vertices.size() == engine::limits::maxDrawVertices) {
+                engine::log("%s, vertices: %zu, drawn with: %zu", signature, vertices.size(),
+                            engine::limits::maxDrawVertices);
+                break;
+            }
             drawing.vertices.push_back(readDrawPoint(entry, book));
         }
     }
@@ -229,12 +234,13 @@ std::shared_ptr<engine::Node> QLDraw::getDisplayingNode() {
     fields_.drawType = "point";
     const engine::Size bookSize = book().getBookSize();
     Drawing drawing(bookSize);
+    const char* signature = __PRETTY_FUNCTION__;
     // A reading that stops half way draws what it read so far.
     if (!fields_.drawMap.empty())
-        guardedRead(__PRETTY_FUNCTION__,
-                    [&] { readDrawing(fields_.drawMap, bookSize, fields_.drawType, drawing); });
+        guardedRead(signature,
+                    [&] { readDrawing(fields_.drawMap, bookSize, fields_.drawType, drawing, signature); });
     auto node = engine::DrawNode::create(2.0f);
-    drawShape(*node, fields_.drawType, drawing, __PRETTY_FUNCTION__);
+    drawShape(*node, fields_.drawType, drawing, signature);
     DisplayNode::place(*this, *node, picturePlacement);
     return finishing_.finish(*this, std::move(node), DisplayNode::ShaderStep::skip);
 }
