@@ -270,3 +270,97 @@ TEST_F(DrawingPlay, CirclesAndCurvesFollowTheirFormulas) {
 }
 
 } // namespace
+
+namespace {
+
+// A drawing is an object like any other: blended over what is under it, faded by its opacity, clipped by
+// a stencil, carrying children, answering the property queries, and deaf to a shader.
+TEST_F(DrawingPlay, DrawingsBlendClipAndCarryChildren) {
+    ValueMap clipped =
+        drawing(0.5f, 0.5f, {{"type", "dot"}, {"size", ValueMap{{"width", 0.1f}}}, {"color", "255 0 0"}},
+                {{"tag", 7}});
+    // The stencil stands in the clipping node's space, whose origin is where the dot stood.
+    clipped["clipping_node"] =
+        ValueMap{{"stencil", player_test::rectangle(0, "255 255 255", 0.0f, 0.0f, 0.04f)}};
+    ValueMap carrying =
+        drawing(0.7f, 0.5f, {{"type", "dot"}, {"size", ValueMap{{"width", 0.04f}}}, {"color", "0 255 0"}});
+    // Placed in the drawing's own space: 113.6 points to the right of the dot.
+    carrying["children"] = ValueVector{player_test::rectangle(0, "0 0 255", 0.1f, 0.0f, 0.02f)};
+    carrying["shader"] = ValueMap{{"vertex", "missing.vsh"}, {"fragment", "missing.fsh"}};
+
+    const auto run =
+        show({player_test::rectangle(0, "255 255 255", 0.1f, 0.5f, 0.1f),
+              drawing(0.1f, 0.5f,
+                      {{"type", "dot"}, {"size", ValueMap{{"width", 0.05f}}}, {"color", "255 0 0 128"}},
+                      {{"zorder", 1}}),
+              drawing(0.3f, 0.5f,
+                      {{"type", "rectangle"}, {"destination", point(0.05f, 0.05f)}, {"color", "0 255 0"}},
+                      {{"opacity", 0.5f}}),
+              clipped, carrying},
+             "get 7 position_x\nget 7 children\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+    ASSERT_TRUE(loaded);
+
+    EXPECT_TRUE(player_test::alike(at(0.1f, 0.5f), {255, 127, 127, 255}, 8)) << "half red over white";
+    EXPECT_TRUE(player_test::alike(at(0.3f, 0.5f, 28, 28), {0, 127, 0, 255}, 8))
+        << "half the object's opacity";
+
+    EXPECT_TRUE(lit(0.5f, 0.5f, 0, 0, red));
+    EXPECT_TRUE(lit(0.5f, 0.5f, 20, 9, red)) << "inside the stencil, 45 x 26 points";
+    EXPECT_TRUE(lit(0.5f, 0.5f, 30, 0, black)) << "inside the dot but outside the stencil";
+    EXPECT_TRUE(lit(0.5f, 0.5f, 0, 18, black));
+
+    EXPECT_TRUE(lit(0.7f, 0.5f, 0, 0, green)) << "no shader on a drawing";
+    EXPECT_TRUE(lit(0.7f, 0.5f, 113.6f, 0, blue)) << "the child where the drawing carries it";
+    EXPECT_FALSE(run.logged("missing.vsh")) << run.err;
+
+    EXPECT_NE(run.out.find("= 0.500000"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("= 1\n"), std::string::npos) << "the clipping node holds the drawing\n" << run.out;
+}
+
+// Numbers no drawing needs are held or refused with a line each; the shapes that can be drawn still are,
+// the page goes on and the run ends clean.
+TEST_F(DrawingPlay, AbsurdNumbersAreHeldOrRefusedAndThePageGoesOn) {
+    ValueVector many;
+    for (int k = 0; k < 10005; ++k)
+        many.push_back(point(0.0f, static_cast<float>(k % 2) * 0.05f));
+    const auto run = show({
+        drawing(0.1f, 0.5f,
+                {{"type", "circle"},
+                 {"size", ValueMap{{"radius", 0.02f}}},
+                 {"segments", 1000000000},
+                 {"color", "255 0 0"}}),
+        drawing(0.3f, 0.5f,
+                {{"type", "circle"},
+                 {"size", ValueMap{{"radius", 0.02f}}},
+                 {"segments", -5},
+                 {"color", "255 0 0"}}),
+        drawing(0.5f, 0.5f,
+                {{"type", "point"},
+                 {"size", ValueMap{{"width", 0.01f}}},
+                 {"color", "255 0 0"},
+                 {"vertices", many}}),
+        // Not a shape, no draw map, a colour of two numbers (black), a triangle of two points.
+        drawing(0.6f, 0.5f, {{"type", "hexagon"}}),
+        ValueMap{{"type", "draw"}, {"position", point(0.6f, 0.5f)}},
+        drawing(0.7f, 0.5f, {{"type", "dot"}, {"size", ValueMap{{"width", 0.05f}}}, {"color", "255 0"}}),
+        drawing(0.8f, 0.5f, {{"type", "triangle"}, {"vertices", points({{0, 0}, {0.1f, 0.1f}})}}),
+        player_test::rectangle(0, "0 0 255", 0.9f, 0.5f, 0.05f),
+    });
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+    ASSERT_TRUE(loaded);
+
+    EXPECT_TRUE(run.logged("segments: 1000000000, drawn with: 10000")) << run.err;
+    EXPECT_TRUE(run.logged("segments: -5, drawn with: 0")) << run.err;
+    EXPECT_TRUE(run.logged("vertices: 10005, drawn with: 10000")) << run.err;
+
+    EXPECT_TRUE(lit(0.1f, 0.5f, 0, 20, red)) << "the circle of 10,000 pieces";
+    EXPECT_TRUE(lit(0.3f, 0.5f, 0, 0, black)) << "a circle of no pieces";
+    EXPECT_TRUE(lit(0.5f, 0.5f, 0, 31.95f, red)) << "the points that are kept";
+    EXPECT_TRUE(lit(0.7f, 0.5f, 0, 0, black)) << "a colour of two numbers is black";
+    EXPECT_TRUE(lit(0.9f, 0.5f, 0, 0, blue)) << "the page goes on";
+}
+
+} // namespace
