@@ -364,3 +364,36 @@ TEST_F(DrawingPlay, AbsurdNumbersAreHeldOrRefusedAndThePageGoesOn) {
 }
 
 } // namespace
+
+namespace {
+
+// The draw map's values are read at every build: a dynamic drawing shows a variable's new radius and
+// colour once it is built again, and the drawing of the build before is gone.
+TEST_F(DrawingPlay, ADynamicDrawingTakesItsVariablesAtEveryBuild) {
+    const ValueMap grow =
+        player_test::global("variable", {{"variable", "r"}, {"values", ValueVector{0.04f}}, {"delay", 0.5f}});
+    const ValueMap paint = player_test::global(
+        "variable", {{"variable", "c"}, {"values", ValueVector{"0 0 255"}}, {"delay", 0.5f}});
+    const ValueMap disc =
+        drawing(0.5f, 0.5f, {{"type", "circle"}, {"size", ValueMap{{"radius", "{r}"}}}, {"color", "{c}"}},
+                {{"dynamic", true}, {"update_rate", 0.1f}});
+    const ValueVector variables{ValueMap{{"variable", "r"}, {"values", ValueVector{0.02f}}},
+                                ValueMap{{"variable", "c"}, {"values", ValueVector{"255 0 0"}}}};
+    const std::string book = writeBook(
+        "dynamic",
+        player_test::bookOf({ValueMap{{"objects", ValueVector{disc}}}},
+                            {{"variables", variables}, {"book_actions", ValueVector{grow, paint}}}));
+    const auto run = play(book, "wait-page\nwait 0.2\nsnapshot " + temp.file("before.png") +
+                                    "\nwait 1.5\nsnapshot " + temp.file("page.png") + "\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
+
+    ASSERT_TRUE(shot.initWithImageFile(temp.file("before.png")));
+    EXPECT_TRUE(lit(0.5f, 0.5f, 0, 20, red)) << "radius 22.7";
+    EXPECT_TRUE(lit(0.5f, 0.5f, 0, 35, black));
+    ASSERT_TRUE(shot.initWithImageFile(temp.file("page.png")));
+    EXPECT_TRUE(lit(0.5f, 0.5f, 0, 0, blue)) << "the old red disc is gone";
+    EXPECT_TRUE(lit(0.5f, 0.5f, 0, 42, blue)) << "radius 45.4";
+}
+
+} // namespace
