@@ -330,7 +330,9 @@ TEST_F(DrawingPlay, AbsurdNumbersAreHeldOrRefusedAndThePageGoesOn) {
                 {{"type", "circle"},
                  {"size", ValueMap{{"radius", 0.02f}}},
                  {"segments", 1000000000},
-                 {"color", "255 0 0"}}),
+                 {"color", "255 0 0"}},
+                // Built again every frame or two, and said once.
+                {{"dynamic", true}, {"update_rate", 0.05f}}),
         drawing(0.3f, 0.5f,
                 {{"type", "circle"},
                  {"size", ValueMap{{"radius", 0.02f}}},
@@ -352,7 +354,13 @@ TEST_F(DrawingPlay, AbsurdNumbersAreHeldOrRefusedAndThePageGoesOn) {
     EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
     ASSERT_TRUE(loaded);
 
-    EXPECT_TRUE(run.logged("segments: 1000000000, drawn with: 10000")) << run.err;
+    const auto said = [&](const std::string& line) {
+        std::size_t count = 0;
+        for (auto at = run.err.find(line); at != std::string::npos; at = run.err.find(line, at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(said("segments: 1000000000, drawn with: 10000"), 1u) << run.err;
     EXPECT_TRUE(run.logged("segments: -5, drawn with: 0")) << run.err;
     EXPECT_TRUE(run.logged("vertices: 10005, drawn with: 10000")) << run.err;
 

@@ -51,6 +51,19 @@ struct Drawing {
     bool hasControlPoints = false;
 };
 
+// How a build says that a number of the map was held: once for each kind of number while the object
+// keeps its map.
+struct HeldNumbers {
+    static constexpr unsigned segments = 1, vertices = 2;
+    const char* signature;
+    unsigned& said;
+    bool first(unsigned which) {
+        const bool before = (said & which) != 0;
+        said |= which;
+        return !before;
+    }
+};
+
 // "x" and "y", each 0 when missing; "xy", when there, for both. In points of the book's size.
 Vec2 readDrawPoint(const engine::Value& value, engine::Size book) {
     const ValueMap map = parseValueMap(value);
@@ -69,7 +82,7 @@ void readColour(const ValueMap& map, const char* key, Color4F& colour, Color4F o
 }
 
 void readDrawing(const ValueMap& map, engine::Size book, std::string& type, Drawing& drawing,
-                 const char* signature) {
+                 HeldNumbers& held) {
     readString(map, "type", type);
     ValueMap size;
     if (readValueMap(map, "size", size)) {
@@ -105,8 +118,9 @@ void readDrawing(const ValueMap& map, engine::Size book, std::string& type, Draw
         drawing.vertices.reserve(std::min(vertices.size(), engine::limits::maxDrawVertices));
         for (const engine::Value& entry : vertices) {
             if (drawing.vertices.size() == engine::limits::maxDrawVertices) {
-                engine::log("%s, vertices: %zu, drawn with: %zu", signature, vertices.size(),
-                            engine::limits::maxDrawVertices);
+                if (held.first(HeldNumbers::vertices))
+                    engine::log("%s, vertices: %zu, drawn with: %zu", held.signature, vertices.size(),
+                                engine::limits::maxDrawVertices);
                 break;
             }
             drawing.vertices.push_back(readDrawPoint(entry, book));
@@ -114,14 +128,14 @@ void readDrawing(const ValueMap& map, engine::Size book, std::string& type, Draw
     }
 }
 
-// The map's "segments" as the primitives take them: a count below 0 or above the limit is held to it,
-// which is said once for the build.
-unsigned segmentsOf(const Drawing& drawing, const char* signature) {
+// The map's "segments" as the primitives take them: a count below 0 or above the limit is held to it.
+unsigned segmentsOf(const Drawing& drawing, HeldNumbers& held) {
     const int limit = static_cast<int>(engine::limits::maxDrawSegments);
     if (drawing.segments >= 0 && drawing.segments <= limit) return static_cast<unsigned>(drawing.segments);
-    const int held = std::clamp(drawing.segments, 0, limit);
-    engine::log("%s, segments: %d, drawn with: %d", signature, drawing.segments, held);
-    return static_cast<unsigned>(held);
+    const int bounded = std::clamp(drawing.segments, 0, limit);
+    if (held.first(HeldNumbers::segments))
+        engine::log("%s, segments: %d, drawn with: %d", held.signature, drawing.segments, bounded);
+    return static_cast<unsigned>(bounded);
 }
 
 void drawCircle(engine::DrawNode& node, const Drawing& drawing, unsigned segments) {
@@ -145,10 +159,10 @@ void drawCircle(engine::DrawNode& node, const Drawing& drawing, unsigned segment
     }
 }
 
-void drawShape(engine::DrawNode& node, const std::string& type, const Drawing& d, const char* signature) {
+void drawShape(engine::DrawNode& node, const std::string& type, const Drawing& d, HeldNumbers& held) {
     const float width = d.size.width;
     const auto thick = static_cast<int>(width);
-    const auto segments = [&] { return segmentsOf(d, signature); };
+    const auto segments = [&] { return segmentsOf(d, held); };
     if (type == "point") {
         if (d.vertices.empty()) {
             node.drawPoint(d.origin, width, d.color);
@@ -234,13 +248,13 @@ std::shared_ptr<engine::Node> QLDraw::getDisplayingNode() {
     fields_.drawType = "point";
     const engine::Size bookSize = book().getBookSize();
     Drawing drawing(bookSize);
-    const char* signature = __PRETTY_FUNCTION__;
+    HeldNumbers held{__PRETTY_FUNCTION__, fields_.heldSaid};
     // A reading that stops half way draws what it read so far.
     if (!fields_.drawMap.empty())
-        guardedRead(signature,
-                    [&] { readDrawing(fields_.drawMap, bookSize, fields_.drawType, drawing, signature); });
+        guardedRead(held.signature,
+                    [&] { readDrawing(fields_.drawMap, bookSize, fields_.drawType, drawing, held); });
     auto node = engine::DrawNode::create(2.0f);
-    drawShape(*node, fields_.drawType, drawing, signature);
+    drawShape(*node, fields_.drawType, drawing, held);
     DisplayNode::place(*this, *node, picturePlacement);
     return finishing_.finish(*this, std::move(node), DisplayNode::ShaderStep::skip);
 }

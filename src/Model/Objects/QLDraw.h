@@ -65,6 +65,8 @@ private:
     struct Fields {
         std::string drawType = "point";
         engine::ValueMap drawMap;
+        // The numbers of this map already logged as held, so that a dynamic drawing says it once.
+        unsigned heldSaid = 0;
     };
     Fields fields_;
     DisplayNode finishing_;
