@@ -121,6 +121,13 @@ TEST_F(DrawingPlay, EachShapeIsDrawnByItsOwnKeysWhereItsObjectStands) {
                  {"close_polygon", false},
                  {"color", "255 255 255"},
                  {"vertices", points({{0.0f, 0.0f}, {0.08f, 0.0f}, {0.08f, 0.12f}})}}),
+        // A line of no width to the default destination, (113.6, 63.9), and a point placed by "xy".
+        drawing(0.85f, 0.5f, {{"type", "line"}, {"color", "255 0 255"}}),
+        drawing(0.85f, 0.2f,
+                {{"type", "point"},
+                 {"size", ValueMap{{"width", 0.01f}}},
+                 {"color", "255 0 255"},
+                 {"vertices", ValueVector{ValueMap{{"xy", 0.05f}, {"x", 0.5f}}}}}),
     });
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_FALSE(run.sanitizerSpoke()) << run.err;
@@ -156,6 +163,11 @@ TEST_F(DrawingPlay, EachShapeIsDrawnByItsOwnKeysWhereItsObjectStands) {
     EXPECT_TRUE(litNear(0.6f, 0.5f, 90.9f, 38, white));
     EXPECT_TRUE(lit(0.6f, 0.5f, 45, 38.3f, black)) << "the inside of an outline is empty";
     EXPECT_TRUE(lit(0.6f, 0.5f, 0, 38, black)) << "an open polygon does not go back to its first point";
+
+    const Color4B magenta{255, 0, 255, 255};
+    EXPECT_TRUE(litNear(0.85f, 0.5f, 56.8f, 31.95f, magenta)) << "halfway along the thin line";
+    EXPECT_TRUE(lit(0.85f, 0.5f, 56.8f, 40.0f, black));
+    EXPECT_TRUE(lit(0.85f, 0.2f, 56.8f, 31.95f, magenta)) << "\"xy\" wins over \"x\"";
 }
 
 } // namespace
