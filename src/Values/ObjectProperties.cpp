@@ -1,4 +1,5 @@
 #include "Engine/Nodes/ClippingNode.h"
+#include "Engine/Nodes/DrawNode.h"
 #include "Engine/Nodes/Label.h"
 #include "Engine/Nodes/LayerColor.h"
 #include "Engine/Nodes/LayerGradient.h"
@@ -22,9 +23,9 @@ namespace {
 using engine::Node;
 
 // The kinds of node that answer, and which of them bring names of their own. Pictures (sprites), text
-// labels, menus, motion streaks, parallax backgrounds, clipping nodes, gradients and the plain nodes and
-// layers that hold a progress bar answer; the book's own layers, scenes and gesture layers, render textures
-// and bare progress indicators do not.
+// labels, menus, motion streaks, parallax backgrounds, clipping nodes, drawings, gradients and the plain
+// nodes and layers that hold a progress bar answer; the book's own layers, scenes and gesture layers, render
+// textures and bare progress indicators do not.
 enum class Kind { None, Plain, Label, Menu, Streak, Parallax };
 
 Kind kindOf(const Node& node) {
@@ -34,6 +35,7 @@ Kind kindOf(const Node& node) {
     if (dynamic_cast<const engine::ParallaxScrollNode*>(&node)) return Kind::Parallax;
     if (dynamic_cast<const engine::Sprite*>(&node)) return Kind::Plain;
     if (dynamic_cast<const engine::ClippingNode*>(&node)) return Kind::Plain;
+    if (dynamic_cast<const engine::DrawNode*>(&node)) return Kind::Plain;
     // These three are bases of classes that do not answer, so only the class itself is admitted.
     const std::type_info& type = typeid(node);
     if (type == typeid(Node) || type == typeid(engine::Layer) || type == typeid(engine::LayerColor) ||

@@ -41,6 +41,9 @@ inline constexpr int maxTimerRunsPerFrame = 1000;
 inline constexpr int maxInstances = 10000;
 inline constexpr int maxParticles = 10000;
 inline constexpr int maxTiles = 1000000;
+// Pieces of one drawn circle or curve, and points of one drawn shape.
+inline constexpr unsigned maxDrawSegments = 10000;
+inline constexpr std::size_t maxDrawVertices = 10000;
 // Objects of one page, instances and objects added while it plays included.
 inline constexpr std::size_t maxPageObjects = 100000;
 // The side in points of a gradient's rectangle and the width of a motion streak's ribbon, and the points

@@ -47,11 +47,11 @@ void DisplayNode::installShader(const QLObject& object, Node& node) {
     if (!shader.empty()) QLActionShader::enableShader(object.book(), shader, node, object.getLocalPath());
 }
 
-std::shared_ptr<Node> DisplayNode::finish(QLObject& object, std::shared_ptr<Node> node) {
+std::shared_ptr<Node> DisplayNode::finish(QLObject& object, std::shared_ptr<Node> node, ShaderStep shader) {
     // The objects of an earlier build go with the node they were made for.
     release();
     addChildren(object, *node);
-    installShader(object, *node);
+    if (shader == ShaderStep::install) installShader(object, *node);
     node = clip(object, std::move(node));
     object.setNode(node);
     return node;

@@ -61,9 +61,12 @@ public:
     // Shader step: the object's shader map, when it has one, goes onto the node.
     static void installShader(const QLObject& object, engine::Node& node);
 
+    // Whether the finishing steps put the object's shader on its node; drawings take none.
+    enum class ShaderStep { install, skip };
     // Children step, shader step and clipping step on the node; what comes out (a clipping node holding
     // the node, or the node) becomes the object's node and is returned.
-    std::shared_ptr<engine::Node> finish(QLObject& object, std::shared_ptr<engine::Node> node);
+    std::shared_ptr<engine::Node> finish(QLObject& object, std::shared_ptr<engine::Node> node,
+                                         ShaderStep shader = ShaderStep::install);
     // The page is left: the objects of the children and the stencil leave with it.
     void leave(engine::Layer& layer);
     // Lets go of the objects of the children and the stencil.

@@ -3,6 +3,7 @@
 #include "Engine/Core/Log.h"
 #include "Model/KindTable.h"
 #include "Model/Objects/QLBackground.h"
+#include "Model/Objects/QLDraw.h"
 #include "Model/Objects/QLGradient.h"
 #include "Model/Objects/QLImage.h"
 #include "Model/Objects/QLMenu.h"
@@ -41,7 +42,7 @@ constexpr Kind<QLObject> kinds[] = {
     {"motion_streak", makeKind<QLMotionStreak, QLObject>},
     {"progress_timer", makeKind<QLProgressTimer, QLObject>},
     {"joystick", nullptr},
-    {"draw", nullptr},
+    {"draw", makeKind<QLDraw, QLObject>},
     {"gradient", makeKind<QLGradient, QLObject>},
     {"parallax", makeKind<QLParallax, QLObject>},
     {"tiled_map", makeKind<QLTiledMap, QLObject>},
