@@ -14,8 +14,9 @@ import java.util.stream.Stream;
 import javax.imageio.ImageIO;
 
 // Plays a book on a surface that the test makes current, as an app's GL view does, and drives it with
-// the app's input: taps, a drag, two fingers at once, a key, tilts and a shake, the background, a resize
-// and a lost context. Each effect is read back from the surface's pixels or from the calls back.
+// the app's input: taps, a drag across a tap and a drag of an object, two fingers at once, a key, tilts
+// and a shake, the background, resizes of the same aspect and of another, and a lost context. Each
+// effect is read back from the surface's pixels or from the calls back.
 // Arguments: the library's path, the test surface's and the app's assets folder. Exits with 0 when every check holds.
 public final class PlayTest {
     private static final List<String> failures = new ArrayList<>();
@@ -25,7 +26,7 @@ public final class PlayTest {
     private static final int RED = 0xc80000, GREEN = 0x00c800, BLUE = 0x0000c8, YELLOW = 0xc8c800;
     private static final int MAGENTA = 0xc800c8, CYAN = 0x00c8c8, WHITE = 0xc8c8c8, ORANGE = 0xc86400;
     private static final int GRAY = 0x646464, PICTURE_LEFT = 0xdc2828, PICTURE_RIGHT = 0x2828dc;
-    private static final int TEAL = 0x008080;
+    private static final int TEAL = 0x008080, PURPLE = 0x6400c8, LIME = 0x64c800;
 
     // A book's own program: the picture it draws takes the colour of a uniform.
     private static final String VERTEX = "attribute vec4 a_position;\nattribute vec4 a_color;\n"
@@ -57,11 +58,17 @@ public final class PlayTest {
         return trigger("tap", "tap_count", 1, "actions", List.of(actions));
     }
 
-    // A rectangle of 0.1 x 0.15 of the stage, its middle at (x, y) of the stage, y up.
-    private static Map<String, Object> rectangle(int tag, int colour, double x, double y, Map<String, Object> trigger) {
+    // A rectangle of 0.1 x 0.15 of the stage, its middle at (x, y) of the stage, y up, with its one trigger
+    // or interaction.
+    private static Map<String, Object> rectangle(int tag, int colour, double x, double y, String kind,
+            Map<String, Object> behaviour) {
         String rgb = ((colour >> 16) & 0xff) + " " + ((colour >> 8) & 0xff) + " " + (colour & 0xff);
         return map("type", "image", "tag", tag, "color", rgb, "position", map("x", x, "y", y),
-                "size", map("width", 0.1, "height", 0.15), "triggers", List.of(trigger));
+                "size", map("width", 0.1, "height", 0.15), kind, List.of(behaviour));
+    }
+
+    private static Map<String, Object> rectangle(int tag, int colour, double x, double y, Map<String, Object> trigger) {
+        return rectangle(tag, colour, x, y, "triggers", trigger);
     }
 
     private static final String BOOK = Plist.of(map("title", "Play", "pages", List.of(map(
@@ -82,7 +89,9 @@ public final class PlayTest {
                                     map("type", "vec4", "name", "tint", "value",
                                             map("value1", 0.0, "value2", 0.5, "value3", 0.5, "value4", 1.0))))),
                     map("type", "text", "tag", 12, "text", "Quillon", "font_size", 60, "text_color", "255 255 0",
-                            "position", map("x", 0.5, "y", 0.9), "size", map("width", 0.4, "height", 0.1))),
+                            "position", map("x", 0.5, "y", 0.9), "size", map("width", 0.4, "height", 0.1)),
+                    rectangle(13, PURPLE, 0.1, 0.1, "interactions", map("type", "drag")),
+                    rectangle(14, LIME, 0.9, 0.1, tap(HIDE))),
             "page_triggers", List.of(trigger("remote", "key", "up", "actions",
                     List.of(map("type", "global", "action", "close"))))))));
 
@@ -97,12 +106,17 @@ public final class PlayTest {
 
     // ---- The surface
 
+    // The stage is the surface's width wide and 9/16 of that high, centred in the surface's height.
+    private static double stageHeight() {
+        return width * 9.0 / 16.0;
+    }
+
     private static float px(double stageX) {
         return (float) (stageX * width);
     }
 
     private static float py(double stageY) {
-        return (float) ((1.0 - stageY) * height);
+        return (float) ((height - stageHeight()) / 2.0 + (1.0 - stageY) * stageHeight());
     }
 
     private static int at(double stageX, double stageY) {
@@ -234,6 +248,8 @@ public final class PlayTest {
         tapAt(0.9, 0.7);
         expectColour(0.9, 0.7, BLACK, "a tap where the drag went hides it");
 
+        dragObject();
+
         key(22);
         expectColour(0.3, 0.7, BLACK, "the remote's right key hides the green rectangle");
 
@@ -289,6 +305,7 @@ public final class PlayTest {
         badInput();
         offThread();
         screenshotAfterLoss(storage);
+        otherAspect(server);
 
         QuillonActivity.calls.clear();
         key(19);
@@ -300,6 +317,101 @@ public final class PlayTest {
         QuillonSurface.nativeRender(Long.MIN_VALUE);
         Frames.run(2);
         check(QuillonActivity.calls.contains("accelerometer off"), "leaving the page switches the sensor off: " + QuillonActivity.calls);
+    }
+
+    // A finger lands on the purple rectangle, moves over several frames as a phone reports it and lifts:
+    // the rectangle stands where the finger left it, its edges moved by the finger's way.
+    private static void dragObject() {
+        final double fromX = 0.1, fromY = 0.1, toX = 0.75, toY = 0.15;
+        final int steps = 12;
+        expectColour(toX, toY, BLACK, "nothing stands where the drag will end");
+        fingers(0, new int[] {9}, new double[] {fromX}, new double[] {fromY});
+        Frames.run(1);
+        for (int step = 1; step <= steps; ++step) {
+            double x = fromX + (toX - fromX) * step / steps, y = fromY + (toY - fromY) * step / steps;
+            fingers(1, new int[] {9}, new double[] {x}, new double[] {y});
+            Frames.run(1);
+            if (step == steps / 2) expectColour(x, y, PURPLE, "the rectangle is under the finger halfway");
+        }
+        fingers(2, new int[] {9}, new double[] {toX}, new double[] {toY});
+        Frames.run(2);
+        expectColour(fromX, fromY, BLACK, "the dragged rectangle has left where it stood");
+        expectColour(toX, toY, PURPLE, "the dragged rectangle stands where the finger lifted");
+        // The rectangle is 0.1 wide and 0.15 high: its edges are 0.05 and 0.075 from the finger.
+        expectColour(toX - 0.045, toY, PURPLE, "the dragged rectangle's left edge");
+        expectColour(toX - 0.055, toY, BLACK, "the dragged rectangle's left edge");
+        expectColour(toX + 0.045, toY, PURPLE, "the dragged rectangle's right edge");
+        expectColour(toX + 0.055, toY, BLACK, "the dragged rectangle's right edge");
+        expectColour(toX, toY + 0.07, PURPLE, "the dragged rectangle's top edge");
+        expectColour(toX, toY + 0.08, BLACK, "the dragged rectangle's top edge");
+        expectColour(toX, toY - 0.07, PURPLE, "the dragged rectangle's bottom edge");
+        expectColour(toX, toY - 0.08, BLACK, "the dragged rectangle's bottom edge");
+    }
+
+    // A surface of another aspect. Mid-book the page keeps the layout it was launched with, but what is
+    // drawn and what a finger touches still agree: a tap where the lime rectangle is drawn hides it. A
+    // book launched on that surface takes its width and 9/16 of it in height, centred, with bands of
+    // the page's black above and below, and its taps land on what the finger is over.
+    private static void otherAspect(BookServer server) throws InterruptedException {
+        Frames.run(90); // the screenshot's flash fades
+        check(TestSurface.resize(960, 720), "the test's surface takes another aspect");
+        width = 960;
+        height = 720;
+        QuillonSurface.nativeResize(width, height);
+        Frames.run(2);
+        int limeX = Math.round(px(0.9)), top = -1, bottom = -1;
+        for (int y = 0; y < height; ++y) {
+            if (!near(TestSurface.pixel(limeX, y), LIME)) continue;
+            if (top < 0) top = y;
+            bottom = y;
+        }
+        check(top >= 0, "the lime rectangle is drawn after the resize");
+        if (top < 0) return;
+        check(Math.abs(bottom - top + 1 - 81) <= 2, "the lime rectangle is 0.15 of a 540-pixel stage high: " + (bottom - top + 1));
+        float middle = (top + bottom) / 2.0f;
+        QuillonSurface.nativeTouchesBegin(new int[] {0}, new float[] {px(0.92)}, new float[] {middle});
+        Frames.run(1);
+        QuillonSurface.nativeTouchesEnd(new int[] {0}, new float[] {px(0.92)}, new float[] {middle});
+        Frames.run(2);
+        check(near(TestSurface.pixel(limeX, Math.round(middle)), BLACK), "after the resize a tap where the lime rectangle is drawn hides it");
+
+        QuillonActivity.calls.clear();
+        QuillonActivity.closeBook();
+        Frames.run(2);
+        server.launch("Play");
+        check(Frames.until(() -> QuillonActivity.calls.contains("header Play | Page 1 of 1")),
+                "the page comes again: " + QuillonActivity.calls);
+        Frames.run(90);
+        // The stage is 540 pixels high, from 90 to 630 pixels down the surface.
+        check(Math.abs(py(1.0) - 90.0) < 0.01 && Math.abs(py(0.0) - 630.0) < 0.01, "the stage's place: " + py(1.0));
+        expectColour(0.9, 0.1, LIME, "the page is laid out on the surface's new aspect");
+        expectColour(0.1, 0.1, PURPLE, "the page is laid out on the surface's new aspect");
+        expectColour(0.69, 0.3, PICTURE_LEFT, "the picture is drawn at the stage's new size");
+        expectColour(0.71, 0.3, PICTURE_RIGHT, "the picture is drawn at the stage's new size");
+        expectColour(0.3, 0.1, TEAL, "the book's own program draws at the new size");
+        // The lime rectangle's edges, a few pixels within and without: 96 x 81 pixels about (864, 576).
+        int[][] inside = {{820, 576}, {908, 576}, {864, 540}, {864, 612}};
+        int[][] outside = {{812, 576}, {916, 576}, {864, 531}, {864, 621}};
+        for (int[] point : inside) {
+            int colour = TestSurface.pixel(point[0], point[1]);
+            check(near(colour, LIME), String.format("the lime rectangle reaches (%d, %d): 0x%06x", point[0], point[1], colour));
+        }
+        for (int[] point : outside) {
+            int colour = TestSurface.pixel(point[0], point[1]);
+            check(near(colour, BLACK), String.format("the lime rectangle ends before (%d, %d): 0x%06x", point[0], point[1], colour));
+        }
+        // Nothing is drawn in the bands: below the lime rectangle and above the text.
+        int[][] bands = {{864, 640}, {864, 680}, {864, 719}, {480, 0}, {480, 45}, {480, 85}};
+        for (int[] point : bands) {
+            int colour = TestSurface.pixel(point[0], point[1]);
+            check(near(colour, BLACK), String.format("the band off the stage is empty at (%d, %d): 0x%06x", point[0], point[1], colour));
+        }
+        int yellow = yellowInTitle();
+        check(yellow > 100, "the text is drawn at the new size: " + yellow + " pixels");
+
+        tapAt(0.92, 0.14);
+        expectColour(0.9, 0.1, BLACK, "on the new aspect a tap hides the lime rectangle under the finger");
+        expectColour(0.1, 0.1, PURPLE, "the tap leaves the others");
     }
 
     // The screenshot's render texture is drawn into again after the lost context, and the file shows the
