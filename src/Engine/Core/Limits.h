@@ -59,5 +59,8 @@ inline constexpr float maxPhysicsLength = 1.0e6f;
 // Every other number handed to the physics world: densities, forces, torques, speeds, frequencies,
 // ratios, angles.
 inline constexpr float maxPhysicsValue = 1.0e12f;
+// A joystick: the radius of its stick, its thumb or its dead zone, in points, and its d-pad's directions.
+inline constexpr float maxJoystickRadius = 4096.0f;
+inline constexpr int maxJoystickDirections = 360;
 
 } // namespace engine::limits

@@ -4,6 +4,7 @@
 #include "Model/KindTable.h"
 #include "Model/Objects/QLBackground.h"
 #include "Model/Objects/QLImage.h"
+#include "Model/Objects/QLJoystick.h"
 #include "Model/Objects/QLMenu.h"
 #include "Model/Objects/QLNarrativeText.h"
 #include "Model/Objects/QLObject.h"
@@ -37,7 +38,7 @@ constexpr Kind<QLObject> kinds[] = {
     {"menu", makeKind<QLMenu, QLObject>},
     {"motion_streak", nullptr},
     {"progress_timer", makeKind<QLProgressTimer, QLObject>},
-    {"joystick", nullptr},
+    {"joystick", makeKind<QLJoystick, QLObject>},
     {"draw", nullptr},
     {"gradient", nullptr},
     {"parallax", nullptr},
