@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,45 @@ TEST_F(JoystickPlay, ASquareStickDrawsASquareWithAWhiteBorder) {
     const PixelBox rim = boxWhere(image, wholeImage(image), [](engine::Color4B p) { return p.r > 200; });
     EXPECT_NEAR(rim.width(), 202, 2);
     EXPECT_NEAR(rim.height(), 202, 2);
+}
+
+} // namespace
+
+namespace {
+
+using namespace player_test;
+
+// Sizes, rates, directions and dead radii that make no stick are refused with a line each and the
+// defaults stand; a background without a type leaves that joystick off the page; absurd factors never
+// reach the world. The page plays on and the run ends clean.
+TEST_F(JoystickPlay, AbsurdSettingsAreRefusedAndThePagePlaysOn) {
+    const ValueMap absurd = joystick(
+        7, {{"size", ValueMap{{"thumb", -1}, {"background", 1e9}}},
+            {"rate", -3},
+            {"directions", 0},
+            {"dpad", false},
+            {"dead_radius", "nan"},
+            {"control", ValueVector{controlling(2, "force", {{"factor", ValueMap{{"xy", 1e30}}}}),
+                                    controlling(2, "position", {{"factor", ValueMap{{"x", "nan"}}}}),
+                                    controlling(2, "rotation", {{"factor", ValueMap{{"x", 1e38}}}})}}});
+    ValueMap typeless = joystick(8, {{"background", ValueMap{{"color", "0 0 0"}}}});
+    typeless["position"] = point(0.1f, 0.1f);
+    const ValueVector objects{ball(2, "200 0 0", 0.2f, 0.8f, 1.0f), absurd, typeless};
+    const auto answers = answersOf(
+        physicsBook({pageOf(objects)}, 0.0f),
+        onStick("down", 50, 0) + ask(7, "velocity_x") + onStick("move", 300, 300) + "wait 0.5\n" +
+            onStick("up", 300, 300) + "frames 1\n" + ask(2, "physics_body_linear_velocity_x") +
+            ask(2, "physics_body_position_y") + ask(8, "position_x") + "background\nforeground\nframes 2\n");
+    ASSERT_EQ(answers.size(), 4u) << last.out << last.err;
+    EXPECT_NEAR(number(answers[0]), 0.5f, 1e-4f) << "the default radius of 100 points";
+    EXPECT_FLOAT_EQ(number(answers[1]), 0.0f) << "no force of 1e30";
+    EXPECT_TRUE(std::isfinite(number(answers[2])));
+    EXPECT_EQ(answers[3], "") << "the joystick without a node";
+    for (const char* refused : {"thumb of -639 points is refused", "background of 6.39e+11 points is refused",
+                                "a rate of -3 seconds is refused", "0 directions are refused",
+                                "dead_radius of nan points is refused"})
+        EXPECT_TRUE(last.logged(refused)) << refused << "\n" << last.err;
+    EXPECT_TRUE(last.logged("QLJoystick::getDisplayingNode()")) << last.err;
 }
 
 } // namespace
