@@ -135,3 +135,59 @@ TEST_F(JoystickPlay, TheStickPushesTurnsAndPlacesBodies) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace player_test;
+
+// The body falls from the page's start. With caps below its speed, pushed up and to the right, it is held
+// against gravity at the speed it had and pushed no further along x; once the stick rests it falls on.
+TEST_F(JoystickPlay, ABodyAtItsSpeedCapIsHeldAgainstGravity) {
+    const ValueMap capped = controlling(
+        1, "force", {{"factor", ValueMap{{"xy", 5}}}, {"max_linear_velocity", ValueMap{{"xy", -1}}}});
+    const auto answers =
+        answersOf(physicsBook({pageOf({ball(1, "200 0 0", 0.2f, 0.5f, 1.0f),
+                                       joystick(7, {{"control", ValueVector{capped}}})})}),
+                  push + ask(1, "physics_body_linear_velocity_y") + "wait 0.5\n" +
+                      ask(1, "physics_body_linear_velocity_x") + ask(1, "physics_body_linear_velocity_y") +
+                      lift + "wait 0.5\n" + ask(1, "physics_body_linear_velocity_y"));
+    ASSERT_EQ(answers.size(), 4u) << last.out << last.err;
+    const float before = number(answers[0]);
+    ASSERT_LT(before, 0.0f) << "falling when the push begins";
+    EXPECT_FLOAT_EQ(number(answers[1]), 0.0f);
+    EXPECT_NEAR(number(answers[2]), before, 0.2f) << "gravity balanced, step by step";
+    EXPECT_NEAR(number(answers[3]), before - 10.0f * (0.5f + 1.0f / 60.0f), 0.4f)
+        << "falling once the stick rests";
+}
+
+// Tracked names reach the stick at once: a d-pad turned on by a variable snaps the direction.
+TEST_F(JoystickPlay, TrackedNamesReachTheStick) {
+    ValueMap stick = joystick(7, {{"control", ValueVector{controlling(2, "rotation")}}});
+    stick["track"] = ValueVector{ValueMap{{"property", "dpad"}, {"track", ValueMap{{"variable", "pad"}}}},
+                                 ValueMap{{"property", "lock_y"}, {"track", ValueMap{{"variable", "pad"}}}}};
+    const ValueVector variables{ValueMap{{"variable", "pad"}, {"values", ValueVector{"true"}}}};
+    const auto answers = answersOf(
+        bookOf({pageOf({rectangle(2, "200 0 0", 0.2f, 0.2f, 0.05f), stick})}, {{"variables", variables}}),
+        onStick("down", 40, 30) + "frames 1\n" + ask(7, "velocity_x") + ask(7, "velocity_y") +
+            ask(2, "rotation"));
+    ASSERT_EQ(answers.size(), 3u) << last.out << last.err;
+    EXPECT_NEAR(number(answers[0]), 1.0f, 1e-5f) << "37 degrees snap to 0 with four directions";
+    EXPECT_NEAR(number(answers[1]), 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(number(answers[2]), 0.0f);
+}
+
+// The start list turns the page while the finger holds the stick: the hold goes with the page, the
+// finger lifts on the next one, and the run ends clean.
+TEST_F(JoystickPlay, APageTurnedWhileTheStickIsHeldPlaysOn) {
+    const ValueMap stick = joystick(7, {{"rate", 0},
+                                        {"start_hold_actions", ValueVector{global("next")}},
+                                        {"while_hold_actions", ValueVector{setting("ticks", "some")}}});
+    const auto answers =
+        answersOf(bookOf({pageOf({stick}), pageOf({rectangle(3, "0 200 0", 0.5f, 0.5f, 0.2f)})}),
+                  onStick("down", 20, 0) + "wait-page\n" + onStick("move", 40, 0) + onStick("up", 40, 0) +
+                      "frames 2\n" + ask(3, "position_x"));
+    ASSERT_EQ(answers.size(), 1u) << last.out << last.err;
+    EXPECT_FLOAT_EQ(number(answers[0]), 0.5f) << "the next page";
+}
+
+} // namespace
