@@ -21,6 +21,11 @@ float roundAway(float x) {
     return static_cast<float>(value > 0.0 ? std::floor(value + 0.5) : std::ceil(value - 0.5));
 }
 
+// A hook may take the stick off the stage, and the stick with it: the call runs on a copy.
+void call(const ThumbJoystick::Hook& hook) {
+    if (const ThumbJoystick::Hook copy = hook) copy();
+}
+
 } // namespace
 
 bool ThumbJoystick::initWithRect(Rect rect) {
@@ -104,18 +109,18 @@ bool ThumbJoystick::onTouchBegan(Touch* touch) {
     if (point.x < -radius || point.x > radius || point.y < -radius || point.y > radius) return false;
     if (!square_ && !(point.x * point.x + point.y * point.y < joystickRadiusSquared_)) return false;
     updateVelocity(point);
-    if (began_) began_();
+    call(began_);
     return true;
 }
 
 void ThumbJoystick::onTouchMoved(Touch* touch) {
     updateVelocity(convertToNodeSpace(touch->getLocation()));
-    if (moved_) moved_();
+    call(moved_);
 }
 
 void ThumbJoystick::onTouchEnded(Touch* touch) {
     updateVelocity(autoCenter_ ? Vec2{} : convertToNodeSpace(touch->getLocation()));
-    if (ended_) ended_();
+    call(ended_);
 }
 
 void ThumbJoystickSkinnedBase::replace(std::shared_ptr<Node>& part, std::shared_ptr<Node> with, int zOrder) {
