@@ -101,6 +101,18 @@ TEST_F(JoystickPlay, HoldingTheStickRunsItsLists) {
     EXPECT_FLOAT_EQ(number(answers[4]), 20.0f) << "a hold of 0.9 s has no tick";
 }
 
+// A clipped joystick keeps its hold lists: the stick inside the clipping node still takes the touch.
+TEST_F(JoystickPlay, AClippedStickStillRunsItsLists) {
+    ValueMap stick = joystick(7, {{"start_hold_actions", ValueVector{setting("phase", "held")}},
+                                  {"end_hold_actions", ValueVector{setting("phase", "let go")}}});
+    stick["clipping_node"] = ValueMap{{"stencil", rectangle(0, "255 255 255", 0.5f, 0.5f, 0.5f)}};
+    const auto answers = answersOf(ValueVector{stick}, onStick("down", 10, 0) + "print {phase}\n" +
+                                                           onStick("up", 10, 0) + "print {phase}\n");
+    ASSERT_EQ(answers.size(), 2u) << last.out << last.err;
+    EXPECT_EQ(answers[0], "held");
+    EXPECT_EQ(answers[1], "let go");
+}
+
 // The stick area follows "size" (fractions of the stage's height), a hidden background, a picture's
 // width and the d-pad's snapping; the velocity of one touch shows each.
 TEST_F(JoystickPlay, TheStickAreaFollowsSizePicturesAndModes) {
