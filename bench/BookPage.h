@@ -25,7 +25,9 @@ class BookPage {
 public:
     // The objects are made in order; a frame goes by, as the first frames of a page do. With physics,
     // the world is built before the objects read their "physics" maps.
-    explicit BookPage(const std::vector<engine::ValueMap>& objects, const engine::ValueMap& physics = {})
+    // The stage is 1136 points wide and `stageHeight` high (the player's is 639 on its 640-point window).
+    explicit BookPage(const std::vector<engine::ValueMap>& objects, const engine::ValueMap& physics = {},
+                      float stageHeight = 640.0f)
         : wanted_(objects.size()) {
         previousSink_ = engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
         scene_ = engine::Scene::create();
@@ -39,7 +41,7 @@ public:
         book.setHudLayer(hudLayer_.get());
         book.setBookLayerNode(bookLayer_.get());
         book.setHudLayerNode(hudLayer_.get());
-        book.setBookSize({1136.0f, 640.0f});
+        book.setBookSize({1136.0f, stageHeight});
         if (!physics.empty()) {
             book.configurePhysicsFromValueMap(physics);
             bookLayer_->createPhysics();

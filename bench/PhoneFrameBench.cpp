@@ -37,7 +37,7 @@ constexpr int turns = 15;
 constexpr int warmFrames = 30;
 constexpr int timedFrames = 120;
 constexpr int mostFrames = 30;
-constexpr float frameSeconds = 1.0f / 60.0f;
+constexpr double frameSeconds = 1.0 / 60.0;
 const std::string assets = QUILLON_SOURCE_DIR "/examples/moon/bookassets/";
 
 // The app's side of the library's road: a GLES 2.0 context over a pbuffer of the surface's size.

@@ -5,9 +5,11 @@
 // pile; our share is what the update costs beyond the step, taken turn by turn. The pile is measured at
 // work (never asleep) and at rest (asleep, as books let it fall). The allocations of a steady update are
 // counted: Box2D's own go through malloc, ours through new.
+// After a minute at rest the pile is set beside a world of Box2D alone, built from the same scene.
 #include "BenchSupport.h"
 #include "BookPage.h"
 #include "CountedAllocations.h"
+#include "PlainWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,17 +81,18 @@ std::vector<ValueMap> pageObjects() {
     return objects;
 }
 
-// Rods, hinges and ropes between neighbours of the lowest row.
-std::vector<ValueMap> pageJoints() {
-    const char* kinds[] = {"distance", "revolute", "rope", "weld"};
+// Rods, hinges, ropes and welds between neighbours of the lowest row; or the same without welds.
+std::vector<ValueMap> pageJoints(bool welds = true) {
+    const std::vector<const char*> kinds = welds ? std::vector{"distance", "revolute", "rope", "weld"}
+                                                 : std::vector{"distance", "revolute", "rope"};
     std::vector<ValueMap> joints;
     for (int i = 0; i < jointCount; ++i) {
-        ValueMap joint{{"type", kinds[i % 4]},
+        ValueMap joint{{"type", kinds[static_cast<std::size_t>(i) % kinds.size()]},
                        {"body_a_tag", i + 1},
                        {"body_b_tag", i + 2},
                        {"length", 1.0f / columns},
                        {"max_length", 1.5f / columns}};
-        if (i % 4 == 1) joint["anchor_a"] = pointMap(0.5f / columns, 0.0f);
+        if (i % static_cast<int>(kinds.size()) == 1) joint["anchor_a"] = pointMap(0.5f / columns, 0.0f);
         joints.push_back(std::move(joint));
     }
     return joints;
@@ -151,11 +154,64 @@ void playPage(benchmark::State& state, bool resting) {
     state.counters["allocs_per_update"] = figures[resting].allocations;
 }
 
+// The jointed pile after a minute at rest, sleeping allowed, on the player's stage (639 points high),
+// beside a world of Box2D alone built with the same bodies, parts and joints in the same order: how many
+// bodies are still awake in each, and what a frame of each costs then. On this stage the pile never
+// sleeps in either world: the welds, whose anchors are each body's own origin, pull each pair onto one
+// spot, and the pile about them keeps moving.
+struct Minute {
+    int awake = -1;
+    int plainAwake = -1;
+    double update = 0;
+    double plainStep = 0;
+};
+// By arm: without welds, and as written.
+Minute minutes[2];
+
+void jointedPileAfterAMinute(benchmark::State& state) {
+    engine::Director::getInstance().setDesignResolutionSize(1136, 640);
+    bench::BookPage page(pageObjects(), physicsSettings(true), 639.0f);
+    const bool welds = state.range(0) != 0;
+    Minute& minute = minutes[welds];
+    const int joints = page.complete() ? page.buildPhysics(pageJoints(welds)) : 0;
+    quillon::BookScene& layer = page.bookLayer();
+    b2World* world = layer.getWorld() ? &layer.getWorld()->world() : nullptr;
+    if (!world || joints != jointCount) {
+        state.SkipWithError("the page's world lacks bodies or joints");
+        return;
+    }
+    const auto plain = bench::plainTwin(*world);
+    const int velocityIterations = page.book().getPhysicsVelocityIterations();
+    const int positionIterations = page.book().getPhysicsPositionIterations();
+    for (int i = 0; i < 3600; ++i) {
+        layer.stepPhysics(frame);
+        plain->Step(frame, velocityIterations, positionIterations);
+    }
+    minute.awake = bench::awakeBodies(*world);
+    minute.plainAwake = bench::awakeBodies(*plain);
+    constexpr int turns = 600;
+    std::vector<double> updates, steps;
+    for (auto _ : state) {
+        for (int turn = 0; turn < turns; ++turn) {
+            updates.push_back(bench::secondsOf([&] { layer.stepPhysics(frame); }));
+            steps.push_back(
+                bench::secondsOf([&] { plain->Step(frame, velocityIterations, positionIterations); }));
+        }
+    }
+    minute.update = bench::median(updates);
+    minute.plainStep = bench::median(steps);
+    state.counters["awake"] = minute.awake;
+    state.counters["plain_awake"] = minute.plainAwake;
+    state.counters["update_ms"] = minute.update * 1e3;
+    state.counters["plain_step_ms"] = minute.plainStep * 1e3;
+}
+
 void pileAtWork(benchmark::State& state) { playPage(state, false); }
 void pileAtRest(benchmark::State& state) { playPage(state, true); }
 
 BENCHMARK(pileAtWork)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(pileAtRest)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(jointedPileAfterAMinute)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -171,6 +227,15 @@ int main(int argc, char** argv) {
             "our share %.1f%% (goal: under 10%%); %.2f allocations an update (goal: 0)",
             bodyCount, jointCount, resting ? "at rest" : "at work", arm.update * 1e3, arm.step * 1e3,
             arm.beyond / arm.update * 100.0, arm.allocations);
+    }
+    for (const bool welds : {true, false}) {
+        const Minute& minute = minutes[welds];
+        if (minute.update <= 0) continue;
+        std::printf("\n%d bodies, %d joints%s, after 60 s at rest: %d awake (Box2D alone: %d); the book "
+                    "layer's update %.3f ms a frame, Box2D alone's Step of the same scene %.3f ms: %.2fx",
+                    bodyCount, jointCount, welds ? "" : " without welds", minute.awake, minute.plainAwake,
+                    minute.update * 1e3, minute.plainStep * 1e3,
+                    minute.update / std::max(minute.plainStep, 1e-12));
     }
     std::printf("\n");
     return 0;

@@ -26,12 +26,26 @@ bool GestureRecognizer::init(bool swallowTouches) {
     return true;
 }
 
+namespace {
+
+// The node that the watched node stands on: the layer just below the scene, or the top of its tree. A
+// node inside another object's node is measured there too, where it is drawn, not in its parent's space.
+const engine::Node& stageOf(const engine::Node& watched) {
+    const engine::Node* stage = watched.getParent();
+    if (!stage) return watched;
+    while (stage->getParent() && !dynamic_cast<const engine::Scene*>(stage->getParent()))
+        stage = stage->getParent();
+    return *stage;
+}
+
+} // namespace
+
 void GestureRecognizer::updateFrame() {
     engine::Node* parent = getParent();
     if (!parent) return;
     setContentSize(parent->getContentSize());
     setPosition(parent->getPosition());
-    frame_ = parent->getBoundingBox();
+    frame_ = parent->getBoundingBoxIn(stageOf(*parent));
 }
 
 void GestureRecognizer::onEnter() {

@@ -89,8 +89,9 @@ public:
     void setTargetForBegan(GestureCallback callback) { began_ = std::move(callback); }
     void setTargetForEnded(GestureCallback callback) { ended_ = std::move(callback); }
 
-    // Takes the parent's bounding box (in the space of the parent's parent) as the frame, and the
-    // parent's content size and position as its own; does nothing without a parent. The engine has no
+    // Takes the parent's bounding box on the layer that it stands on as the frame (for a node inside
+    // another one, where it is drawn), and the parent's content size and position as its own; does
+    // nothing without a parent. The engine has no
     // hook for a new parent, so the frame is taken as the recognizer enters the stage and again
     // whenever a touch begins, which is where a moving or scaling parent is tested.
     void updateFrame();

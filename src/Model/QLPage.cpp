@@ -183,7 +183,7 @@ void QLPage::setStartTime() {
 
 void QLPage::resetStarted() {
     pageStartDuration_ = notStartedSentinel;
-    pageCurrentDuration_ = 0.0f;
+    pageCurrentDuration_ = 0.0;
     for (const auto& sound : audios) {
         if (sound) sound->setStarted(false);
     }

@@ -70,10 +70,14 @@ public:
     std::string getName() const { return page_.name; }
     void setName(std::string name) { page_.name = std::move(name); }
     // The page-clock reading at which the clock started; notStartedSentinel until it has.
-    QLSecondDuration getPageStartDuration() const { return pageStartDuration_; }
+    QLSecondDuration getPageStartDuration() const {
+        return static_cast<QLSecondDuration>(pageStartDuration_);
+    }
     void setPageStartDuration(QLSecondDuration start) { pageStartDuration_ = start; }
     // The page clock: unscaled frame time accumulated while the page is on the stage.
-    QLSecondDuration getPageCurrentDuration() const { return pageCurrentDuration_; }
+    QLSecondDuration getPageCurrentDuration() const {
+        return static_cast<QLSecondDuration>(pageCurrentDuration_);
+    }
     void setPageCurrentDuration(QLSecondDuration current) { pageCurrentDuration_ = current; }
     engine::ValueMap getPageTransition() const { return page_.pageTransition; }
     void setPageTransition(engine::ValueMap transition) { page_.pageTransition = std::move(transition); }
@@ -168,6 +172,8 @@ private:
     // with that tag, in place of a follower with the same tag. A follower map without "tag" raises
     // std::out_of_range, for the add action to catch.
     void addNewFollowers(const engine::ValueVector& entries);
+    // Objects with these tags that were added but are not on the stage yet leave the page at once.
+    void dropWaitingObjects(const engine::ValueVector& tags);
     void readStartActions(const engine::ValueVector& entries);
     void readPageTriggers(const engine::ValueVector& entries);
 
@@ -185,8 +191,9 @@ private:
     RunningBook& book_;
     engine::ValueVector objectsToRemove_;
     engine::ValueVector triggersToRemove_;
-    QLSecondDuration pageStartDuration_ = 0.0f;
-    QLSecondDuration pageCurrentDuration_ = 0.0f;
+    // Added up frame by frame in double precision: frames of a sixtieth make whole seconds.
+    double pageStartDuration_ = 0.0;
+    double pageCurrentDuration_ = 0.0;
     std::weak_ptr<engine::Node> layer_;
     // What the call-backs bound into objects and triggers hold: it goes with the page, so that a trigger
     // that outlives the page (the trigger manager shares the running ones) reaches nothing. A handle

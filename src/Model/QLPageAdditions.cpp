@@ -9,6 +9,9 @@
 #include "Model/Triggers/QLTriggerManager.h"
 #include "Values/ValueReaders.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace quillon {
 
 namespace {
@@ -52,10 +55,26 @@ void QLPage::addNewFollowers(const engine::ValueVector& entries) {
     }
 }
 
+void QLPage::dropWaitingObjects(const engine::ValueVector& tags) {
+    std::vector<int> removed;
+    for (const engine::Value& value : tags)
+        removed.push_back(parseInt(value));
+    const auto listed = [&](const std::shared_ptr<QLObject>& object) {
+        return object && std::find(removed.begin(), removed.end(), object->getTag()) != removed.end();
+    };
+    for (const auto& object : QLObjectPtrArray(newObjects)) {
+        if (listed(object)) std::erase(objects, object);
+    }
+    std::erase_if(newObjects, listed);
+}
+
 void QLPage::removeObjects(const engine::ValueMap& removals) {
-    // Replaced, not added to: the page's next frame on the stage takes these off.
-    if (const auto tags = removals.find("object_tags"); tags != removals.end())
+    // Replaced, not added to: the page's next frame on the stage takes these off. Objects added before
+    // and still waiting for that frame never reach the stage; those added after are spared by it.
+    if (const auto tags = removals.find("object_tags"); tags != removals.end()) {
         objectsToRemove_ = parseValueVector(tags->second);
+        dropWaitingObjects(objectsToRemove_);
+    }
 
     if (const auto tags = removals.find("follower_tags"); tags != removals.end()) {
         for (const engine::Value& entry : parseValueVector(tags->second)) {

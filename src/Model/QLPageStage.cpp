@@ -116,6 +116,8 @@ void QLPage::updateOnLayer(engine::Layer& layer) {
             const int tag = parseInt(value);
             for (const auto& object : QLObjectPtrArray(objects)) {
                 if (!object || object->getTag() != tag) continue;
+                // Added after the removal was asked for: the later addition stays.
+                if (std::find(newObjects.begin(), newObjects.end(), object) != newObjects.end()) continue;
                 // Its body goes first: the world must not hold on to an object that the page lets go, and the
                 // contacts that end with it are heard by both sides while the object is still on the stage.
                 if (b2Body* body = object->getPhysicsBody()) {
@@ -146,7 +148,7 @@ void QLPage::updateOnLayer(engine::Layer& layer) {
     pageCurrentDuration_ += director.getDeltaTime();
     if (pageStartDuration_ == notStartedSentinel) return;
 
-    const QLSecondDuration elapsed = pageCurrentDuration_ - pageStartDuration_;
+    const auto elapsed = static_cast<QLSecondDuration>(pageCurrentDuration_ - pageStartDuration_);
     // The scale multiplies the whole elapsed time, so a change of scale makes page time jump.
     const QLSecondDuration pageTime = elapsed * director.getScheduler().getTimeScale();
 
@@ -161,8 +163,8 @@ void QLPage::updateOnLayer(engine::Layer& layer) {
     }
     // Sounds by the unscaled time, objects and triggers by the scaled one.
     QLAudio::playDueSounds(std::vector<std::shared_ptr<QLAudio>>(audios), elapsed);
-    // The scene shader's texture is redrawn from the book layer here once the scene shader is part of
-    // the book engine.
+    // The page of this frame, as the scene shader shows it.
+    book().updateRenderTexture();
 }
 
 } // namespace quillon

@@ -45,9 +45,11 @@ public:
     // What the render layer of the page scene does, when there is one.
     virtual void takeScreenshot(const std::string& name) = 0;
     virtual void flashScreen() = 0;
-    // The scene-wide shader, drawn over a picture of the book layer.
-    virtual void setSceneShader(engine::ValueMap shader) = 0;
-    virtual void setLocalShader(bool local) = 0;
+    // The scene-wide shader: the book layer drawn through it, below the head-up layer, on this page and
+    // the pages after it; an empty map takes it off. The files are the app's own when local.
+    virtual void loadRenderTextureShader(engine::ValueMap shaderMap, bool local) = 0;
+    // Draws the book layer of this frame into the scene shader's texture, when there is one.
+    virtual void updateRenderTexture() = 0;
 
     // The book model, through which its pages are reached.
     virtual std::shared_ptr<QLBook> getBook() const = 0;

@@ -38,6 +38,7 @@ void destroyBodyNow(b2World& world, b2Body& body) {
         if (isTwin(*fixture)) continue;
         delete dataOf(*fixture);
     }
+    if (PhysicsWorld* owner = PhysicsWorld::of(world)) owner->bodyGone(body);
     world.DestroyBody(&body);
 }
 
@@ -66,7 +67,9 @@ bool usableBody(const b2BodyDef& body) {
 // distance from the origin is lost in that subtraction; each part is held to a share of its own
 // inertia, which holds for every set of parts that the body may come to have.
 bool massUsable(const b2Shape& shape, float density) {
-    if (!(density > 0.0f)) return true;
+    // A line has no area and so no mass, whatever its density: there is nothing to weigh.
+    const bool line = shape.GetType() == b2Shape::e_edge || shape.GetType() == b2Shape::e_chain;
+    if (line || !(density > 0.0f)) return true;
     b2MassData mass;
     shape.ComputeMass(&mass, density);
     const double centre = static_cast<double>(b2Dot(mass.center, mass.center)) * mass.mass;
@@ -94,21 +97,16 @@ bool usableFixture(const b2FixtureDef& fixture) {
            checkNumber("restitution", fixture.restitution) && massUsable(*fixture.shape, fixture.density);
 }
 
-// Changes the world through its queue, and only while the body is still in it.
-void editBody(b2Body& body, std::function<void(b2Body&)> change) {
-    b2World& world = *body.GetWorld();
-    b2Body* target = &body;
-    edit(world, [&world, target, change = std::move(change)] {
-        if (hasBody(world, target)) change(*target);
-    });
-}
-
 bool hasFixture(b2Body& body, const b2Fixture* wanted) {
     for (b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext()) {
         if (fixture == wanted) return true;
     }
     return false;
 }
+
+// Changes the book's fixture (never its twin) through its body's queue, while the body still has it;
+// the twin then takes what changed.
+void editFixture(b2Fixture& fixture, std::function<void(b2Fixture&)> change);
 
 // The other side of a chain or of an edge with ghost points: the same line, run the other way.
 b2Fixture* createTwin(b2Body& body, b2FixtureDef definition) {
@@ -149,7 +147,24 @@ void matchTwin(b2Fixture& fixture) {
     twin.SetFilterData(filter);
 }
 
+void editFixture(b2Fixture& fixture, std::function<void(b2Fixture&)> change) {
+    b2Fixture* target = &detail::frontOf(fixture);
+    editBody(*target->GetBody(), [target, change = std::move(change)](b2Body& body) {
+        if (!hasFixture(body, target)) return;
+        change(*target);
+        matchTwin(*target);
+    });
+}
+
 } // namespace
+
+void editBody(b2Body& body, std::function<void(b2Body&)> change) {
+    b2World& world = *body.GetWorld();
+    const HeldBody target = hold(body);
+    edit(world, [&world, target, change = std::move(change)] {
+        if (b2Body* still = find(world, target)) change(*still);
+    });
+}
 
 void keepUnitMass(b2Body& body) {
     if (body.GetType() != b2_dynamicBody || body.GetMass() > 0.0f) return;
@@ -163,6 +178,7 @@ void keepUnitMass(b2Body& body) {
 b2Body* createBody(b2World& world, const b2BodyDef& definition) {
     if (detail::refusedWhileStepping(world, "a body") || !usableBody(definition)) return nullptr;
     b2Body* body = world.CreateBody(&definition);
+    if (PhysicsWorld* owner = PhysicsWorld::of(world)) owner->bodyMade(*body);
     keepUnitMass(*body);
     return body;
 }
@@ -204,10 +220,21 @@ void setTransform(b2Body& body, b2Vec2 position, float angle) {
     editBody(body, [position, angle](b2Body& target) { target.SetTransform(position, angle); });
 }
 
+void setTransformPart(b2Body& body, std::optional<float> x, std::optional<float> y,
+                      std::optional<float> angle) {
+    if (!checkPoint("position", {x.value_or(0.0f), y.value_or(0.0f)}) ||
+        !checkNumber("angle", angle.value_or(0.0f)))
+        return;
+    editBody(body, [x, y, angle](b2Body& target) {
+        const b2Vec2 at = target.GetPosition();
+        target.SetTransform({x.value_or(at.x), y.value_or(at.y)}, angle.value_or(target.GetAngle()));
+    });
+}
+
 void destroyBody(b2World& world, b2Body& body) {
-    b2Body* target = &body;
+    const HeldBody target = hold(body);
     edit(world, [&world, target] {
-        if (hasBody(world, target)) detail::destroyBodyNow(world, *target);
+        if (b2Body* still = find(world, target)) detail::destroyBodyNow(world, *still);
     });
 }
 
@@ -216,6 +243,24 @@ bool hasBody(const b2World& world, const b2Body* wanted) {
         if (body == wanted) return true;
     }
     return false;
+}
+
+std::uint64_t bodySerial(const b2Body& body) {
+    const PhysicsWorld* owner = PhysicsWorld::of(*body.GetWorld());
+    return owner ? owner->serialOf(&body) : 0;
+}
+
+bool hasBody(const b2World& world, const b2Body* body, std::uint64_t serial) {
+    // The world keeps the serials of the bodies it has, so that a body that has one is found at once.
+    if (const PhysicsWorld* owner = PhysicsWorld::of(world); owner && serial != 0)
+        return owner->serialOf(body) == serial;
+    return hasBody(world, body) && bodySerial(*body) == serial;
+}
+
+HeldBody hold(b2Body& body) { return {&body, bodySerial(body)}; }
+
+b2Body* find(const b2World& world, const HeldBody& held) {
+    return hasBody(world, held.body, held.serial) ? held.body : nullptr;
 }
 
 b2EdgeShape makeEdge(b2Vec2 start, b2Vec2 end, const b2Vec2* before, const b2Vec2* after) {
@@ -253,16 +298,14 @@ b2Fixture* createFixture(b2Body& body, const b2FixtureDef& definition, int numbe
 }
 
 void destroyFixture(b2Body& body, b2Fixture& fixture) {
-    b2Body* owner = &body;
     b2Fixture* target = &detail::frontOf(fixture);
-    b2World& world = *body.GetWorld();
-    edit(world, [&world, owner, target] {
-        if (!hasBody(world, owner) || !hasFixture(*owner, target)) return;
+    editBody(body, [target](b2Body& owner) {
+        if (!hasFixture(owner, target)) return;
         FixtureData* data = dataOf(*target);
-        if (data && data->twin) owner->DestroyFixture(data->twin);
-        owner->DestroyFixture(target);
+        if (data && data->twin) owner.DestroyFixture(data->twin);
+        owner.DestroyFixture(target);
         delete data;
-        keepUnitMass(*owner);
+        keepUnitMass(owner);
     });
 }
 
@@ -292,46 +335,37 @@ int fixtureNumber(const b2Fixture& fixture) {
 
 void setDensity(b2Fixture& fixture, float density) {
     if (!checkNotNegative("density", density) || !massUsable(*fixture.GetShape(), density)) return;
-    detail::frontOf(fixture).SetDensity(density);
-    matchTwin(fixture);
+    editFixture(fixture, [density](b2Fixture& front) { front.SetDensity(density); });
 }
 
 void setFriction(b2Fixture& fixture, float friction) {
     if (!checkNotNegative("friction", friction)) return;
-    detail::frontOf(fixture).SetFriction(friction);
-    matchTwin(fixture);
+    editFixture(fixture, [friction](b2Fixture& front) { front.SetFriction(friction); });
 }
 
 void setRestitution(b2Fixture& fixture, float restitution) {
     if (!checkNumber("restitution", restitution)) return;
-    detail::frontOf(fixture).SetRestitution(restitution);
-    matchTwin(fixture);
+    editFixture(fixture, [restitution](b2Fixture& front) { front.SetRestitution(restitution); });
 }
 
 void setSensor(b2Fixture& fixture, bool sensor) {
-    b2Fixture& front = detail::frontOf(fixture);
-    front.SetSensor(sensor);
-    matchTwin(front);
-    // A line made as a sensor has no other side; it gets one when it starts to push.
-    const FixtureData* data = dataOf(front);
-    if (sensor || !data || data->twin) return;
-    b2Fixture* target = &front;
-    editBody(*front.GetBody(), [target](b2Body& body) {
-        FixtureData* held = hasFixture(body, target) ? dataOf(*target) : nullptr;
-        if (!held || held->twin || target->IsSensor()) return;
+    editFixture(fixture, [sensor](b2Fixture& front) {
+        front.SetSensor(sensor);
+        // A line made as a sensor has no other side; it gets one when it starts to push.
+        FixtureData* data = dataOf(front);
+        if (sensor || !data || data->twin) return;
+        b2Body& body = *front.GetBody();
         b2FixtureDef definition;
-        definition.shape = target->GetShape();
-        definition.density = target->GetDensity();
-        definition.userData.pointer = reinterpret_cast<std::uintptr_t>(held);
-        held->twin = createTwin(body, definition);
-        matchTwin(*target);
+        definition.shape = front.GetShape();
+        definition.density = front.GetDensity();
+        definition.userData.pointer = reinterpret_cast<std::uintptr_t>(data);
+        data->twin = createTwin(body, definition);
         keepUnitMass(body);
     });
 }
 
 void setFilter(b2Fixture& fixture, const b2Filter& filter) {
-    detail::frontOf(fixture).SetFilterData(filter);
-    matchTwin(fixture);
+    editFixture(fixture, [filter](b2Fixture& front) { front.SetFilterData(filter); });
 }
 
 bool shouldCollide(b2Fixture& fixtureA, b2Fixture& fixtureB) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "Physics/Held.h"
+
 #include <box2d/box2d.h>
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 // Box2D as the books expect it. Books were tuned on Box2D 2.3 and we link 2.4, which behaves otherwise
@@ -31,10 +35,28 @@ void resetMassData(b2Body& body);
 void setEnabled(b2Body& body, bool enabled);
 // Moves the body to a position in metres and an angle in radians; refused values change nothing.
 void setTransform(b2Body& body, b2Vec2 position, float angle);
+// The same for the parts given, each of the others kept as the body has it when the change is applied.
+void setTransformPart(b2Body& body, std::optional<float> x, std::optional<float> y,
+                      std::optional<float> angle);
+// Any other change of the body, made now, or after the step or the change under way, in the order
+// asked for, and only while the body is still the world's. What the change reads of the body it reads
+// then.
+void editBody(b2Body& body, std::function<void(b2Body&)> change);
 // Destroys the body with its joints (gear joints first) and its fixtures.
 void destroyBody(b2World& world, b2Body& body);
 // Whether the body is still one of the world's: what was handed out before a step may be gone after it.
 bool hasBody(const b2World& world, const b2Body* body);
+// A number of the body's own, given as createBody makes it in a PhysicsWorld and never again to another
+// body: Box2D makes a new body in the memory of one destroyed, so a pointer kept from one frame to the
+// next cannot tell by itself whether its body is still there. 0 for a body of a world of its own.
+std::uint64_t bodySerial(const b2Body& body);
+// Whether the body with that serial is still one of the world's.
+bool hasBody(const b2World& world, const b2Body* body, std::uint64_t serial);
+HeldBody hold(b2Body& body);
+HeldJoint hold(b2Joint& joint);
+// The body or joint, while it is still the world's; none once it is gone.
+b2Body* find(const b2World& world, const HeldBody& held);
+b2Joint* find(const b2World& world, const HeldJoint& held);
 
 // An edge from `start` to `end`. With a ghost point before or after it, it meets its neighbours
 // smoothly; 2.4 makes such an edge one-sided, so a missing ghost becomes the end's own neighbour (a free
@@ -134,6 +156,12 @@ public:
     // While it steps, applies a change or is torn down, the world cannot be torn down under that.
     bool busy() const { return applying_ || closing_ || world_.IsLocked(); }
 
+    // The serials of the world's bodies, kept by createBody and the destruction of each body.
+    void bodyMade(const b2Body& body);
+    void bodyGone(const b2Body& body);
+    // 0 for an address that holds no body that createBody made, or none any more.
+    std::uint64_t serialOf(const b2Body* body) const;
+
 private:
     // Set on the world as its contact listener, so that the world can be found from any of its bodies;
     // it passes every call on to the book's listener.
@@ -165,6 +193,7 @@ private:
     std::unique_ptr<b2ContactListener> listener_;
     std::unique_ptr<b2DestructionListener> destruction_;
     std::deque<std::function<void()>> edits_;
+    std::unordered_map<const b2Body*, std::uint64_t> bodySerials_;
     bool applying_ = false;
     bool closing_ = false;
     // Goes with the world: a change that ends the page ends the world under the loop that applies it.

@@ -344,10 +344,16 @@ bool hasJoint(const b2World& world, const b2Joint* joint, std::uint64_t serial) 
     return hasJoint(world, joint) && jointSerial(*joint) == serial;
 }
 
+HeldJoint hold(b2Joint& joint) { return {&joint, jointSerial(joint)}; }
+
+b2Joint* find(const b2World& world, const HeldJoint& held) {
+    return hasJoint(world, held.joint, held.serial) ? held.joint : nullptr;
+}
+
 void destroyJoint(b2World& world, b2Joint& joint) {
-    b2Joint* target = &joint;
+    const HeldJoint target = hold(joint);
     edit(world, [&world, target] {
-        if (hasJoint(world, target)) detail::destroyJointNow(world, *target);
+        if (b2Joint* still = find(world, target)) detail::destroyJointNow(world, *still);
     });
 }
 

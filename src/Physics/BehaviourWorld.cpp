@@ -50,6 +50,18 @@ void PhysicsWorld::edit(std::function<void()> change) {
     if (!world_.IsLocked()) applyEdits();
 }
 
+void PhysicsWorld::bodyMade(const b2Body& body) {
+    static std::uint64_t lastSerial = 0;
+    bodySerials_[&body] = ++lastSerial;
+}
+
+void PhysicsWorld::bodyGone(const b2Body& body) { bodySerials_.erase(&body); }
+
+std::uint64_t PhysicsWorld::serialOf(const b2Body* body) const {
+    const auto found = bodySerials_.find(body);
+    return found == bodySerials_.end() ? 0 : found->second;
+}
+
 void PhysicsWorld::applyEdits() {
     if (applying_) return;
     applying_ = true;

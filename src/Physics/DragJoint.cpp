@@ -11,21 +11,18 @@ void DragJoint::grab(b2World& world, b2Body& ground, b2Body& body, b2Vec2 target
     definition.bodyB = &body;
     definition.target = target;
     definition.maxForce = 1000.0f * body.GetMass();
-    body.SetAwake(true);
     b2World* in = &world;
-    edit(world, [in, definition, held = std::weak_ptr<Held>(held_)] {
+    edit(world, [in, definition, dragged = hold(body), held = std::weak_ptr<HeldJoint>(held_)] {
         const auto to = held.lock();
-        if (!to || !hasBody(*in, definition.bodyB)) return;
-        if (b2Joint* joint = createMouseJoint(*in, definition)) {
-            to->joint = static_cast<b2MouseJoint*>(joint);
-            to->serial = jointSerial(*joint);
-        }
+        b2Body* pulled = find(*in, dragged);
+        if (!to || !pulled) return;
+        pulled->SetAwake(true);
+        if (b2Joint* joint = createMouseJoint(*in, definition)) *to = hold(*joint);
     });
 }
 
 b2MouseJoint* DragJoint::get(const b2World& world) const {
-    if (!held_->joint || !hasJoint(world, held_->joint, held_->serial)) return nullptr;
-    return held_->joint;
+    return static_cast<b2MouseJoint*>(find(world, *held_));
 }
 
 void DragJoint::release(b2World& world) {

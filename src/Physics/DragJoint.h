@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Physics/Held.h"
+
 #include <box2d/box2d.h>
 
-#include <cstdint>
 #include <memory>
 
 namespace quillon::physics {
@@ -14,23 +15,19 @@ namespace quillon::physics {
 class DragJoint {
 public:
     // Lets go of any joint held, wakes the body and makes the joint aimed at the target. While the world
-    // steps the joint is made right after the step; none is made when the body is gone by then, or when
-    // the joint was released or grabbed again in between.
+    // steps both wait for the step's end; no joint is made when the body is gone by then (a new body in
+    // its memory is not it), or when the joint was released or grabbed again in between.
     void grab(b2World& world, b2Body& ground, b2Body& body, b2Vec2 target);
     // The joint while it is still in the world; none otherwise.
     b2MouseJoint* get(const b2World& world) const;
     // Destroys the joint while it is in the world, and forgets it.
     void release(b2World& world);
     // Forgets the joint, which stays in its world.
-    void forget() { held_ = std::make_shared<Held>(); }
+    void forget() { held_ = std::make_shared<HeldJoint>(); }
 
 private:
-    struct Held {
-        b2MouseJoint* joint = nullptr;
-        std::uint64_t serial = 0;
-    };
     // A new one for every grab and release: a joint made after a step goes only to the grab that asked.
-    std::shared_ptr<Held> held_ = std::make_shared<Held>();
+    std::shared_ptr<HeldJoint> held_ = std::make_shared<HeldJoint>();
 };
 
 } // namespace quillon::physics

@@ -6,6 +6,7 @@
 #include "Model/RunningBook.h"
 #include "Model/Sound/QLAudioManager.h"
 #include "Model/Triggers/QLTriggerManager.h"
+#include "Physics/Held.h"
 #include "Values/BookFacts.h"
 #include "Values/ValueScope.h"
 #include "Values/VariableStore.h"
@@ -52,8 +53,8 @@ struct Stage {
 class BookManager final : public RunningBook, public BookFacts {
 public:
     using AchievementMap = std::map<std::string, engine::ValueMap>;
-    using BodyList = std::vector<b2Body*>;
-    using JointList = std::vector<b2Joint*>;
+    using BodyList = std::vector<physics::HeldBody>;
+    using JointList = std::vector<physics::HeldJoint>;
     // The achievement counters to refresh; they are not owned, and one that has gone is passed over.
     using CounterList = std::vector<std::weak_ptr<QLTriggerCounterProtocol>>;
     using ActionList = std::vector<std::shared_ptr<QLNodeAction>>;
@@ -110,7 +111,7 @@ public:
     ActionList getBookActions() const { return book_.bookActions; }
     void setBookActions(ActionList actions) { book_.bookActions = std::move(actions); }
     bool getLocalShader() const { return book_.localShader; }
-    void setLocalShader(bool local) override { book_.localShader = local; }
+    void setLocalShader(bool local) { book_.localShader = local; }
     // Why the book's description could not be read (missing, malformed or not a map), as the
     // property-list reader logged it; empty until then, and when it was read. The book opens without
     // pages all the same: a host may look here to tell its user why.
@@ -155,11 +156,11 @@ public:
     void setPhysicsJointsToRemove(JointList joints) { play_.jointsToRemove = std::move(joints); }
     int getCameraFollowTag() const override { return play_.cameraFollowTag; }
     void setCameraFollowTag(int tag) override { play_.cameraFollowTag = tag; }
-    float getBookTime() const { return play_.bookTime; }
+    float getBookTime() const { return static_cast<float>(play_.bookTime); }
     void setBookTime(float seconds) override { play_.bookTime = seconds; }
     float getBookMaxTime() const { return play_.bookMaxTime; }
     void setBookMaxTime(float seconds) override { play_.bookMaxTime = seconds; }
-    float getCurrentSceneTime() const { return play_.currentSceneTime; }
+    float getCurrentSceneTime() const { return static_cast<float>(play_.currentSceneTime); }
     void setCurrentSceneTime(float seconds) override { play_.currentSceneTime = seconds; }
     engine::Vec2 getLastTouch() const override { return play_.lastTouch; }
     void setLastTouch(engine::Vec2 touch) { play_.lastTouch = touch; }
@@ -172,7 +173,7 @@ public:
     CounterList getAchievementCounters() const { return play_.achievementCounters; }
     void setAchievementCounters(CounterList counters) { play_.achievementCounters = std::move(counters); }
     engine::ValueMap getSceneShader() const { return play_.sceneShader; }
-    void setSceneShader(engine::ValueMap shader) override { play_.sceneShader = std::move(shader); }
+    void setSceneShader(engine::ValueMap shader) { play_.sceneShader = std::move(shader); }
 
     // The book and head-up layers as plain engine layers, for finding a node by tag without knowing the
     // page scene's classes; the page scene sets them together with the layers.
@@ -205,9 +206,9 @@ public:
     // What the property queries read (BookManagerFacts.cpp).
     std::optional<Names> bookNames() const override;
     std::optional<float> pageTimeLimit() const override;
-    float bookClock() const override { return play_.bookTime; }
+    float bookClock() const override { return static_cast<float>(play_.bookTime); }
     float bookTimeLimit() const override { return play_.bookMaxTime; }
-    float sceneClock() const override { return play_.currentSceneTime; }
+    float sceneClock() const override { return static_cast<float>(play_.currentSceneTime); }
     engine::Vec2 lastTouch() const override { return play_.lastTouch; }
     engine::Size stageSize() const override { return stage_.size; }
     float stageBottom() const override;
@@ -250,12 +251,12 @@ public:
 
     // Book time, once per frame while the page is fully on screen: both clocks advance by the frame time
     // (already scaled), then the timed book actions that are due run.
-    void updateTime(float frameTime) {
+    void updateTime(double frameTime) {
         advanceBookTime(frameTime);
         runDueBookActions();
     }
     // Advances the book and scene clocks, logging the launch of each while it still stands at 0.
-    void advanceBookTime(float frameTime);
+    void advanceBookTime(double frameTime);
     // Runs, once, each timed book action whose delay the book time has reached, on the page that is
     // current then; the others stay in their places.
     void runDueBookActions();
@@ -270,10 +271,17 @@ public:
     // The delayed release: the book's clean-up, the book dropped, then the clean-up of the running scene.
     void releaseBookCallback();
 
-    // The scene-wide shader, drawn by the render layer from a picture of the book layer.
-    void loadRenderTextureShader(engine::ValueMap shaderMap, bool local);
+    // The scene-wide shader (BookManagerShader.cpp), drawn by the render layer from a picture of the book
+    // layer. Loading keeps the map and the flag, then enables it.
+    void loadRenderTextureShader(engine::ValueMap shaderMap, bool local) override;
+    // With a map, the render layer gets its texture, the book layer is drawn into it and the shader put
+    // on its sprite; a program that does not build takes the texture away again, and the page shows
+    // unshaded. Without a map the texture goes. Each page scene's book layer calls it as it enters.
     void enableRenderTextureShader();
-    void updateRenderTexture();
+    // The book layer drawn into the texture again, at the end of every page update. The touch uniforms
+    // keep what the shader map started them at until the reader's finger moves over the book layer, and
+    // follow it from then on.
+    void updateRenderTexture() override;
 
 private:
     struct Launch {
@@ -301,14 +309,17 @@ private:
         BodyList bodiesToRemove;
         JointList jointsToRemove;
         int cameraFollowTag = 0;
-        float bookTime = 0.0f;
+        // Added up frame by frame in double precision: frames of a sixtieth make whole seconds.
+        double bookTime = 0.0;
         float bookMaxTime = -1.0f;
-        float currentSceneTime = 0.0f;
+        double currentSceneTime = 0.0;
         engine::Vec2 lastTouch{0.5f, 0.5f};
         AchievementMap achievements;
         engine::ValueVector originalAchievements;
         CounterList achievementCounters;
         engine::ValueMap sceneShader;
+        // The touch point as the scene shader's touch uniforms last took it.
+        engine::Vec2 shaderTouch;
     };
     struct Layers {
         std::weak_ptr<BookScene> book;

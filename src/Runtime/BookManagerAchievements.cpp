@@ -88,7 +88,12 @@ engine::ValueVector BookManager::getGoalsForAchievement(const std::string& achie
 }
 
 void BookManager::addAchievementCounter(const std::shared_ptr<QLTriggerCounterProtocol>& counter) {
-    if (counter) play_.achievementCounters.push_back(counter);
+    if (!counter) return;
+    // A page that is refreshed is put on its layer twice, and each time starts its counters: one counter
+    // is still refreshed once for each marking.
+    const bool listed = std::any_of(play_.achievementCounters.begin(), play_.achievementCounters.end(),
+                                    [&](const auto& entry) { return entry.lock() == counter; });
+    if (!listed) play_.achievementCounters.push_back(counter);
 }
 
 void BookManager::removeAchievementCounter(const QLTriggerCounterProtocol* counter) {

@@ -9,6 +9,7 @@
 #include "Model/Triggers/QLTriggerManager.h"
 #include "Runtime/BookManager.h"
 #include "Runtime/HostBridge.h"
+#include "Runtime/RenderScene.h"
 
 namespace quillon {
 
@@ -25,8 +26,8 @@ void BookManager::cleanBook() {
     play_.cameraFollowTag = 0;
     play_.bodiesToRemove.clear();
     play_.jointsToRemove.clear();
-    play_.bookTime = 0.0f;
-    play_.currentSceneTime = 0.0f;
+    play_.bookTime = 0.0;
+    play_.currentSceneTime = 0.0;
     play_.bookMaxTime = -1.0f;
     play_.lastTouch = {0.5f, 0.5f};
     setGlobalTimeScale(1.0f);
@@ -35,6 +36,7 @@ void BookManager::cleanBook() {
     triggers_.clearGestureRecognizers();
 
     play_.sceneShader.clear();
+    if (auto* render = getRenderLayer()) render->destroyRenderTexture();
 
     variables_.dropGlobalVariableListeners();
 

@@ -7,7 +7,7 @@
 namespace quillon {
 
 void BookManager::runDueBookActions() {
-    const float bookTime = play_.bookTime;
+    const float bookTime = getBookTime();
     // The walk holds its own list: a running action may read or replace the book's.
     const ActionList pending = book_.bookActions;
     ActionList stayed;

@@ -3,6 +3,8 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/EventDispatcher.h"
+#include "Engine/Scene/EventListener.h"
+#include "Engine/Scene/Scheduler.h"
 #include "Engine/Services/Device.h"
 #include "Input/PanGestureRecognizer.h"
 #include "Model/QLBook.h"
@@ -108,6 +110,8 @@ engine::Vec2 BookScene::getTouchPoint() const { return state_.getLastTouch(); }
 
 void BookScene::onEnter() {
     engine::LayerColor::onEnter();
+    // The scene shader lasts from page to page: each page scene draws through it from its entry on.
+    state_.enableRenderTextureShader();
     haltPhysics_ = true;
 }
 
@@ -147,7 +151,11 @@ void BookScene::update(float delta) {
     engine::LayerColor::update(delta);
     // Held for the frame: what the page runs may change the scene or close the book.
     const auto keep = shared_from_this();
-    if (timeRunning_) state_.updateTime(delta);
+    // The frame's time as the host gave it, scaled as the update's own.
+    auto& director = engine::Director::getInstance();
+    if (timeRunning_) state_.updateTime(director.getDeltaTime() * director.getScheduler().getTimeScale());
+    // A fade that the page before took with it still leaves its channel where it was going.
+    state_.sounds().settleFades();
     const auto book = state_.getBook();
     if (!book) return;
     // A timed action may have turned the page: the page is then the newer page scene's.

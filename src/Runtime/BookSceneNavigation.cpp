@@ -6,6 +6,7 @@
 #include "Model/QLPage.h"
 #include "Runtime/BookManager.h"
 #include "Runtime/BookScene.h"
+#include "Runtime/PageWatch.h"
 
 #include <utility>
 
@@ -20,8 +21,9 @@ namespace {
 
 // Before a refresh or a restart: time for the tap's own effects to show.
 constexpr float deferredChangeDelay = 0.1f;
-// The action of the running scene that waits for a refresh or a restart.
-constexpr int deferredChangeTag = 1103;
+// The action of the running scene that waits for a refresh or a restart; a host that waits for the page
+// knows by it that another is coming.
+constexpr int deferredChangeTag = PageWatch::changeComingTag;
 
 std::uint32_t pageCount(const QLBook& book) { return static_cast<std::uint32_t>(book.getPages().size()); }
 

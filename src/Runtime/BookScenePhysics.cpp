@@ -106,14 +106,15 @@ void BookScene::stepPhysics(float delta) {
     // Joints first: destroying a body takes its joints with it.
     if (const auto joints = state_.getPhysicsJointsToRemove(); !joints.empty()) {
         state_.setPhysicsJointsToRemove({});
-        for (b2Joint* joint : joints) {
-            if (physics::hasJoint(world, joint)) physics::destroyJoint(world, *joint);
+        for (const physics::HeldJoint& held : joints) {
+            if (b2Joint* joint = physics::find(world, held)) physics::destroyJoint(world, *joint);
         }
     }
     if (const auto bodies = state_.getPhysicsBodiesToRemove(); !bodies.empty()) {
         state_.setPhysicsBodiesToRemove({});
-        for (b2Body* body : bodies) {
-            if (!physics::hasBody(world, body)) continue;
+        for (const physics::HeldBody& held : bodies) {
+            b2Body* body = physics::find(world, held);
+            if (!body) continue;
             if (QLObject* owner = QLObject::ownerOf(*body); owner && owner->getPhysicsBody() == body)
                 owner->setPhysicsBody(nullptr);
             physics::destroyBody(world, *body);

@@ -100,12 +100,12 @@ void sendAcceleration(double x, double y, double z) {
     dispatcher().dispatchEvent(event);
 }
 
-float realFrameSeconds(double elapsed) {
-    if (!(elapsed > 0.0)) return 0.0f;
-    return static_cast<float>(std::min(elapsed, longestFrameSeconds));
+double realFrameSeconds(double elapsed) {
+    if (!(elapsed > 0.0)) return 0.0;
+    return std::min(elapsed, longestFrameSeconds);
 }
 
-void advanceFrame(float seconds) {
+void advanceFrame(double seconds) {
     engine::Director::getInstance().mainLoop(seconds);
     auto& audio = engine::AudioEngine::getInstance();
     if (audio.isLoopback()) {

@@ -49,10 +49,10 @@ void sendAcceleration(double x, double y, double z);
 // machine slept) goes on with a short frame rather than a jump.
 constexpr double longestFrameSeconds = 0.25;
 // The frame time for real seconds elapsed since the last frame: held within 0 and the longest frame.
-float realFrameSeconds(double elapsed);
+double realFrameSeconds(double elapsed);
 
 // One frame of the director and of the sound: a loopback device renders the frame's samples, a real one
 // refills its queues.
-void advanceFrame(float seconds);
+void advanceFrame(double seconds);
 
 } // namespace quillon

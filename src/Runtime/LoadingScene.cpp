@@ -25,8 +25,12 @@
 #include "Runtime/HostBridge.h"
 #include "Values/ValueReaders.h"
 
+#include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -59,6 +63,28 @@ engine::ValueMap progressBarMap() {
         {"fade_in", true},
         {"force_edge", true},
     };
+}
+
+// For a description that is missing because the package put it somewhere else (most often one folder
+// down, when the folder was zipped rather than what is in it): what the package holds at its top. Empty
+// while "bookassets" is there, where the reader's own line says what is missing.
+std::string packageTop(const std::string& bookFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(fs::path(bookFolder) / bookAssetsFolderName, ec)) return {};
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(bookFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        names.push_back(it->path().filename().string() + (it->is_directory(kind) ? "/" : ""));
+    }
+    if (names.empty()) return "the package is empty";
+    std::sort(names.begin(), names.end());
+    constexpr std::size_t shown = 8;
+    std::string top = "the package holds at its top ";
+    for (std::size_t i = 0; i < std::min(names.size(), shown); ++i)
+        top += (i > 0 ? ", " : "") + names[i];
+    if (names.size() > shown) top += " (and " + std::to_string(names.size() - shown) + " more)";
+    return top + " and no " + bookAssetsFolderName + "/";
 }
 
 } // namespace
@@ -256,9 +282,17 @@ void LoadingScene::onError(int code) {
         scheduleLoadBook();
         cancelSplashImageLoading(false);
     } else {
+        dropUnfinishedBook();
         cancelSplashImageLoading(true);
     }
     cleanupAssetManager();
+}
+
+void LoadingScene::dropUnfinishedBook() const {
+    // A folder that holds no whole book is of no use to anyone: what a refused or cut first install made
+    // goes. A book that was whole before the attempt stays, as the package manager left it.
+    auto& books = BookResourceManager::getInstance();
+    if (!books.isLoadedBookWithId(bookId_)) books.removeBookWithId(bookId_);
 }
 
 void LoadingScene::scheduleLoadBook() {
@@ -318,8 +352,14 @@ void LoadingScene::loadBook() {
     // The reader names the description as the book's author knows it, not by the copy in the storage.
     const std::string name = std::string(bookAssetsFolderName) + "/" + bookMapFileName;
     std::string fault;
-    std::optional<engine::ValueMap> read =
-        engine::PropertyList::readFile(books.getBookMapPathForId(bookId_), name, &fault);
+    const std::string map = books.getBookMapPathForId(bookId_);
+    std::optional<engine::ValueMap> read = engine::PropertyList::readFile(map, name, &fault);
+    if (!read && !engine::FileUtils::getInstance().isFileExist(map)) {
+        if (const std::string top = packageTop(books.getBookDirectoryPathForId(bookId_)); !top.empty()) {
+            engine::log("the book %s has no %s: %s", bookId_.c_str(), name.c_str(), top.c_str());
+            fault += "; " + top;
+        }
+    }
     state_.setDescriptionFault(std::move(fault));
     const engine::ValueMap description = read ? std::move(*read) : engine::ValueMap{};
 
@@ -333,10 +373,14 @@ void LoadingScene::loadBook() {
         state_.closeBook();
         return;
     }
-    std::uint32_t startPage = 0;
+    int startPage = 0;
     if (const auto found = description.find("start_page"); found != description.end())
-        startPage = static_cast<std::uint32_t>(parseInt(found->second));
-    book->setCurrentPageNumber(startPage);
+        startPage = parseInt(found->second);
+    // The page scene will say that there is no page; the author hears here which page was asked for.
+    const std::size_t pages = book->getPages().size();
+    if (pages > 0 && (startPage < 0 || static_cast<std::size_t>(startPage) >= pages))
+        engine::log("\"start_page\" %d is out of range: the book's pages are 0 to %zu", startPage, pages - 1);
+    book->setCurrentPageNumber(static_cast<std::uint32_t>(startPage));
     state_.setBook(book);
 
     if (progressTimer_) progressTimer_->cleanup();
@@ -362,7 +406,11 @@ void LoadingScene::downloadBookCancel() {
 }
 
 void LoadingScene::onExit() {
+    // A download cut off by the close leaves no half-made book behind; the manager has stopped once it
+    // is gone.
+    const bool cut = assetsManager_ != nullptr;
     cleanupAssetManager();
+    if (cut) dropUnfinishedBook();
     cancelSplashImageLoading(false);
     if (progressTimer_) {
         progressTimer_->cleanup();

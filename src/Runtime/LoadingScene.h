@@ -111,6 +111,8 @@ private:
     // dropped when the scene is replaced first.
     void scheduleLoadBook();
     void dropProgressBar();
+    // Removes the book's folder unless it holds a whole book.
+    void dropUnfinishedBook() const;
 
     BookManager& state_;
     std::shared_ptr<engine::Node> progressNode_;

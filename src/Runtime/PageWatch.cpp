@@ -26,7 +26,8 @@ bool PageWatch::isPageOnScreen() {
     if (!engine::Director::exists()) return false;
     const auto& director = engine::Director::getInstance();
     const auto page = state().page.lock();
-    return page && page == director.getRunningSceneShared() && !director.isSceneChangePending();
+    return page && page == director.getRunningSceneShared() && !director.isSceneChangePending() &&
+           !page->getActionByTag(changeComingTag);
 }
 
 unsigned PageWatch::getPagesShown() { return state().shown; }

@@ -51,12 +51,7 @@ int remainingWhole(float limit, float time) {
     return left >= 1 ? left : 0;
 }
 
-// Frames run times the frame interval: the engine's own clock, which stands still while no frame runs.
-float engineTime() {
-    engine::Director& director = engine::Director::getInstance();
-    return static_cast<float>(director.getTotalFrames()) *
-           static_cast<float>(director.getAnimationInterval());
-}
+float engineTime() { return static_cast<float>(engine::Director::getInstance().getEngineTime()); }
 
 std::string calendar(const char* format) { return propertytext::calendarText(format, std::time(nullptr)); }
 
@@ -92,7 +87,10 @@ const Property<Book> globalProperties[] = {
          return ofBook(b, [](const BookFacts::Names& names) { return names.creationDate; });
      }},
     {"time_global", [](const Book&) { return decimalText(engineTime()); }},
-    {"time_delta", [](const Book&) { return decimalText(engine::Director::getInstance().getDeltaTime()); }},
+    {"time_delta",
+     [](const Book&) {
+         return decimalText(static_cast<float>(engine::Director::getInstance().getDeltaTime()));
+     }},
     {"time_max", [](const Book& b) { return decimalText(b.bookTimeLimit()); }},
     {"time_remaining",
      [](const Book& b) { return decimalText(remaining(b.bookTimeLimit(), b.bookClock())); }},

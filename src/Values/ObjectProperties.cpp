@@ -1,7 +1,10 @@
 #include "Engine/Nodes/ClippingNode.h"
 #include "Engine/Nodes/Label.h"
 #include "Engine/Nodes/LayerColor.h"
+#include "Engine/Nodes/LayerGradient.h"
 #include "Engine/Nodes/Menu.h"
+#include "Engine/Nodes/MotionStreak.h"
+#include "Engine/Nodes/ParallaxScrollNode.h"
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Nodes/ThumbJoystick.h"
 #include "Engine/Scene/Scene.h"
@@ -20,20 +23,23 @@ namespace {
 using engine::Node;
 
 // The kinds of node that answer, and which of them bring names of their own. Pictures (sprites), text
-// labels, menus, clipping nodes and the plain nodes and layers that hold a progress bar or a gradient
-// answer, and so does a joystick's skin; the book's own layers, scenes and gesture layers, render
-// textures and bare progress indicators do not.
-enum class Kind { None, Plain, Label, Menu, Joystick };
+// labels, menus, motion streaks, parallax backgrounds, clipping nodes, gradients and the plain nodes and
+// layers that hold a progress bar answer, and so does a joystick's skin; the book's own layers, scenes and
+// gesture layers, render textures and bare progress indicators do not.
+enum class Kind { None, Plain, Label, Menu, Streak, Parallax, Joystick };
 
 Kind kindOf(const Node& node) {
     if (dynamic_cast<const engine::ThumbJoystickSkinnedBase*>(&node)) return Kind::Joystick;
     if (dynamic_cast<const engine::Label*>(&node)) return Kind::Label;
     if (dynamic_cast<const engine::Menu*>(&node)) return Kind::Menu;
+    if (dynamic_cast<const engine::MotionStreak*>(&node)) return Kind::Streak;
+    if (dynamic_cast<const engine::ParallaxScrollNode*>(&node)) return Kind::Parallax;
     if (dynamic_cast<const engine::Sprite*>(&node)) return Kind::Plain;
     if (dynamic_cast<const engine::ClippingNode*>(&node)) return Kind::Plain;
     // These three are bases of classes that do not answer, so only the class itself is admitted.
     const std::type_info& type = typeid(node);
-    if (type == typeid(Node) || type == typeid(engine::Layer) || type == typeid(engine::LayerColor))
+    if (type == typeid(Node) || type == typeid(engine::Layer) || type == typeid(engine::LayerColor) ||
+        type == typeid(engine::LayerGradient))
         return Kind::Plain;
     return Kind::None;
 }
@@ -81,6 +87,14 @@ std::string answer(const std::string& name, int tag) {
     // Whether the menu takes touches.
     if (kind == Kind::Menu && asked == "enabled")
         return propertytext::integerText(static_cast<const engine::Menu&>(*node).isEnabled());
+    if (kind == Kind::Parallax) {
+        const engine::Vec2 travelled = static_cast<const engine::ParallaxScrollNode&>(*node).getTravelled();
+        if (asked == "travelled_x") return propertytext::decimalText(travelled.x);
+        if (asked == "travelled_y") return propertytext::decimalText(travelled.y);
+    }
+    // The ribbon's width in points.
+    if (kind == Kind::Streak && asked == "stroke")
+        return propertytext::decimalText(static_cast<const engine::MotionStreak&>(*node).getStroke());
     return {};
 }
 

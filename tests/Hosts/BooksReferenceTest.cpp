@@ -3,8 +3,15 @@
 
 #include "Hosts/PlayerRun.h"
 #include "support/Pictures.h"
+#include "support/TestSupport.h"
+
+#include "Engine/Core/Geometry.h"
+#include "Engine/Render/Image.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 using engine::ValueMap;
 using engine::ValueVector;
@@ -98,6 +105,98 @@ TEST_F(BooksReference, TheCounterAndTheMenuOfTheReference) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Page 1 of 2\n= \n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("Page 2 of 2\nclose\n"), std::string::npos) << run.out;
+}
+
+// A list is not a sequence: a move and a turn of one list are both under way half-way through.
+TEST_F(BooksReference, TheActionsOfOneListStartTogether) {
+    const ValueMap move{{"type", "move_to"}, {"position", point(0.8f, 0.5f)}, {"duration", 1}};
+    const ValueMap turn{{"type", "rotate_to"}, {"angle", 90}, {"duration", 1}};
+    const auto book =
+        writePage("together", {player_test::rectangle(1, "200 40 40", 0.2f, 0.5f, 0.1f, {move, turn})});
+    const auto run = play(book, "wait-page\ntap 0.2 0.5\nwait 0.5\nget 1 position_x\nget 1 rotation\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto answers = run.answers();
+    const float x = std::stof(answers.substr(2));
+    const float angle = std::stof(answers.substr(answers.find("\n= ") + 3));
+    EXPECT_GT(x, 0.4f);
+    EXPECT_LT(x, 0.7f);
+    EXPECT_GT(angle, 30.0f);
+    EXPECT_LT(angle, 70.0f);
+}
+
+// A text whose font the book does not have is on the page without a node: nothing drawn, no tap, no
+// answers; a menu's text item of that font is not made.
+TEST_F(BooksReference, AMissingFontMakesNoLabel) {
+    ValueMap text{{"type", "text"},
+                  {"tag", 3},
+                  {"text", "Hello"},
+                  {"font_name", "Missing.ttf"},
+                  {"position", point(0.5f, 0.5f)}};
+    text["triggers"] = ValueVector{player_test::tapTrigger({player_test::global("close")})};
+    const ValueMap menu{
+        {"type", "menu"},
+        {"tag", 4},
+        {"items", ValueVector{ValueMap{{"text", ValueMap{{"text", "Read"}, {"font_name", "Missing.ttf"}}}}}}};
+    const auto book = writePage("fontless", {text, menu});
+    const auto run = play(book, "wait-page\nget 3 string\nget 3 position_x\nget 4 children\ntap 0.5 0.5\n"
+                                "print still open\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.answers(), "= \n= \n= 0\n= still open\n");
+    EXPECT_TRUE(run.logged("Cannot load the font file " + storage() +
+                           "/books/fontless/bookassets/Missing.ttf: it does not exist"))
+        << run.err;
+}
+
+// A menu is a window-sized box with its corner at its position: the default anchor, half a window up and
+// to the right of its items, swings them across the screen when it is scaled; the anchor (0, 0) scales
+// them about themselves.
+TEST_F(BooksReference, AMenuScalesAboutItsAnchorInTheWindowSizedBox) {
+    const auto scaledMenu = [](int tag, float x, float y, std::optional<engine::Vec2> anchor) {
+        ValueMap menu{{"type", "menu"},
+                      {"tag", tag},
+                      {"position", point(x, y)},
+                      {"scale", ValueMap{{"x", 2}, {"y", 2}}},
+                      {"items", ValueVector{ValueMap{{"type", "image"},
+                                                     {"image", ValueMap{{"image_path", "red.png"}}}}}}};
+        if (anchor) menu["anchor"] = point(anchor->x, anchor->y);
+        return menu;
+    };
+    const auto book = writePage("menus", {scaledMenu(4, 0.8f, 0.5f, std::nullopt),
+                                          scaledMenu(5, 0.2f, 0.7f, engine::Vec2{0.0f, 0.0f})});
+    pictures::solidImage(40, 40, pictures::red).saveToFile(book + "/bookassets/red.png");
+    const std::string shot = temp.file("menus.png");
+    const auto run = play(book, "wait-page\nsnapshot " + shot + "\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    engine::Image picture;
+    ASSERT_TRUE(picture.initWithImageFile(shot));
+    const auto red = [&](int x, int yFromTop) {
+        const auto pixel = picture.getPixel(x, yFromTop);
+        return pixel.r > 200 && pixel.g < 60 && pixel.b < 60;
+    };
+    // The first menu's item stood at (908.8, 320) unscaled; scaled about (1476.8, 640) it stands at
+    // (340.8, 0), half of it below the window.
+    EXPECT_FALSE(red(908, 320));
+    EXPECT_TRUE(red(340, 630));
+    EXPECT_TRUE(red(305, 605));
+    // The second one's item stays where it was, (227.2, 447.8) from the bottom, twice its size.
+    EXPECT_TRUE(red(227, 192));
+    EXPECT_TRUE(red(227 - 35, 192 - 35));
+    EXPECT_TRUE(red(227 + 35, 192 + 35));
+    EXPECT_FALSE(red(227 + 45, 192));
+}
+
+// The player keeps what it plays in its storage folder, $XDG_DATA_HOME/quillon when none is given, under
+// books/<id>/bookassets/, where delete finds it.
+TEST_F(BooksReference, ThePlayerKeepsItsBooksInItsStorage) {
+    const player_test::ScopedVariable data("XDG_DATA_HOME", temp.file("data").c_str());
+    const auto book = writePage("kept", {});
+    const auto run = quillon({"play", book, "--headless", "--script", "-"}, "wait-page\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string kept = temp.file("data") + "/quillon/books/kept/bookassets/bookmap.plist";
+    EXPECT_EQ(test::readFile(kept), test::readFile(book + "/bookassets/bookmap.plist"));
+    EXPECT_EQ(quillon({"has", "kept"}).status, 0);
+    EXPECT_EQ(quillon({"delete", "kept"}).status, 0);
+    EXPECT_EQ(quillon({"has", "kept"}).status, 1);
 }
 
 } // namespace

@@ -196,4 +196,35 @@ TEST_F(CounterPlay, AchievementGoalsCountAcrossPagesAndARefresh) {
     }
 }
 
+// After one refresh of its page and after two, marking a goal runs the counter's increment once: the
+// counter of the page before the refresh is asked no more, nor is the new one asked twice.
+TEST_F(CounterPlay, AnAchievementCounterCountsEachGoalOnceAfterRefreshes) {
+    const ValueMap page{
+        {"objects",
+         ValueVector{rectangle(1, "90 90 90", 0.1f, 0.05f, 0.04f,
+                               {global("achievement", {{"achievement", "sky"}, {"goal", "moon"}})}),
+                     rectangle(2, "90 90 90", 0.3f, 0.05f, 0.04f,
+                               {global("achievement", {{"achievement", "sky"}, {"goal", "sun"}})}),
+                     rectangle(3, "90 90 90", 0.5f, 0.05f, 0.04f, {global("refresh")}),
+                     rectangle(20, "200 200 200", 0.1f, 0.3f, 0.02f),
+                     counter(10, 0.125f, 0.5f,
+                             {{"trigger_names", ValueVector{"sky"}},
+                              {"is_achievement_counter", true},
+                              {"increment_actions", ValueVector{step(20)}}})}}};
+    const ValueVector goals{ValueMap{{"goal_name", "moon"}}, ValueMap{{"goal_name", "sun"}},
+                            ValueMap{{"goal_name", "star"}}};
+    const auto book = writeBook(
+        "refreshed", player_test::bookOf(
+                         {page}, {{"achievements",
+                                   ValueVector{ValueMap{{"achievement_name", "sky"}, {"goals", goals}}}}}));
+
+    const std::string refresh = "tap 0.5 0.05\nwait 0.2\nwait-page\n";
+    const auto run = play(book, "wait-page\n" + refresh + "tap 0.1 0.05\nframes 1\nget 20 position_x\n" +
+                                    refresh + "tap 0.3 0.05\nframes 1\nget 20 position_x\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The page starts again with the goals completed before: the marker comes back to 0.1 and takes one
+    // step for the goal already reached, then one for the new goal.
+    EXPECT_EQ(answersOf(run), "= 0.150000\n= 0.200000\n");
+}
+
 } // namespace

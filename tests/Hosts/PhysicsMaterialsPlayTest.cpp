@@ -80,6 +80,49 @@ TEST_F(PhysicsMaterialsPlay, ABallComesToRestOnEveryShapeKind) {
     }
 }
 
+// Books write a density on every part, lines too: a line has no area and weighs nothing, so the density
+// changes nothing on any kind of body. A ball lands on each static or kinematic line; a dynamic body of
+// lines alone weighs a kilogram, as any dynamic body whose parts weigh nothing.
+TEST_F(PhysicsMaterialsPlay, LinesWithADensityHoldOnEveryKindOfBody) {
+    const ValueMap edge =
+        shapeOf("edge", {{"vertex_1", shapePoint(-1.0f, 0.0f)}, {"vertex_2", shapePoint(1.0f, 0.0f)}});
+    const ValueMap chain =
+        shapeOf("chain", points({{-1.0f, 0.5f}, {-0.5f, 0.0f}, {0.5f, 0.0f}, {1.0f, 0.5f}}));
+    struct Case {
+        const char* type;
+        const char* kind;
+        ValueMap shape;
+    };
+    const std::vector<Case> cases{{"static", "edge", edge},    {"static", "chain", chain},
+                                  {"kinematic", "edge", edge}, {"kinematic", "chain", chain},
+                                  {"dynamic", "edge", edge},   {"dynamic", "chain", chain}};
+    ValueVector objects;
+    std::string script = "wait 3\n";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const float x = 0.08f + 0.165f * static_cast<float>(i);
+        const int tag = 10 + static_cast<int>(i);
+        objects.push_back(bodyObject(tag, "255 255 255", x, 0.2f, widths(2.0f), cases[i].type,
+                                     {fixture(cases[i].shape, {{"density", 1}, {"restitution", 0}})},
+                                     {{"gravity_scale", 0}}));
+        objects.push_back(ball(tag + 10, "0 0 255", x, 0.5f, 0.4f, {{"restitution", 0}}));
+        script += ask(tag, "shape_type_0") + ask(tag, "fixture_density_0") + ask(tag, "physics_body_mass") +
+                  ask(tag + 10, "physics_body_position_y");
+    }
+    const auto answers = answersOf(objects, script);
+    ASSERT_EQ(answers.size(), 4 * cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(std::string(cases[i].type) + " " + cases[i].kind);
+        EXPECT_EQ(answers[4 * i], cases[i].kind);
+        EXPECT_NEAR(number(answers[4 * i + 1]), 1.0f, 1e-6f);
+        const bool dynamic = std::string(cases[i].type) == "dynamic";
+        EXPECT_NEAR(number(answers[4 * i + 2]), dynamic ? 1.0f : 0.0f, 1e-6f);
+        // A dynamic line is pushed down by the ball that lands on it; the others hold it up.
+        if (!dynamic) {
+            EXPECT_NEAR(number(answers[4 * i + 3]), metresY(0.2f) + 0.4f, 0.03f);
+        }
+    }
+}
+
 // A ball of restitution 1 bounces back almost as high as it fell from; one of restitution 0 stays down.
 // A box of friction 0 slides on at its speed over a floor of friction 0; one of friction 1 stops within
 // the distance that rubbing at g brakes it in.

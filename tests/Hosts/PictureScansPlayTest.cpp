@@ -25,13 +25,6 @@ ValueMap picture(int tag, const char* file, float x) {
                     {"size", ValueMap{{"width", 0.2f}, {"height", 0.2f}}}};
 }
 
-int occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 // 150 KB that claim 8192 x 8192 pixels and repeat one scan 2000 times: the decoder gives up at the limit
 // of scans, the picture is left out with one line, and the page goes on with everything else on it.
 TEST_F(PictureScansPlay, APictureOfEndlessScansIsRefusedAndThePageGoesOn) {
@@ -46,7 +39,7 @@ TEST_F(PictureScansPlay, APictureOfEndlessScansIsRefusedAndThePageGoesOn) {
     const std::string shot = temp.file("page.png");
     const auto run = play(book, "wait-page\nsnapshot " + shot + "\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(occurrences(run.err, "has more than 100 scans, above the limit"), 1) << run.err;
+    EXPECT_EQ(run.timesLogged("has more than 100 scans, above the limit"), 1u) << run.err;
     EXPECT_TRUE(run.logged("endless.jpg has more than 100 scans")) << run.err;
 
     engine::Image snapshot;

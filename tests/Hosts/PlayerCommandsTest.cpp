@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 using engine::ValueMap;
@@ -83,6 +84,26 @@ TEST_F(PlayerCommands, StoredSettingsOutliveThePlayer) {
     const std::string second = play("wait-page\nprint {best}\n");
     ASSERT_NE(second.find("= "), std::string::npos) << second;
     EXPECT_EQ(second.substr(second.find("= ")), "= 42\n") << "the page read it back as it started";
+}
+
+// A refresh and a restart wait 0.1 s before the page goes: a wait-page right after the tap that asks for
+// one waits for the page that is coming, where the tap's own move is undone.
+TEST_F(PlayerCommands, WaitPageAfterARefreshOrARestartWaitsForTheComingPage) {
+    for (const char* command : {"refresh", "restart"}) {
+        SCOPED_TRACE(command);
+        const ValueMap place{
+            {"type", "instant"}, {"variation", "place"}, {"position", player_test::point(0.8f, 0.5f)}};
+        const std::string book =
+            writePage(command, {rectangle(1, "200 0 0", 0.2f, 0.5f, 0.2f, {place, global(command)})});
+        const auto run = PlayerRun::play(book, "wait-page\nget 1 position_x\ntap 0.2 0.5\nget 1 position_x\n"
+                                               "wait-page\nget 1 position_x\n");
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::string answers;
+        std::istringstream out(run.out);
+        for (std::string line; std::getline(out, line);)
+            if (line.starts_with("= ")) answers += line + "\n";
+        EXPECT_EQ(answers, "= 0.200000\n= 0.800000\n= 0.200000\n");
+    }
 }
 
 } // namespace

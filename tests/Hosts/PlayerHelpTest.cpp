@@ -6,6 +6,8 @@
 
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 class PlayerHelp : public player_test::PlayerRun {};
@@ -36,4 +38,35 @@ TEST_F(PlayerHelp, VersionPrintsTheVersion) {
     EXPECT_TRUE(std::regex_match(run.out, std::regex("quillon [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << run.out;
     EXPECT_EQ(run.err, "");
     EXPECT_NE(quillon({"--help"}).out.find("--version"), std::string::npos);
+}
+
+// Each help says what its exit statuses mean; the program's own points to the help of play, where the
+// options and the script commands are; a range is said once.
+TEST_F(PlayerHelp, EveryHelpListsItsExitStatuses) {
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> helps{
+        {{"--help"}, {"quillon play --help", "2 for\nbad arguments"}},
+        {{"play", "--help"},
+         {"  0  a page was shown", "  1  no page was ever shown", "a snapshot\n     cannot be saved",
+          "  2  bad arguments or a bad script line"}},
+        {{"has", "--help"}, {"  0  the book is on the device", "  1  it is not", "  2  bad arguments"}},
+        {{"delete", "--help"}, {"  0  the book, or every book, is gone", "  2  bad arguments"}},
+    };
+    for (const auto& [args, says] : helps) {
+        SCOPED_TRACE(args.front());
+        const auto run = quillon(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("Exit status"), std::string::npos) << run.out;
+        for (const auto& words : says)
+            EXPECT_NE(run.out.find(words), std::string::npos) << words << "\n" << run.out;
+    }
+    const std::string play = quillon({"play", "--help"}).out;
+    for (const char* option : {"--effects-volume", "--music-volume"}) {
+        const auto from = play.find(option);
+        ASSERT_NE(from, std::string::npos);
+        const std::string line = play.substr(from, play.find("\n  --", from + 1) - from);
+        const auto first = line.find("0 to 1");
+        EXPECT_NE(first, std::string::npos) << line;
+        EXPECT_EQ(line.find("0 to 1", first + 1), std::string::npos) << line;
+        EXPECT_EQ(line.find("[0 - 1]"), std::string::npos) << line;
+    }
 }

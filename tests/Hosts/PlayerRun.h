@@ -39,6 +39,13 @@ struct Result {
         return first == std::string::npos ? std::string() : out.substr(first);
     }
     bool logged(const std::string& text) const { return err.find(text) != std::string::npos; }
+    // How many times the log holds the text.
+    std::size_t timesLogged(const std::string& text) const {
+        std::size_t times = 0;
+        for (auto at = err.find(text); at != std::string::npos; at = err.find(text, at + 1))
+            ++times;
+        return times;
+    }
     // What the sanitizers print when they find something: a report of AddressSanitizer or LeakSanitizer,
     // or a runtime error of UndefinedBehaviorSanitizer.
     bool sanitizerSpoke() const { return logged("Sanitizer") || logged("runtime error"); }
@@ -62,6 +69,28 @@ public:
     LeakChecks& operator=(const LeakChecks&) = delete;
 
 private:
+    std::optional<std::string> previous_;
+};
+
+// An environment variable set for the players that one test starts, and put back after it.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) previous_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedVariable() {
+        if (previous_) {
+            ::setenv(name_, previous_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
     std::optional<std::string> previous_;
 };
 

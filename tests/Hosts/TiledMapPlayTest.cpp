@@ -33,13 +33,6 @@ ValueMap tiledMap(int tag, const std::string& path, float x) {
                     {"scale", ValueMap{{"xy", 4.0f}}}};
 }
 
-size_t count(const std::string& text, const std::string& part) {
-    size_t found = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++found;
-    return found;
-}
-
 class TiledMapPlay : public player_test::PlayerRun {};
 
 } // namespace
@@ -64,8 +57,8 @@ TEST_F(TiledMapPlay, HostileTileSetsAreLoggedOnceAndThePageGoesOn) {
     ASSERT_EQ(run.status, 0) << run.err;
 
     // Each hostile tile set is refused with one line, once: the page is built once and then only plays.
-    EXPECT_EQ(count(run.err, "secret.tsx"), 1u) << run.err;
-    EXPECT_EQ(count(run.err, "huge.tmx"), 1u) << run.err;
+    EXPECT_EQ(run.timesLogged("secret.tsx"), 1u) << run.err;
+    EXPECT_EQ(run.timesLogged("huge.tmx"), 1u) << run.err;
 
     engine::Image shot;
     ASSERT_TRUE(shot.initWithImageFile(temp.file("page.png")));

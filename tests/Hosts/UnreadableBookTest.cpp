@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,26 +27,6 @@ const std::string wholeBook = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 
 // Were the run to wait for a page, it would run out and say so, and print would not be reached either.
 const std::string waitForThePage = "wait-page\nprint shown\n";
-
-// An environment variable set for the players that one test starts, and put back after it.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) previous_ = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedVariable() {
-        if (previous_) {
-            ::setenv(name_, previous_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
 
 class UnreadableBook : public player_test::PlayerRun {
 protected:
@@ -122,9 +101,9 @@ TEST_F(UnreadableBook, ANulByteInTheDescriptionIsMalformed) {
 // In a window, scripted frames run at their own pace: waiting for a page that never comes would take a
 // minute. The run ends as soon as the description has been read, as it does off screen.
 TEST_F(UnreadableBook, AWindowEndsAtOnceToo) {
-    const ScopedVariable driver("SDL_VIDEODRIVER", "offscreen");
+    const player_test::ScopedVariable driver("SDL_VIDEODRIVER", "offscreen");
     // The window's libraries keep what they hold until the process ends.
-    const ScopedVariable leaks("ASAN_OPTIONS", "detect_leaks=0");
+    const player_test::ScopedVariable leaks("ASAN_OPTIONS", "detect_leaks=0");
     const std::string book = bookWith("windowed", "<plist><dict>\n<key>pages</key><array>\n</dict></plist>");
     const auto run = quillonIn({"play", book, "--window", "64x36", "--script", "-"}, waitForThePage);
     if (run.status == 1 && run.logged("cannot open a window")) GTEST_SKIP() << run.err;

@@ -119,23 +119,23 @@ TEST_F(Achievements, AGoalNameIsReadThroughTheValueLanguageAtEachMarking) {
     EXPECT_EQ(progress("a"), (Progress{{"{target}", true}}));
 }
 
-TEST_F(Achievements, EveryMarkingRefreshesEveryCounterOnceForEachRegistration) {
+TEST_F(Achievements, EveryMarkingRefreshesEveryCounterOnceHoweverOftenItRegistered) {
     state().registerAchievements({achievement("a", {goal("x")})});
-    const auto once = counter();
-    const auto twice = counter();
-    state().addAchievementCounter(twice);
+    const auto one = counter();
+    const auto other = counter();
+    state().addAchievementCounter(other);
     auto gone = counter();
     gone.reset();
 
     // Nothing to complete: the counters are refreshed all the same.
     state().markAchievementGoalCompleted("none", "x");
-    EXPECT_EQ(once->refreshes, 1);
-    EXPECT_EQ(twice->refreshes, 2);
+    EXPECT_EQ(one->refreshes, 1);
+    EXPECT_EQ(other->refreshes, 1);
 
-    state().removeAchievementCounter(twice.get());
+    state().removeAchievementCounter(other.get());
     state().markAchievementGoalCompleted("a", "x");
-    EXPECT_EQ(once->refreshes, 2);
-    EXPECT_EQ(twice->refreshes, 2);
+    EXPECT_EQ(one->refreshes, 2);
+    EXPECT_EQ(other->refreshes, 1);
     EXPECT_EQ(state().getAchievementCounters().size(), 1u);
 }
 

@@ -66,16 +66,16 @@ TEST_F(HostFingers, FingersOutOfTurnAreLeftOutAndTheRestGoOn) {
 TEST(HostFrames, RealTimeIsHeldWithinTheLongestFrame) {
     const struct {
         double elapsed;
-        float frame;
-    } cases[] = {{-1.0, 0.0f},
-                 {0.0, 0.0f},
-                 {std::nan(""), 0.0f},
-                 {1.0 / 60.0, 1.0f / 60.0f},
-                 {0.25, 0.25f},
-                 {3600.0, 0.25f},
-                 {std::numeric_limits<double>::infinity(), 0.25f}};
+        double frame;
+    } cases[] = {{-1.0, 0.0},
+                 {0.0, 0.0},
+                 {std::nan(""), 0.0},
+                 {1.0 / 60.0, 1.0 / 60.0},
+                 {0.25, 0.25},
+                 {3600.0, 0.25},
+                 {std::numeric_limits<double>::infinity(), 0.25}};
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(quillon::realFrameSeconds(c.elapsed), c.frame) << c.elapsed;
+        EXPECT_DOUBLE_EQ(quillon::realFrameSeconds(c.elapsed), c.frame) << c.elapsed;
 }
 
 } // namespace

@@ -239,6 +239,7 @@ TEST_F(Loading, TheCloseButtonWorksWhileTheBookDownloads) {
     director().mainLoop(1.0f / 60.0f);
     EXPECT_EQ(loadingLayer(), nullptr);
     EXPECT_FALSE(books().isLoadedBookWithId("moon"));
+    EXPECT_FALSE(fs::exists(bookFolder())) << "not even an empty folder";
     EXPECT_FALSE(fs::exists(temp.file("storage/books/.moon.download")));
 }
 
@@ -313,7 +314,7 @@ TEST_F(Loading, HostilePackagesAreRefusedWithALineAndLeaveNoBookBehind) {
         EXPECT_FALSE(books().isLoadedBookWithId(name));
         EXPECT_FALSE(fs::exists(temp.file("storage/books/escaped")));
         EXPECT_FALSE(fs::exists(outside));
-        EXPECT_FALSE(fs::exists(bookFolder(name) + "/bookassets")) << "no part of the package is in place";
+        EXPECT_FALSE(fs::exists(bookFolder(name))) << "no part of the package, nor an empty folder";
     }
 }
 

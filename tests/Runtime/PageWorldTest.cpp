@@ -10,6 +10,7 @@
 using namespace loadingtest;
 using engine::ValueMap;
 using engine::ValueVector;
+using quillon::physics::hold;
 
 namespace {
 
@@ -122,8 +123,8 @@ TEST_F(PageWorld, QueuedJointsAndBodiesGoRightAfterTheNextStep) {
     rod.Initialize(first, second, first->GetPosition(), second->GetPosition());
     b2Joint* joint = bookState->pageWorld()->CreateJoint(&rod);
     // The same body twice, and one that is gone by its turn, are passed over.
-    bookState->setPhysicsJointsToRemove({joint, joint});
-    bookState->setPhysicsBodiesToRemove({first, first});
+    bookState->setPhysicsJointsToRemove({hold(*joint), hold(*joint)});
+    bookState->setPhysicsBodiesToRemove({hold(*first), hold(*first)});
     EXPECT_EQ(bodyCount(), 3);
     layer.stepPhysics(1.0f / 60.0f);
     EXPECT_EQ(bookState->pageWorld()->GetJointCount(), 0);
@@ -131,6 +132,27 @@ TEST_F(PageWorld, QueuedJointsAndBodiesGoRightAfterTheNextStep) {
     EXPECT_EQ(object(0).getPhysicsBody(), nullptr);
     EXPECT_EQ(object(1).getPhysicsBody(), second);
     EXPECT_TRUE(bookState->getPhysicsBodiesToRemove().empty());
+    EXPECT_TRUE(bookState->getPhysicsJointsToRemove().empty());
+}
+
+// A joint queued for removal goes another way before the step, and Box2D makes the next joint in its
+// memory: the queue knows the one it holds by its serial and leaves the new one alone.
+TEST_F(PageWorld, AQueuedJointRemovalSparesAJointMadeWhereItsJointWas) {
+    auto& layer = open(weightless);
+    b2World& world = *bookState->pageWorld();
+    b2Body* first = bodyOf(object(0), {1.0f, 1.0f});
+    b2Body* second = bodyOf(object(1), {2.0f, 1.0f});
+    b2DistanceJointDef rod;
+    rod.Initialize(first, second, first->GetPosition(), second->GetPosition());
+    b2Joint* queued = quillon::physics::createDistanceJoint(world, rod, {}, 5);
+    ASSERT_NE(queued, nullptr);
+    bookState->removeJointAfterStep(queued);
+    quillon::physics::destroyJoint(world, *queued);
+    b2Joint* made = quillon::physics::createDistanceJoint(world, rod, {}, 6);
+    ASSERT_EQ(made, queued) << "Box2D gave the new joint the memory of the one destroyed";
+    layer.stepPhysics(1.0f / 60.0f);
+    ASSERT_EQ(world.GetJointCount(), 1);
+    EXPECT_EQ(quillon::physics::jointNumber(*world.GetJointList()), 6);
     EXPECT_TRUE(bookState->getPhysicsJointsToRemove().empty());
 }
 
@@ -142,7 +164,7 @@ TEST_F(PageWorld, AHaltedWorldNeitherStepsNorRemovesNorMovesNodes) {
     const engine::Vec2 shown = object(0).getNode()->getPosition();
     const b2Vec2 at = body->GetPosition();
     layer.setHaltPhysics(true);
-    bookState->setPhysicsBodiesToRemove({body});
+    bookState->setPhysicsBodiesToRemove({hold(*body)});
     layer.stepPhysics(1.0f / 60.0f);
     EXPECT_EQ(body->GetPosition().x, at.x);
     EXPECT_EQ(object(0).getNode()->getPosition(), shown);
@@ -152,7 +174,7 @@ TEST_F(PageWorld, AHaltedWorldNeitherStepsNorRemovesNorMovesNodes) {
 TEST_F(PageWorld, LeavingThePageEndsTheWorldAndEmptiesTheQueues) {
     auto& layer = open(weightless);
     b2Body* body = bodyOf(object(0), {1.0f, 1.0f});
-    bookState->setPhysicsBodiesToRemove({body});
+    bookState->setPhysicsBodiesToRemove({hold(*body)});
     layer.prepareScene();
     EXPECT_EQ(layer.getWorld(), nullptr);
     EXPECT_EQ(bookState->pageWorld(), nullptr);

@@ -43,6 +43,10 @@ inline constexpr int maxParticles = 10000;
 inline constexpr int maxTiles = 1000000;
 // Objects of one page, instances and objects added while it plays included.
 inline constexpr std::size_t maxPageObjects = 100000;
+// The side in points of a gradient's rectangle and the width of a motion streak's ribbon, and the points
+// that one streak's ribbon may hold (its fade time at 60 frames a second, within this).
+inline constexpr float maxEffectSide = 100000.0f;
+inline constexpr int maxStreakPoints = 4096;
 // A tile map's other bounds: tiles along either side of the map or of one of its layers, its layers,
 // the tiles of one tile set, the side of a tile in pixels, and the size of a map or tile set file read
 // into memory. A tile set's picture is a picture like any other (maxPictureSide).
@@ -51,6 +55,8 @@ inline constexpr int maxMapLayers = 1000;
 inline constexpr int maxTileSetTiles = 1 << 20;
 inline constexpr int maxTileSide = 4096;
 inline constexpr std::size_t maxTileMapFileBytes = 64ULL * 1024 * 1024;
+// Frames that one frame animation may name, from its first index to its last.
+inline constexpr int maxAnimationFrames = 10000;
 // Passes that one repeating action may run in a single frame (a tiny duration and a long frame).
 inline constexpr unsigned maxRepeatPassesPerFrame = 10000;
 // Lengths in the physics world, in metres: positions, sizes, radii, the points of shapes and joints
@@ -59,6 +65,9 @@ inline constexpr float maxPhysicsLength = 1.0e6f;
 // Every other number handed to the physics world: densities, forces, torques, speeds, frequencies,
 // ratios, angles.
 inline constexpr float maxPhysicsValue = 1.0e12f;
+// Velocity or position iterations of one step of the world (books use about 10): each one is a pass
+// over every contact and joint.
+inline constexpr int maxPhysicsIterations = 1000;
 // A joystick: the radius of its stick, its thumb or its dead zone, in points, and its d-pad's directions.
 inline constexpr float maxJoystickRadius = 4096.0f;
 inline constexpr int maxJoystickDirections = 360;

@@ -3,11 +3,13 @@
 #include "Engine/Core/Base64.h"
 #include "Engine/Core/Limits.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Utf8.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -58,6 +60,8 @@ bool isText(pugi::xml_node node) {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && isSpace(text.front()))
@@ -160,11 +164,27 @@ public:
     // Logs "property list <name> <what>", the name followed by the line and column of the byte at the
     // offset when there is one (-1: none), and keeps that line for the caller.
     [[gnu::format(printf, 3, 4)]] void refuse(std::ptrdiff_t offset, const char* format, ...) const {
-        char what[512];
         va_list args;
         va_start(args, format);
-        std::vsnprintf(what, sizeof what, format, args);
+        std::string line = lineOf(offset, format, args);
         va_end(args);
+        log("%s", line.c_str());
+        if (fault_) *fault_ = std::move(line);
+    }
+
+    // The same line for something that the reading goes on past.
+    [[gnu::format(printf, 3, 4)]] void note(std::ptrdiff_t offset, const char* format, ...) const {
+        va_list args;
+        va_start(args, format);
+        const std::string line = lineOf(offset, format, args);
+        va_end(args);
+        log("%s", line.c_str());
+    }
+
+private:
+    std::string lineOf(std::ptrdiff_t offset, const char* format, va_list args) const {
+        char what[512];
+        std::vsnprintf(what, sizeof what, format, args);
         std::string line = "property list ";
         line += name_;
         if (offset >= 0) {
@@ -175,16 +195,14 @@ public:
         }
         line += ' ';
         line += what;
-        log("%s", line.c_str());
-        if (fault_) *fault_ = std::move(line);
+        return line;
     }
 
-private:
     // Lines and columns count from 1; a column counts characters of UTF-8 text, a tab as one. A line ends
     // at a line feed, a carriage return, or the two together; a byte-order mark takes no column.
     std::pair<std::size_t, std::size_t> placeOf(std::size_t offset) const {
         std::size_t line = 1, column = 1;
-        std::size_t i = text_.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+        std::size_t i = text_.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
         for (const std::size_t end = std::min(offset, text_.size()); i < end; ++i) {
             const auto c = static_cast<unsigned char>(text_[i]);
             if (c == '\n' || (c == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n'))) {
@@ -313,10 +331,133 @@ bool tooLarge(std::uintmax_t size, const Origin& origin) {
     return true;
 }
 
-// The one road of every reading, from a file or from memory. The text is taken as UTF-8 as it stands,
-// so that the parser's offsets are offsets into it.
-std::optional<Value> readText(std::string_view text, const Origin& origin) {
-    if (tooLarge(text.size(), origin)) return std::nullopt;
+// ---- encodings
+
+enum class Encoding { Utf8, Latin1, Ascii };
+
+struct EncodingName {
+    std::string_view name;
+    Encoding encoding;
+};
+
+// The names an XML declaration may give them, in lower case.
+constexpr std::array<EncodingName, 10> encodingNames{{
+    {"utf-8", Encoding::Utf8},
+    {"utf8", Encoding::Utf8},
+    {"iso-8859-1", Encoding::Latin1},
+    {"iso8859-1", Encoding::Latin1},
+    {"iso_8859-1", Encoding::Latin1},
+    {"latin1", Encoding::Latin1},
+    {"latin-1", Encoding::Latin1},
+    {"l1", Encoding::Latin1},
+    {"us-ascii", Encoding::Ascii},
+    {"ascii", Encoding::Ascii},
+}};
+
+const char* nameOf(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Latin1:
+        return "ISO-8859-1";
+    case Encoding::Ascii:
+        return "US-ASCII";
+    case Encoding::Utf8:
+        break;
+    }
+    return "UTF-8";
+}
+
+// The encoding that the XML declaration at the very start names, as written; empty without one.
+std::string_view declaredEncoding(std::string_view text) {
+    if (!text.starts_with("<?xml") || text.size() < 6 || !isSpace(text[5])) return {};
+    const std::string_view declaration = text.substr(0, text.find("?>"));
+    std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos) return {};
+    at += 8;
+    while (at < declaration.size() && isSpace(declaration[at]))
+        ++at;
+    if (at >= declaration.size() || declaration[at] != '=') return {};
+    ++at;
+    while (at < declaration.size() && isSpace(declaration[at]))
+        ++at;
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return {};
+    const auto end = declaration.find(declaration[at], at + 1);
+    if (end == std::string_view::npos) return {};
+    return declaration.substr(at + 1, end - at - 1);
+}
+
+// A description's text as UTF-8: the text itself when it is valid UTF-8 already, else a converted copy in
+// which each byte that is not valid in its encoding has become U+FFFD.
+class Decoded {
+public:
+    explicit Decoded(std::string_view bytes) : given_(bytes) {
+        const std::string_view declared = bytes.starts_with(byteOrderMark) ? "" : declaredEncoding(bytes);
+        if (!declared.empty()) {
+            std::string lower(declared);
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const auto named = std::find_if(encodingNames.begin(), encodingNames.end(),
+                                            [&](const EncodingName& entry) { return entry.name == lower; });
+            if (named == encodingNames.end()) {
+                unknown_ = declared;
+            } else {
+                encoding_ = named->encoding;
+            }
+        }
+        for (std::size_t i = 0, length = 1; i < bytes.size(); i += length) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            length = 1;
+            if (byte < 0x80) {
+                if (converted_) *converted_ += bytes[i];
+                continue;
+            }
+            bool valid = encoding_ == Encoding::Latin1;
+            char32_t c = valid ? byte : replacementCharacter;
+            if (encoding_ == Encoding::Utf8) c = decodeUtf8At(bytes, i, length, &valid);
+            if (valid && encoding_ == Encoding::Utf8) {
+                if (converted_) converted_->append(bytes.substr(i, length));
+                continue;
+            }
+            // Everything before this byte is the same in both texts.
+            if (!converted_) converted_.emplace(bytes.substr(0, i));
+            if (!valid && invalidAt_ < 0) invalidAt_ = static_cast<std::ptrdiff_t>(converted_->size());
+            appendUtf8(*converted_, c);
+        }
+    }
+
+    std::string_view text() const { return converted_ ? std::string_view(*converted_) : given_; }
+    Encoding encoding() const { return encoding_; }
+    // A name that the declaration gives and the reader does not know; the text is read as UTF-8 then.
+    std::string_view unknown() const { return unknown_; }
+    // The offset in text() of the first byte that was not valid, or -1.
+    std::ptrdiff_t invalidAt() const { return invalidAt_; }
+
+private:
+    std::string_view given_;
+    std::optional<std::string> converted_;
+    Encoding encoding_ = Encoding::Utf8;
+    std::string_view unknown_;
+    std::ptrdiff_t invalidAt_ = -1;
+};
+
+// The one road of every reading, from a file or from memory. The text is read in the encoding that its
+// XML declaration names (UTF-8 without one) and parsed as UTF-8, so that the parser's offsets are offsets
+// into the text that the log counts lines and columns in.
+std::optional<Value> readText(std::string_view bytes, std::string_view name, std::string* fault) {
+    if (tooLarge(bytes.size(), Origin(name, {}, fault))) return std::nullopt;
+    const Decoded decoded(bytes);
+    const std::string_view text = decoded.text();
+    const Origin origin(name, text, fault);
+    if (!decoded.unknown().empty()) {
+        origin.note(-1, "declares the encoding \"%.*s\", which is not read: it is read as UTF-8",
+                    static_cast<int>(decoded.unknown().size()), decoded.unknown().data());
+    }
+    // Once for the whole text: a description written in the wrong encoding has such bytes everywhere.
+    if (decoded.invalidAt() >= 0) {
+        origin.note(decoded.invalidAt(),
+                    "holds text that is not valid %s: each such byte reads as U+FFFD (a description in "
+                    "another encoding names it in its XML declaration)",
+                    nameOf(decoded.encoding()));
+    }
     // The parser would take a NUL for the end of the text and read only what comes before it.
     if (const void* nul = std::memchr(text.data(), 0, text.size())) {
         const std::ptrdiff_t offset = static_cast<const char*>(nul) - text.data();
@@ -534,13 +675,10 @@ private:
 
 } // namespace
 
-std::optional<Value> PropertyList::readValue(std::string_view xml) {
-    return readText(xml, Origin("text", xml, nullptr));
-}
+std::optional<Value> PropertyList::readValue(std::string_view xml) { return readText(xml, "text", nullptr); }
 
 std::optional<ValueMap> PropertyList::readString(std::string_view xml) {
-    const Origin origin("text", xml, nullptr);
-    return rootMap(readText(xml, origin), origin);
+    return rootMap(readText(xml, "text", nullptr), Origin("text", {}, nullptr));
 }
 
 std::optional<ValueMap> PropertyList::readFile(const std::string& path, const std::string& name,
@@ -561,9 +699,7 @@ std::optional<ValueMap> PropertyList::readFile(const std::string& path, const st
         unread.refuse(-1, "cannot be read");
         return std::nullopt;
     }
-    const std::string_view text(buffer.get(), size);
-    const Origin origin(shown, text, fault);
-    return rootMap(readText(text, origin), origin);
+    return rootMap(readText(std::string_view(buffer.get(), size), shown, fault), unread);
 }
 
 std::optional<std::string> PropertyList::writeString(const ValueMap& map) {

@@ -12,11 +12,14 @@ namespace engine {
 // or data. Reals become doubles, dates stay text, data is base64-decoded into a string of bytes. A dict
 // that repeats a key keeps the last value.
 //
-// The text is UTF-8. A description that is malformed (a NUL byte anywhere makes it so), nested deeper than
-// limits::maxNestingDepth or larger than limits::maxPropertyListBytes is refused as a whole: one log line
-// that says where, as name:line:column (both from 1, the column in characters), and no result. Integers
-// beyond 64 bits are clamped; reals beyond the range of a double are clamped to the largest finite one, "nan"
-// reads as 0, so every number read is finite.
+// The text is read in the encoding that its XML declaration names: UTF-8 (so too without a declaration or
+// after a byte-order mark), ISO-8859-1 or US-ASCII; another name is logged once and read as UTF-8. Each
+// byte that is not valid in the encoding reads as U+FFFD, and the first is logged with its place; the
+// reading goes on. Values come out as UTF-8. A description that is malformed (a NUL byte anywhere makes it
+// so), nested deeper than limits::maxNestingDepth or larger than limits::maxPropertyListBytes is refused as a
+// whole: one log line that says where, as name:line:column (both from 1, the column in characters), and no
+// result. Integers beyond 64 bits are clamped; reals beyond the range of a double are clamped to the largest
+// finite one, "nan" reads as 0, so every number read is finite.
 class PropertyList {
 public:
     // The log calls the file by its name, or by its path when the name is empty; a fault, when given,

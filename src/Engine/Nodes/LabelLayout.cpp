@@ -12,8 +12,6 @@ namespace engine {
 
 namespace {
 
-constexpr char32_t replacementCharacter = 0xfffd;
-
 bool isLineBreak(char32_t c) { return (c >= 0x0a && c <= 0x0d) || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
 // Blanks that may stand past the end of a line: they take no room there and are not aligned.
@@ -121,39 +119,6 @@ void breakIntoLines(const Paragraph& paragraph, std::size_t start, std::size_t e
 }
 
 } // namespace
-
-std::vector<char32_t> decodeUtf8(const std::string& text) {
-    std::vector<char32_t> out;
-    out.reserve(text.size());
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n;) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        char32_t c = 0, least = 0;
-        if ((lead & 0xe0) == 0xc0) {
-            length = 2, c = lead & 0x1f, least = 0x80;
-        } else if ((lead & 0xf0) == 0xe0) {
-            length = 3, c = lead & 0x0f, least = 0x800;
-        } else if ((lead & 0xf8) == 0xf0) {
-            length = 4, c = lead & 0x07, least = 0x10000;
-        }
-        bool good = length > 0 && i + length <= n;
-        for (std::size_t k = 1; good && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            good = (next & 0xc0) == 0x80;
-            c = (c << 6) | (next & 0x3f);
-        }
-        good = good && c >= least && c <= 0x10ffff && !(c >= 0xd800 && c <= 0xdfff);
-        out.push_back(good ? c : replacementCharacter);
-        i += good ? length : 1;
-    }
-    return out;
-}
 
 LabelLayout layOutText(const FontAtlas& font, std::vector<char32_t> characters,
                        const LayoutSettings& settings) {

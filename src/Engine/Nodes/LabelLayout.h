@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Core/Geometry.h"
+#include "Engine/Core/Utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +14,6 @@ class FontAtlas;
 
 enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
-
-// The characters of UTF-8 text; each byte that does not begin a well-formed sequence reads as U+FFFD.
-std::vector<char32_t> decodeUtf8(const std::string& text);
 
 // How a text is to be set: sizes in points, 0 for none.
 struct LayoutSettings {

@@ -78,6 +78,49 @@ std::optional<TMXTileGrid> gridOf(const TMXTileSetInfo& set, int pictureWidth, i
     return grid;
 }
 
+std::optional<TMXFramedTiles> framedTiles(const Image& picture, const TMXTileGrid& grid) {
+    if (grid.columns <= 0 || grid.count <= 0 || picture.getWidth() != grid.pictureWidth ||
+        picture.getHeight() != grid.pictureHeight)
+        return std::nullopt;
+    const int tw = grid.tileWidth, th = grid.tileHeight;
+    const int rows = (grid.count + grid.columns - 1) / grid.columns;
+    const std::int64_t width = static_cast<std::int64_t>(grid.columns) * (tw + 2);
+    const std::int64_t height = static_cast<std::int64_t>(rows) * (th + 2);
+    if (width > limits::maxPictureSide || height > limits::maxPictureSide) return std::nullopt;
+
+    const int from = picture.getBytesPerPixel();
+    const std::vector<std::uint8_t>& source = picture.getData();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height) * 4, 0);
+    for (int tile = 0; tile < grid.count; ++tile) {
+        const Rect place = grid.rectOf(tile);
+        const auto sx = static_cast<int>(place.origin.x), sy = static_cast<int>(place.origin.y);
+        const std::int64_t dx = static_cast<std::int64_t>(tile % grid.columns) * (tw + 2);
+        const std::int64_t dy = static_cast<std::int64_t>(tile / grid.columns) * (th + 2);
+        // The frame repeats the nearest pixel of the tile.
+        for (int y = -1; y <= th; ++y) {
+            const int readY = sy + std::clamp(y, 0, th - 1);
+            for (int x = -1; x <= tw; ++x) {
+                const int readX = sx + std::clamp(x, 0, tw - 1);
+                const std::size_t in = (static_cast<std::size_t>(readY) * picture.getWidth() + readX) * from;
+                const std::size_t out = static_cast<std::size_t>(((dy + y + 1) * width + dx + x + 1) * 4);
+                for (int c = 0; c < 3; ++c)
+                    pixels[out + c] = source[in + c];
+                pixels[out + 3] = from == 4 ? source[in + 3] : 255;
+            }
+        }
+    }
+    TMXFramedTiles framed;
+    if (!framed.picture.initWithRawData(std::move(pixels), static_cast<int>(width), static_cast<int>(height),
+                                        Image::Format::RGBA8))
+        return std::nullopt;
+    framed.grid = grid;
+    framed.grid.margin = 1;
+    framed.grid.spacing = 2;
+    framed.grid.pictureWidth = static_cast<int>(width);
+    framed.grid.pictureHeight = static_cast<int>(height);
+    return framed;
+}
+
 TMXLayerQuads buildLayerQuads(const TMXMapInfo& map, const TMXLayerInfo& layer,
                               const std::vector<std::optional<TMXTileGrid>>& grids) {
     TMXLayerQuads quads;

@@ -3,6 +3,7 @@
 #include "Engine/Core/Geometry.h"
 #include "Engine/Nodes/TMXCells.h"
 #include "Engine/Nodes/TMXMapInfo.h"
+#include "Engine/Render/Image.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,16 @@ struct TMXCellQuad {
     std::uint32_t tileSet = none;
     std::uint32_t quad = 0;
 };
+
+// A tile set's picture sampled between its pixels, as a scaled or moved map is, takes in the pixels of
+// the next tile at a tile's edge. These are the tiles of the grid laid out again, each framed by one more
+// copy of its own edge pixels, and the grid that finds them there; nothing when the picture does not hold
+// the grid or the new one would pass the limit of a picture's side.
+struct TMXFramedTiles {
+    Image picture;
+    TMXTileGrid grid;
+};
+std::optional<TMXFramedTiles> framedTiles(const Image& picture, const TMXTileGrid& grid);
 
 // A layer's tiles as quads, one batch for each tile set of the map (empty where the layer uses none of
 // its tiles), in the map's node space: origin bottom left, y up, row 0 at the top; the layer's own

@@ -7,6 +7,24 @@
 
 namespace engine {
 
+namespace {
+
+// Each cell samples only its own tile: the tile set draws from a picture in which every tile has a frame
+// of its own edge pixels. Without one (the picture cannot be read again, or framed it would be too
+// large), the tiles draw from the picture as it is.
+void frame(const std::string& path, std::shared_ptr<Texture2D>& texture, TMXTileGrid& grid) {
+    Image picture;
+    if (!picture.initWithImageFile(path)) return;
+    auto framed = framedTiles(picture, grid);
+    if (!framed) return;
+    auto made = Texture2D::create(framed->picture, texture->getContentScale());
+    if (!made) return;
+    texture = std::move(made);
+    grid = framed->grid;
+}
+
+} // namespace
+
 std::shared_ptr<TMXTiledMap> TMXTiledMap::create(const std::string& tmxFile) {
     const auto info = readTMXMap(tmxFile);
     if (!info) return nullptr;
@@ -26,6 +44,8 @@ std::shared_ptr<TMXTiledMap> TMXTiledMap::create(const std::string& tmxFile) {
                 log("Tile map %s: tile set \"%s\" is dropped: %s", tmxFile.c_str(), set.name.c_str(),
                     fault.c_str());
                 texture.reset();
+            } else {
+                frame(set.picturePath, texture, *grid);
             }
         } else if (!set.picturePath.empty()) {
             log("Tile map %s: tile set \"%s\" is dropped: its picture cannot be read", tmxFile.c_str(),

@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -58,7 +59,10 @@ std::string infoLog(GLuint object, bool isProgram) {
     return text;
 }
 
-GLuint compile(GLenum kind, const std::string& source) {
+// " wave.fsh" for a source from a file, nothing for one from none.
+std::string named(const std::string& name) { return name.empty() ? std::string() : " " + name; }
+
+GLuint compile(GLenum kind, const std::string& source, const std::string& name) {
     GLuint shader = glCreateShader(kind);
     if (shader == 0) {
         log("Cannot make a shader: no drawing context");
@@ -70,12 +74,41 @@ GLuint compile(GLenum kind, const std::string& source) {
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (compiled != GL_TRUE) {
-        log("%s shader does not compile: %s", kind == GL_VERTEX_SHADER ? "Vertex" : "Fragment",
-            infoLog(shader, false).c_str());
+        log("%s shader%s does not compile: %s", kind == GL_VERTEX_SHADER ? "Vertex" : "Fragment",
+            named(name).c_str(), infoLog(shader, false).c_str());
         glDeleteShader(shader);
         return 0;
     }
     return shader;
+}
+
+// The sources that did not build in the current context. The same sources fail the same way each time: a
+// page that installs them again, or a shaded object rebuilt at its rate, neither builds them nor logs
+// them a second time.
+class FailedSources {
+public:
+    bool contains(const std::string& key) {
+        forgetOtherContexts();
+        return keys_.count(key) != 0;
+    }
+    void add(std::string key) {
+        forgetOtherContexts();
+        keys_.insert(std::move(key));
+    }
+
+private:
+    void forgetOtherContexts() {
+        if (generation_ == gl::contextGeneration()) return;
+        generation_ = gl::contextGeneration();
+        keys_.clear();
+    }
+    unsigned generation_ = 0;
+    std::unordered_set<std::string> keys_;
+};
+
+FailedSources& failedSources() {
+    static FailedSources failed;
+    return failed;
 }
 
 } // namespace
@@ -144,19 +177,29 @@ std::set<Program*>& livePrograms() {
 }
 } // namespace
 
-std::shared_ptr<Program> Program::create(const std::string& vertexSource, const std::string& fragmentSource) {
+std::shared_ptr<Program> Program::create(const std::string& vertexSource, const std::string& fragmentSource,
+                                         const SourceNames& names) {
+    std::string key = vertexSource;
+    key += '\0';
+    key += fragmentSource;
+    if (failedSources().contains(key)) return nullptr;
     std::shared_ptr<Program> program(new Program());
     program->vertexSource_ = vertexSource;
     program->fragmentSource_ = fragmentSource;
-    if (!program->build()) return nullptr;
+    program->names_ = names;
+    if (!program->build()) {
+        failedSources().add(std::move(key));
+        return nullptr;
+    }
     livePrograms().insert(program.get());
     return program;
 }
 
 bool Program::build() {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource_);
+    const GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource_, names_.vertex);
     if (vertex == 0) return false;
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, withDefaultPrecision(fragmentSource_));
+    const GLuint fragment =
+        compile(GL_FRAGMENT_SHADER, withDefaultPrecision(fragmentSource_), names_.fragment);
     if (fragment == 0) {
         glDeleteShader(vertex);
         return false;
@@ -176,7 +219,10 @@ bool Program::build() {
     GLint linked = GL_FALSE;
     glGetProgramiv(name_, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE) {
-        log("Program does not link: %s", infoLog(name_, true).c_str());
+        const bool fromFiles = !names_.vertex.empty() || !names_.fragment.empty();
+        const std::string of =
+            fromFiles ? " of" + named(names_.vertex) + " and" + named(names_.fragment) : "";
+        log("Program%s does not link: %s", of.c_str(), infoLog(name_, true).c_str());
         glDeleteProgram(name_);
         name_ = 0;
         return false;

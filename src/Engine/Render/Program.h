@@ -17,10 +17,17 @@ public:
         unsigned type = 0; // the GL type, GL_FLOAT_VEC4 and so on
     };
 
-    // Empty when a shader does not compile or the program does not link; the compiler's text is logged.
-    // A fragment shader without a precision for floats gets the medium one.
-    static std::shared_ptr<Program> create(const std::string& vertexSource,
-                                           const std::string& fragmentSource);
+    // The files that the sources came from, for the log; empty when they came from no file.
+    struct SourceNames {
+        std::string vertex;
+        std::string fragment;
+    };
+
+    // Empty when a shader does not compile or the program does not link; the compiler's text is logged,
+    // once: sources that failed are not built again in the same context, and say nothing more. A
+    // fragment shader without a precision for floats gets the medium one.
+    static std::shared_ptr<Program> create(const std::string& vertexSource, const std::string& fragmentSource,
+                                           const SourceNames& names = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -49,6 +56,7 @@ private:
     void readUniforms();
 
     std::string vertexSource_, fragmentSource_;
+    SourceNames names_;
     unsigned name_ = 0;
     unsigned generation_ = 0;
     std::unordered_map<std::string, Uniform> uniforms_;

@@ -163,10 +163,21 @@ void RenderTexture::open(bool clearIt, float r, float g, float b, float a) {
     }
     open_ = true;
     renderer->pushSeenArea({0.0f, 0.0f, target_->points.width, target_->points.height});
-    renderer->addCustom([target = target_, clearIt, r, g, b, a](Renderer& into) {
+    if (!clearIt) {
+        // Held by the list rather than by the call-back: added every frame for the scene shader, this
+        // command then allocates nothing.
+        Target* target = target_.get();
+        renderer->addCustom(
+            [target](Renderer& into) {
+                target->restore();
+                into.pushTarget(target->renderTarget());
+            },
+            target_);
+        return;
+    }
+    renderer->addCustom([target = target_, r, g, b, a](Renderer& into) {
         target->restore();
         into.pushTarget(target->renderTarget());
-        if (!clearIt) return;
         // Colour only, as a frame does: depth is never tested, and a clipping level clears its own
         // stencil bit.
         glDisable(GL_SCISSOR_TEST);

@@ -184,10 +184,11 @@ void Renderer::addQuadBatch(const DrawState& state, const glm::mat4& transform,
     pending_.commands.push_back(std::move(command));
 }
 
-void Renderer::addCustom(Callback callback) {
+void Renderer::addCustom(Callback callback, std::shared_ptr<const void> held) {
     if (!callback) return;
     Command command;
     command.custom = std::move(callback);
+    command.held = std::move(held);
     pending_.commands.push_back(std::move(command));
 }
 

@@ -94,8 +94,10 @@ public:
     // other command; the list holds the batch until it has been drawn.
     void addQuadBatch(const DrawState& state, const glm::mat4& transform, std::shared_ptr<QuadBatch> batch);
     // Runs in its place in the list when the list is submitted, and keeps what is around it from merging.
-    // It may change GL state freely: the renderer sets its own again afterwards.
-    void addCustom(Callback callback);
+    // It may change GL state freely: the renderer sets its own again afterwards. The list holds `held`
+    // until then, so that a call-back of a plain pointer to it needs no copy of its own (a steady frame
+    // then allocates nothing for it).
+    void addCustom(Callback callback, std::shared_ptr<const void> held = {});
     // Runs once the next frame has been drawn.
     void runAfterFrame(Callback callback);
 
@@ -134,6 +136,7 @@ private:
         std::size_t baseVertex = 0;
         std::size_t firstIndex = 0, indexCount = 0;
         Callback custom;
+        std::shared_ptr<const void> held;
         std::shared_ptr<QuadBatch> batch;
         glm::mat4 transform{1.0f};
     };

@@ -201,19 +201,20 @@ bool Director::setNextScene() {
     return left;
 }
 
-void Director::mainLoop(float delta) {
+void Director::mainLoop(double delta) {
     if (!animating_) return;
-    if (nextDeltaZero_ || !std::isfinite(delta) || delta < 0.0f) delta = 0.0f;
+    if (nextDeltaZero_ || !std::isfinite(delta) || delta < 0.0) delta = 0.0;
     nextDeltaZero_ = false;
-    deltaTime_ = paused_ ? 0.0f : delta;
+    deltaTime_ = paused_ ? 0.0 : delta;
     scheduler_->runFunctionsFromOtherThreads();
+    const auto step = static_cast<float>(delta);
     if (!paused_) {
-        actionManager_->update(delta * scheduler_->getTimeScale());
-        scheduler_->update(delta);
+        actionManager_->update(step * scheduler_->getTimeScale());
+        scheduler_->update(step);
     }
     // Pictures beyond the budget that only the scene gone held go with it.
     if (setNextScene()) TextureCache::getInstance().keepWithinBudget();
-    if (renderer_ && !paused_) renderer_->advanceTime(delta);
+    if (renderer_ && !paused_) renderer_->advanceTime(step);
     // What a render texture was given during the update, and a picture to be saved, need this frame.
     frameUndrawn_ = true;
     if (!drawOnDemand_ || (renderer_ && renderer_->hasWorkWaiting())) drawScene();

@@ -92,8 +92,8 @@ public:
     std::shared_ptr<Scene> getRunningSceneShared() const { return runningScene_; }
     bool isSceneChangePending() const { return nextScene_ != nullptr; }
 
-    // One frame. Does nothing while the animation is stopped.
-    void mainLoop(float delta);
+    // One frame of the host's frame time, in seconds. Does nothing while the animation is stopped.
+    void mainLoop(double delta);
     // Draws the running scene now.
     void drawScene();
     // Off by default: every frame is drawn.
@@ -104,8 +104,12 @@ public:
     void drawFrame();
     // Frames run, drawn or not.
     unsigned getTotalFrames() const { return totalFrames_; }
-    // The time of the frame being run, unscaled.
-    float getDeltaTime() const { return deltaTime_; }
+    // Frames run times the animation interval: the engine's own clock, which stands still while no frame
+    // runs.
+    double getEngineTime() const { return totalFrames_ * animationInterval_; }
+    // The time of the frame being run, unscaled, as the host gave it: clocks that add it up frame by
+    // frame add it in this precision, so that frames of a sixtieth make whole seconds.
+    double getDeltaTime() const { return deltaTime_; }
 
     ~Director();
 
@@ -137,7 +141,7 @@ private:
     bool drawOnDemand_ = false;
     bool frameUndrawn_ = false;
     unsigned totalFrames_ = 0;
-    float deltaTime_ = 0.0f;
+    double deltaTime_ = 0.0;
 };
 
 } // namespace engine

@@ -371,11 +371,11 @@ Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const {
     return convertToWorldSpace(nodePoint + anchorInPoints_);
 }
 
-Rect Node::getBoundingBox() const {
-    const Mat4 m = getNodeToParentTransform();
-    const Vec2 corners[] = {apply(m, {0, 0}), apply(m, {contentSize_.width, 0}),
-                            apply(m, {0, contentSize_.height}),
-                            apply(m, {contentSize_.width, contentSize_.height})};
+namespace {
+// The box that holds a content rectangle of the size under the transform.
+Rect boxUnder(const Mat4& m, const Size& size) {
+    const Vec2 corners[] = {apply(m, {0, 0}), apply(m, {size.width, 0}), apply(m, {0, size.height}),
+                            apply(m, {size.width, size.height})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& c : corners) {
         minX = std::min(minX, c.x);
@@ -384,6 +384,18 @@ Rect Node::getBoundingBox() const {
         maxY = std::max(maxY, c.y);
     }
     return {minX, minY, maxX - minX, maxY - minY};
+}
+} // namespace
+
+Rect Node::getBoundingBox() const { return boxUnder(getNodeToParentTransform(), contentSize_); }
+
+Rect Node::getBoundingBoxIn(const Node& ancestor) const {
+    Mat4 m = getNodeToParentTransform();
+    for (const Node* p = parent_; p && p != &ancestor; p = p->parent_) {
+        if (!p->parent_) return getBoundingBox();
+        m = p->getNodeToParentTransform() * m;
+    }
+    return boxUnder(m, contentSize_);
 }
 
 void Node::visit(Renderer& renderer, const Mat4& parentTransform) {

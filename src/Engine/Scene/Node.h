@@ -143,6 +143,9 @@ public:
     Vec2 convertToWorldSpaceAR(Vec2 nodePoint) const;
     // The content rectangle in the parent's space.
     Rect getBoundingBox() const;
+    // The box that holds the content rectangle in the space of an ancestor; in the parent's space when
+    // the node is not below it.
+    Rect getBoundingBoxIn(const Node& ancestor) const;
 
     // Drawing: visit sorts and walks the children around this node's own draw.
     virtual void visit(Renderer& renderer, const Mat4& parentTransform);

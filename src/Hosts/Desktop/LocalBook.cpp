@@ -173,6 +173,20 @@ std::optional<LocalPackage> readPackage(const std::string& zipPath, std::string&
         error = "cannot read the package " + zipPath;
         return std::nullopt;
     }
+    // Served as it is, a file that is no zip would be refused by the package manager under the address
+    // that the player serves it on; the author hears of it by the file's own name.
+    zip_error_t reason;
+    zip_error_init(&reason);
+    zip_source_t* source = zip_source_buffer_create(package.zip.data(), package.zip.size(), 0, &reason);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &reason) : nullptr;
+    if (archive) {
+        zip_discard(archive);
+    } else {
+        error = "the package " + zipPath + " is not a zip archive: " + zip_error_strerror(&reason);
+        if (source) zip_source_free(source);
+    }
+    zip_error_fini(&reason);
+    if (!archive) return std::nullopt;
     ContentHash hash;
     hash.add(package.zip);
     package.version = hash.text();

@@ -27,7 +27,7 @@
 namespace quillon::desktop {
 
 namespace {
-constexpr float frameSeconds = 1.0f / 60.0f;
+constexpr double frameSeconds = 1.0 / 60.0;
 constexpr long long waitPageFrames = 60 * 60;
 // A scripted run waits this long between frames for network work under way.
 constexpr double networkWaitSeconds = 120.0;
@@ -155,7 +155,7 @@ Outcome Player::run() {
     return outcome;
 }
 
-void Player::runFrame(float seconds) {
+void Player::runFrame(double seconds) {
     if (ended_) return;
     if (scripted()) {
         // The same book, script and seed give the same run: what the network brings arrives between
@@ -295,8 +295,9 @@ std::optional<Outcome> Player::runCommand(const ScriptCommand& command) {
         printLine("= " + propertyAnswer(command.count, command.text));
         break;
     case Kind::Snapshot:
+        // A script that asks for a picture fails without it: whoever reads the picture would read none.
         if (!snapshot(command.text))
-            engine::log("%s: cannot save the snapshot %s", lineText(command).c_str(), command.text.c_str());
+            return Outcome{1, lineText(command) + ": cannot save the snapshot " + command.text};
         break;
     }
     return std::nullopt;

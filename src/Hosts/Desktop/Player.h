@@ -73,7 +73,7 @@ private:
     void launch();
 
     // One frame: a scripted one lasts exactly 1/60 s and waits first for network work under way.
-    void runFrame(float seconds);
+    void runFrame(double seconds);
     void runFrames(long long count);
     void close();
     bool scripted() const { return options_.script.has_value(); }

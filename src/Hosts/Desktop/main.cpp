@@ -203,8 +203,13 @@ int main(int argc, char** argv) {
     playCommand->add_option("--name", args.name, "the book's name");
     playCommand->add_option("--version-url", args.versionUrl, "the version file of an http(s) book");
     playCommand->add_option("--splash-url", args.splashUrl, "the splash picture of an http(s) book");
-    playCommand->add_option("--effects-volume", args.effectsVolume, "0 to 1")->check(CLI::Range(0.0f, 1.0f));
-    playCommand->add_option("--music-volume", args.musicVolume, "0 to 1")->check(CLI::Range(0.0f, 1.0f));
+    // The range is said once, in the words of the description; the check itself says nothing more.
+    const auto volume = CLI::Range(0.0f, 1.0f).description("");
+    playCommand
+        ->add_option("--effects-volume", args.effectsVolume, "the sound effects' volume, 0 to 1 (default 1)")
+        ->check(volume);
+    playCommand->add_option("--music-volume", args.musicVolume, "the music's volume, 0 to 1 (default 1)")
+        ->check(volume);
     playCommand->add_flag("--no-narration", args.noNarration, "read-along narration off");
     playCommand->add_flag("--no-accelerometer", args.noAccelerometer, "the accelerometer not allowed");
     playCommand->add_option("--window", args.window, "size of the drawing surface in pixels, WxH");
@@ -217,16 +222,33 @@ int main(int argc, char** argv) {
         scriptHelp() +
         "\nA book whose description cannot be read ends the run with status 1 and the place of the\n"
         "fault, such as bookassets/bookmap.plist:12:5 (line and column from 1, the column in\n"
-        "characters).\n");
+        "characters).\n"
+        "\nExit status:\n"
+        "  0  a page was shown and the run ended in order (the script's end, the book's close, Esc)\n"
+        "  1  no page was ever shown, the book cannot be opened, a wait-page ran out or a snapshot\n"
+        "     cannot be saved; one line on standard error says which\n"
+        "  2  bad arguments or a bad script line, with one line that says what is wrong\n");
 
     auto* hasCommand = cli.add_subcommand("has", "exit 0 when the book is on the device, 1 when it is not");
     hasCommand->add_option("ID", args.book, "the book's identifier")->required();
     storageOption(hasCommand);
+    hasCommand->footer("Exit status:\n"
+                       "  0  the book is on the device\n"
+                       "  1  it is not\n"
+                       "  2  bad arguments, or a storage folder that cannot be made\n");
 
     auto* deleteCommand = cli.add_subcommand("delete", "remove one book, or all");
     deleteCommand->add_option("ID", args.book, "the book's identifier");
     deleteCommand->add_flag("--all", args.all, "remove every book");
     storageOption(deleteCommand);
+    deleteCommand->footer("Exit status:\n"
+                          "  0  the book, or every book, is gone (a book that was not there too)\n"
+                          "  2  bad arguments (an id that is not a plain folder name), or a storage\n"
+                          "     folder that cannot be made\n");
+    cli.footer("Each command has its own help: quillon play --help gives the options of play and the\n"
+               "commands of a script; quillon has --help and quillon delete --help.\n"
+               "\nExit status: that of the command (see its help); 0 for --help and --version; 2 for\n"
+               "bad arguments or no command.\n");
 
     try {
         cli.parse(argc, argv);

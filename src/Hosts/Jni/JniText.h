@@ -12,7 +12,4 @@ std::string toUtf8(JNIEnv* env, jstring text);
 // A new local reference; empty when the machine could not make the string (its exception is cleared).
 jstring toJava(JNIEnv* env, const std::string& text);
 
-std::u16string utf8ToUtf16(const std::string& text);
-std::string utf16ToUtf8(const std::u16string& text);
-
 } // namespace quillon::jni

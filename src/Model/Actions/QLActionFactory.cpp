@@ -1,6 +1,7 @@
 #include "Model/Actions/QLActionFactory.h"
 
 #include "Model/Actions/QLActionFade.h"
+#include "Model/Actions/QLActionFrameAnimation.h"
 #include "Model/Actions/QLActionGlobal.h"
 #include "Model/Actions/QLActionGrowth.h"
 #include "Model/Actions/QLActionInstant.h"
@@ -45,7 +46,7 @@ constexpr Kind<QLNodeAction> kinds[] = {
     {"blink", makeKind<QLActionBlink, QLNodeAction>},
     {"instant", makeKind<QLActionInstant, QLNodeAction>},
     {"play_sound", makeKind<QLPlaySound, QLNodeAction>},
-    {"frame_animation", nullptr},
+    {"frame_animation", makeKind<QLActionFrameAnimation, QLNodeAction>},
     {"event", makeKind<QLEventAction, QLNodeAction>},
     {"global", makeKind<QLActionGlobal, QLNodeAction>},
     {"update", makeKind<QLUpdateAction, QLNodeAction>},

@@ -13,6 +13,7 @@ class b2MouseJoint;
 class b2World;
 
 namespace engine {
+class Action;
 class Node;
 } // namespace engine
 
@@ -107,6 +108,8 @@ private:
     void control(const engine::ValueMap& map, b2World& world);
     void readControlKeys(const engine::ValueMap& map);
     void scheduleWindow();
+    // Stops the delayed calls of this action's earlier run, where they still wait.
+    void stopWindowCalls();
     void startDrag(const engine::ValueMap& map, b2World& world);
     void destroyDrag();
     void destroyBody(const engine::ValueMap& map, b2World& world);
@@ -118,6 +121,13 @@ private:
     b2Body* target(b2World& world) const;
 
     PhysicsFields physics_;
+    // The delayed calls of this action's last control run, and the scene that runs them.
+    struct Window {
+        std::weak_ptr<engine::Node> scene;
+        std::weak_ptr<engine::Action> opening;
+        std::weak_ptr<engine::Action> closing;
+    };
+    Window window_;
     // Left alone by setup(), as books have always had it.
     bool absoluteTransform_ = false;
     // Lives and dies with the action; the delayed calls hold it weakly.

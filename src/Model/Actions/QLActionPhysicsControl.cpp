@@ -1,6 +1,5 @@
 #include "Engine/Actions/Composite.h"
 #include "Engine/Actions/Instant.h"
-#include "Engine/Core/Random.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
 #include "Model/Actions/PointMap.h"
@@ -19,11 +18,6 @@
 namespace quillon {
 
 namespace {
-
-// The tags of a window's two delayed calls, each followed by a draw from 50 to 100: a later run of an
-// action stops the calls of an earlier one only when it draws the same number.
-constexpr int windowOpeningTag = 654321;
-constexpr int windowClosingTag = 765432;
 
 // Each of these reads a key that may be missing into its field; a value that the world could not take
 // is logged and the field keeps what it had.
@@ -109,7 +103,8 @@ void QLActionPhysics::readControlKeys(const engine::ValueMap& map) {
 void QLActionPhysics::scheduleWindow() {
     engine::Scene* scene = engine::Director::getInstance().getRunningScene();
     if (!scene) return;
-    const int draw = engine::Random::shared().nextInt(50, 100);
+    // A later run of this action replaces its earlier window; no other action's window is touched.
+    stopWindowCalls();
     const float delay = std::max(action_.delay, 0.0f);
     // The calls go with the running scene, which may outlive the action.
     const std::weak_ptr<QLActionPhysics* const> self = lifetime_;
@@ -118,16 +113,21 @@ void QLActionPhysics::scheduleWindow() {
             if (const auto action = self.lock()) ((*action)->*half)();
         });
     };
-    auto opening = engine::Sequence::create(engine::DelayTime::create(delay),
-                                            call(&QLActionPhysics::controlStartCallback));
-    opening->setTag(windowOpeningTag + draw);
-    scene->stopActionByTag(windowOpeningTag + draw);
+    std::shared_ptr<engine::Action> opening = engine::Sequence::create(
+        engine::DelayTime::create(delay), call(&QLActionPhysics::controlStartCallback));
+    std::shared_ptr<engine::Action> closing = engine::Sequence::create(
+        engine::DelayTime::create(physics_.duration + delay), call(&QLActionPhysics::controlEndCallback));
+    window_ = {scene->shared_from_this(), opening, closing};
     scene->runAction(std::move(opening));
-    auto closing = engine::Sequence::create(engine::DelayTime::create(physics_.duration + delay),
-                                            call(&QLActionPhysics::controlEndCallback));
-    closing->setTag(windowClosingTag + draw);
-    scene->stopActionByTag(windowClosingTag + draw);
     scene->runAction(std::move(closing));
+}
+
+void QLActionPhysics::stopWindowCalls() {
+    const auto scene = window_.scene.lock();
+    for (const auto& call : {window_.opening.lock(), window_.closing.lock()}) {
+        if (scene && call) scene->stopAction(call.get());
+    }
+    window_ = {};
 }
 
 void QLActionPhysics::controlStartCallback() { physics_.runAction = true; }

@@ -159,8 +159,7 @@ std::shared_ptr<engine::Texture2D> textureOf(const engine::ValueMap& entry, cons
     return picturePath.empty() ? nullptr : engine::TextureCache::getInstance().addImage(picturePath);
 }
 
-std::optional<std::string> readSource(const engine::Value& name, bool localPath) {
-    const std::string file = parseString(name);
+std::optional<std::string> readSource(const std::string& file, bool localPath) {
     const std::string path = engine::PathGate::resolve(file, localPath);
     if (path.empty()) return std::nullopt;
     auto source = engine::FileUtils::getInstance().getStringFromFile(path);
@@ -202,33 +201,33 @@ std::shared_ptr<engine::ActionInterval> QLActionShader::createFromActionMap(engi
     }
     if (tag == -1) {
         // The page scene draws the book layer through its render texture with this shader.
-        book().setSceneShader(shader_.shader);
-        book().setLocalShader(action_.localPath);
+        book().loadRenderTextureShader(shader_.shader, action_.localPath);
         return nullptr;
     }
     enableShader(book(), shader_.shader, *target, action_.localPath);
     return nullptr;
 }
 
-void QLActionShader::enableShader(const RunningBook& book, const engine::ValueMap& shader, engine::Node& node,
+bool QLActionShader::enableShader(const RunningBook& book, const engine::ValueMap& shader, engine::Node& node,
                                   bool localPath) {
     if (shader.empty()) {
         // Without a state of its own the node draws with the engine's program for its kind.
         node.setProgramState(nullptr);
-        return;
+        return true;
     }
     const auto vertex = shader.find("vertex");
     const auto fragment = shader.find("fragment");
-    if (vertex == shader.end() || fragment == shader.end()) return;
-    const auto vertexSource = readSource(vertex->second, localPath);
-    const auto fragmentSource = readSource(fragment->second, localPath);
-    if (!vertexSource || !fragmentSource) return;
+    if (vertex == shader.end() || fragment == shader.end()) return false;
+    const engine::Program::SourceNames names{parseString(vertex->second), parseString(fragment->second)};
+    const auto vertexSource = readSource(names.vertex, localPath);
+    const auto fragmentSource = readSource(names.fragment, localPath);
+    if (!vertexSource || !fragmentSource) return false;
     // The attributes a_position, a_color and a_texCoord are bound to 0, 1 and 2 as it links; a fragment
-    // shader without a float precision gets one. What does not build is logged and leaves the node as
-    // it is.
-    auto program = engine::Program::create(*vertexSource, *fragmentSource);
+    // shader without a float precision gets one. What does not build is logged, once, and leaves the node
+    // as it is.
+    auto program = engine::Program::create(*vertexSource, *fragmentSource, names);
     checkGLError(__LINE__);
-    if (!program) return;
+    if (!program) return false;
     auto state = engine::ProgramState::create(std::move(program));
     node.setProgramState(state);
 
@@ -251,7 +250,7 @@ void QLActionShader::enableShader(const RunningBook& book, const engine::ValueMa
                       static_cast<float>(director.getTotalFrames() * director.getAnimationInterval()));
 
     const auto uniforms = shader.find("uniforms");
-    if (uniforms == shader.end()) return;
+    if (uniforms == shader.end()) return true;
     std::map<std::string, int> textureUnits;
     for (const engine::Value& element : parseValueVector(uniforms->second)) {
         const engine::ValueMap entry = parseValueMap(element);
@@ -276,6 +275,7 @@ void QLActionShader::enableShader(const RunningBook& book, const engine::ValueMa
             textureUnits.try_emplace(uniformName, static_cast<int>(textureUnits.size()) + 1).first;
         state->setTexture(uniformName, unit->second, std::move(texture));
     }
+    return true;
 }
 
 } // namespace quillon

@@ -34,8 +34,9 @@ public:
     // Installs a shader map on the node: a new program from "vertex" and "fragment" (file names of the
     // book, or of the app's assets when local), the built-in uniforms WinSize, inputParamX, inputParamY
     // and startTime, then the book's "uniforms" in order. An empty map gives the node back the default
-    // program; a map without both files, or files that do not build, leave its program as it is.
-    static void enableShader(const RunningBook& book, const engine::ValueMap& shader, engine::Node& node,
+    // program; a map without both files, or files that do not build, leave its program as it is. True
+    // when the node draws with what the map asks for.
+    static bool enableShader(const RunningBook& book, const engine::ValueMap& shader, engine::Node& node,
                              bool localPath);
 
 private:

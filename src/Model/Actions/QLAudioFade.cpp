@@ -16,6 +16,14 @@ float hostVolume(const RunningBook& book, bool music) {
     return music ? book.getGlobalBackgroundMusicVolume() : book.getGlobalEffectsVolume();
 }
 
+void pauseChannel(bool music) {
+    if (music) {
+        audio().pauseBackgroundMusic();
+    } else {
+        audio().pauseAllEffects();
+    }
+}
+
 void setChannelVolume(bool music, float volume) {
     if (music) {
         audio().setBackgroundMusicVolume(volume);
@@ -52,6 +60,7 @@ void QLAudioFade::startWithTarget(engine::Node* target) {
     // that it goes on from where the channel is instead of jumping at its first step.
     const float host = hostVolume(book_, music);
     startVolume_ = host > 0.0f ? channel / host : 0.0f;
+    book_.sounds().fadeStarted(std::static_pointer_cast<QLAudioFade>(shared_from_this()));
 }
 
 void QLAudioFade::update(float t) {
@@ -62,14 +71,16 @@ void QLAudioFade::update(float t) {
 }
 
 void QLAudioFade::stop() {
-    if (pauseAtEnd_) {
-        if (isMusicType(audioType_)) {
-            audio().pauseBackgroundMusic();
-        } else {
-            audio().pauseAllEffects();
-        }
-    }
+    book_.sounds().fadeEnded(*this);
+    if (pauseAtEnd_) pauseChannel(isMusicType(audioType_));
     ActionInterval::stop();
+}
+
+void QLAudioFade::endChannel(RunningBook& book, const std::string& audioType, float targetVolume,
+                             bool pauseAtEnd) {
+    const bool music = isMusicType(audioType);
+    if (!book.sounds().getIsMuted()) setChannelVolume(music, hostVolume(book, music) * targetVolume);
+    if (pauseAtEnd) pauseChannel(music);
 }
 
 } // namespace quillon

@@ -12,7 +12,9 @@ class RunningBook;
 // Fades a whole channel of the audio player, the music ("background") or the effects (any other type),
 // from the volume it has when the fade starts to a target, optionally pausing that channel at the end.
 // Volumes are the book's, 0 to 1; the channel gets them times the host's volume for it. While the
-// book's sound player is muted the fade leaves the channel silent.
+// book's sound player is muted the fade leaves the channel silent. A fade that goes before its end (its
+// node leaves the stage with its page) leaves the channel where it was going, through the book's sound
+// player.
 class QLAudioFade : public engine::ActionInterval {
 public:
     // With zeroFirst the channel is silenced at once, so that a fade-in starts from nothing.
@@ -27,6 +29,11 @@ public:
     // Also when the fade is over; pauses the channel when asked to.
     void stop() override;
     void update(float t) override;
+
+    // Leaves the channel where a fade of it ends: at the target volume (silent while the book's sound
+    // player is muted), and paused when asked.
+    static void endChannel(RunningBook& book, const std::string& audioType, float targetVolume,
+                           bool pauseAtEnd);
 
     float getTargetVolume() const { return targetVolume_; }
     float getStartVolume() const { return startVolume_; }

@@ -222,6 +222,23 @@ void QLObject::reset() {
     createDisplayingNode(parent);
 }
 
+void QLObject::rebuildNode(engine::Node* parent) {
+    int tag = getTag(), zorder = getZorder();
+    if (const auto old = getNode()) {
+        tag = old->getTag();
+        zorder = old->getLocalZOrder();
+        old->removeFromParentAndCleanup(true);
+    }
+    const auto node = getDisplayingNode();
+    setNode(node);
+    if (!node) return;
+    if (parent) parent->addChild(node, zorder, tag);
+    // Registered with the trigger manager once, when the object was first placed; their recognizers left
+    // with the old node.
+    for (const auto& trigger : QLTriggerPtrVector(object_.triggers))
+        trigger->setOnNode(*node);
+}
+
 void QLObject::fireTriggersWithName(const QLTriggerNameArray& names) {
     for (const auto& trigger : QLTriggerPtrVector(object_.triggers)) {
         const std::string name = trigger->getTriggerName();

@@ -234,6 +234,10 @@ public:
     QLObjectPtrArray handleTargetRequestCallback(std::vector<int> targetTags);
     // Re-reads the object map and rebuilds the node in the same parent.
     void reset();
+    // Builds the node anew, as the class builds it, and puts it in the parent in the old node's place
+    // (none: nowhere): it is the same object, with the old node's tag and z-order and the object's
+    // triggers on it, and its body goes on moving it. The old node leaves its parent with its actions.
+    void rebuildNode(engine::Node* parent);
     // Binds the property to the global variable; an empty name does nothing.
     void addListener(std::string variable, std::string property);
     // Applies a variable change event to the bound property; a class with properties of its own to bind

@@ -3,11 +3,14 @@
 #include "Engine/Core/Log.h"
 #include "Model/KindTable.h"
 #include "Model/Objects/QLBackground.h"
+#include "Model/Objects/QLGradient.h"
 #include "Model/Objects/QLImage.h"
 #include "Model/Objects/QLJoystick.h"
 #include "Model/Objects/QLMenu.h"
+#include "Model/Objects/QLMotionStreak.h"
 #include "Model/Objects/QLNarrativeText.h"
 #include "Model/Objects/QLObject.h"
+#include "Model/Objects/QLParallax.h"
 #include "Model/Objects/QLProgressTimer.h"
 #include "Model/Objects/QLText.h"
 #include "Model/Objects/QLTiledMap.h"
@@ -36,12 +39,12 @@ constexpr Kind<QLObject> kinds[] = {
     {"particle_system", nullptr},
     {"trigger_counter", makeKind<QLTriggerCounter, QLObject>},
     {"menu", makeKind<QLMenu, QLObject>},
-    {"motion_streak", nullptr},
+    {"motion_streak", makeKind<QLMotionStreak, QLObject>},
     {"progress_timer", makeKind<QLProgressTimer, QLObject>},
     {"joystick", makeKind<QLJoystick, QLObject>},
     {"draw", nullptr},
-    {"gradient", nullptr},
-    {"parallax", nullptr},
+    {"gradient", makeKind<QLGradient, QLObject>},
+    {"parallax", makeKind<QLParallax, QLObject>},
     {"tiled_map", makeKind<QLTiledMap, QLObject>},
 };
 

@@ -42,8 +42,15 @@ std::uint8_t byte(const std::string& text) {
 bool usable(const char* what, float value) { return physics::checkNumber(what, value); }
 bool usableDamping(const char* what, float value) { return physics::checkNotNegative(what, value); }
 
-// The Box2D body takes its own units: metres, radians, seconds. Changes of type, enabled state, place
-// and mass wait for the end of the world's step when one is under way.
+// The Box2D body takes its own units: metres, radians, seconds. Every change waits for the end of the
+// world's step when one is under way, and is then made in the order asked for; a change of one part of
+// a velocity or a place keeps the other parts that the body has by then.
+using BodyChange = void (*)(b2Body& body, float value);
+
+void change(b2Body& body, float value, BodyChange apply) {
+    physics::editBody(body, [value, apply](b2Body& target) { apply(target, value); });
+}
+
 const Setter<b2Body> bodySetters[] = {
     {"physics_body_type",
      [](b2Body& body, const std::string& v) {
@@ -56,47 +63,59 @@ const Setter<b2Body> bodySetters[] = {
      [](b2Body& body, const std::string& v) { physics::setEnabled(body, truth(v)); }},
     {"physics_body_set_angular_damping",
      [](b2Body& body, const std::string& v) {
-         if (usableDamping("angular_damping", number(v))) body.SetAngularDamping(number(v));
+         if (usableDamping("angular_damping", number(v)))
+             change(body, number(v), [](b2Body& b, float value) { b.SetAngularDamping(value); });
      }},
     {"physics_body_set_linear_damping",
      [](b2Body& body, const std::string& v) {
-         if (usableDamping("linear_damping", number(v))) body.SetLinearDamping(number(v));
+         if (usableDamping("linear_damping", number(v)))
+             change(body, number(v), [](b2Body& b, float value) { b.SetLinearDamping(value); });
      }},
     {"physics_body_set_angular_velocity",
      [](b2Body& body, const std::string& v) {
-         if (usable("angular_velocity", number(v))) body.SetAngularVelocity(number(v));
+         if (usable("angular_velocity", number(v)))
+             change(body, number(v), [](b2Body& b, float value) { b.SetAngularVelocity(value); });
      }},
     {"physics_body_set_linear_velocity_x",
      [](b2Body& body, const std::string& v) {
          if (usable("linear_velocity", number(v)))
-             body.SetLinearVelocity({number(v), body.GetLinearVelocity().y});
+             change(body, number(v), [](b2Body& b, float value) {
+                 b.SetLinearVelocity({value, b.GetLinearVelocity().y});
+             });
      }},
     {"physics_body_set_linear_velocity_y",
      [](b2Body& body, const std::string& v) {
          if (usable("linear_velocity", number(v)))
-             body.SetLinearVelocity({body.GetLinearVelocity().x, number(v)});
+             change(body, number(v), [](b2Body& b, float value) {
+                 b.SetLinearVelocity({b.GetLinearVelocity().x, value});
+             });
      }},
-    {"physics_body_set_awake", [](b2Body& body, const std::string& v) { body.SetAwake(truth(v)); }},
-    {"physics_body_set_bullet", [](b2Body& body, const std::string& v) { body.SetBullet(truth(v)); }},
+    {"physics_body_set_awake",
+     [](b2Body& body, const std::string& v) {
+         physics::editBody(body, [on = truth(v)](b2Body& b) { b.SetAwake(on); });
+     }},
+    {"physics_body_set_bullet",
+     [](b2Body& body, const std::string& v) {
+         physics::editBody(body, [on = truth(v)](b2Body& b) { b.SetBullet(on); });
+     }},
     {"physics_body_set_fixed_rotation",
      [](b2Body& body, const std::string& v) { physics::setFixedRotation(body, truth(v)); }},
     {"physics_body_set_gravity_scale",
      [](b2Body& body, const std::string& v) {
-         if (usable("gravity_scale", number(v))) body.SetGravityScale(number(v));
+         if (usable("gravity_scale", number(v)))
+             change(body, number(v), [](b2Body& b, float value) { b.SetGravityScale(value); });
      }},
     {"physics_body_set_sleeping_allowed",
-     [](b2Body& body, const std::string& v) { body.SetSleepingAllowed(truth(v)); }},
+     [](b2Body& body, const std::string& v) {
+         physics::editBody(body, [on = truth(v)](b2Body& b) { b.SetSleepingAllowed(on); });
+     }},
     {"physics_body_set_transform_x",
-     [](b2Body& body, const std::string& v) {
-         physics::setTransform(body, {number(v), body.GetPosition().y}, body.GetAngle());
-     }},
+     [](b2Body& body, const std::string& v) { physics::setTransformPart(body, number(v), {}, {}); }},
     {"physics_body_set_transform_y",
-     [](b2Body& body, const std::string& v) {
-         physics::setTransform(body, {body.GetPosition().x, number(v)}, body.GetAngle());
-     }},
+     [](b2Body& body, const std::string& v) { physics::setTransformPart(body, {}, number(v), {}); }},
     // The angle in radians, as the body keeps it, like the two components before it.
     {"physics_body_set_transform_angle",
-     [](b2Body& body, const std::string& v) { physics::setTransform(body, body.GetPosition(), number(v)); }},
+     [](b2Body& body, const std::string& v) { physics::setTransformPart(body, {}, {}, number(v)); }},
 };
 
 void setFilter(b2Fixture& fixture, void (*change)(b2Filter& filter, int value), const std::string& v) {
@@ -219,17 +238,12 @@ std::string trackedPoints(const ValueMap& source, std::string value) {
     return points ? propertytext::decimalText(*points) : value;
 }
 
-// The node goes from the page's layer to the head-up layer or back: built anew by the object's class and
-// put there as the class made it. The triggers stay with the old node.
+// The node goes from the page's layer to the head-up layer or back, built anew.
 void switchLayer(QLObject& object, bool hud) {
     if (hud == object.getHud()) return;
     object.setHud(hud);
-    if (const auto old = object.getNode()) old->removeFromParentAndCleanup(true);
-    const auto node = object.getDisplayingNode();
-    object.setNode(node);
-    if (!node) return;
-    if (const auto layer = (hud ? object.book().hudLayerNode() : object.book().bookLayerNode()).lock())
-        layer->addChild(node);
+    const auto layer = (hud ? object.book().hudLayerNode() : object.book().bookLayerNode()).lock();
+    object.rebuildNode(layer.get());
 }
 
 void setBound(QLBounds (QLObject::*get)() const, void (QLObject::*set)(QLBounds), float QLBounds::*side,

@@ -17,17 +17,13 @@ using engine::Node;
 using engine::Rect;
 using engine::Vec2;
 
-// Frames run times the frame interval: the clock of the dynamic rebuild.
-float engineTime() {
-    engine::Director& director = engine::Director::getInstance();
-    return static_cast<float>(director.getTotalFrames()) *
-           static_cast<float>(director.getAnimationInterval());
-}
+// The clock of the dynamic rebuild.
+float engineTime() { return static_cast<float>(engine::Director::getInstance().getEngineTime()); }
 
 // The last frame's duration as the global time scale makes it: what motion is multiplied by.
 float frameStep() {
     engine::Director& director = engine::Director::getInstance();
-    return director.getDeltaTime() * director.getScheduler().getTimeScale();
+    return static_cast<float>(director.getDeltaTime()) * director.getScheduler().getTimeScale();
 }
 
 Rect grown(const Rect& box, float margin) {
@@ -42,22 +38,15 @@ bool within(const QLBounds& bounds, Vec2 point) {
            point.y <= bounds.maxY;
 }
 
-// A dynamic object builds its node anew once more than its update rate has passed. The new node takes the
-// old one's place in its parent as it comes from the class, with the tag and z-order that the class gave
-// it; the triggers stay with the old node, whose node they hold only weakly.
+// A dynamic object builds its node anew once more than its update rate has passed, in the old one's
+// place.
 void rebuildWhenDue(QLObject& object) {
     if (!object.getDynamic()) return;
     const float now = engineTime();
     if (!(now - object.getLastUpdate() > object.getUpdateRate())) return;
     object.setLastUpdate(now);
-    Node* parent = nullptr;
-    if (const auto old = object.getNode()) {
-        parent = old->getParent();
-        old->removeFromParentAndCleanup(true);
-    }
-    const auto node = object.getDisplayingNode();
-    object.setNode(node);
-    if (node && parent) parent->addChild(node);
+    const auto old = object.getNode();
+    object.rebuildNode(old ? old->getParent() : nullptr);
 }
 
 bool transformChanged(const QLObject& object, const Node& node) {

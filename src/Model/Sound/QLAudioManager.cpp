@@ -6,6 +6,7 @@
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Scheduler.h"
+#include "Model/Actions/QLAudioFade.h"
 #include "Model/RunningBook.h"
 #include "Model/Sound/QLAudio.h"
 
@@ -77,6 +78,30 @@ void QLAudioManager::addAudio(const std::shared_ptr<QLAudio>& sound) {
 }
 
 void QLAudioManager::removeAudio(const std::shared_ptr<QLAudio>& sound) { std::erase(runningAudio_, sound); }
+
+void QLAudioManager::fadeStarted(const std::shared_ptr<QLAudioFade>& fade) {
+    if (!fade) return;
+    fadeEnded(*fade);
+    fades_.push_back(
+        {fade, fade.get(), fade->getAudioType(), fade->getTargetVolume(), fade->getPauseAtEnd()});
+}
+
+void QLAudioManager::fadeEnded(const QLAudioFade& fade) {
+    std::erase_if(fades_, [&](const RunningFade& entry) { return entry.key == &fade; });
+}
+
+void QLAudioManager::settleFades() {
+    if (fades_.empty()) return;
+    // Taken out first: settling touches only the channels.
+    std::vector<RunningFade> gone;
+    std::erase_if(fades_, [&](RunningFade& entry) {
+        if (!entry.fade.expired()) return false;
+        gone.push_back(std::move(entry));
+        return true;
+    });
+    for (const RunningFade& entry : gone)
+        QLAudioFade::endChannel(book_, entry.audioType, entry.targetVolume, entry.pauseAtEnd);
+}
 
 void QLAudioManager::stopBackgroundAudio() { audio().stopBackgroundMusic(false); }
 

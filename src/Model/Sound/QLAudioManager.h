@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace quillon {
 
 class QLAudio;
+class QLAudioFade;
 class RunningBook;
 
 // The player of a book's sounds, on the engine's audio player: one music channel and any
@@ -38,8 +40,19 @@ public:
     void addAudio(const std::shared_ptr<QLAudio>& sound);
     // Every entry of the sound goes.
     void removeAudio(const std::shared_ptr<QLAudio>& sound);
-    // Forgets every tracked sound; stops nothing.
-    void clearAudio() { runningAudio_.clear(); }
+    // Forgets every tracked sound and fade; stops nothing.
+    void clearAudio() {
+        runningAudio_.clear();
+        fades_.clear();
+    }
+
+    // A fade of a channel has started, or come to its end. One that goes before its end, as it does
+    // when its node leaves the stage with its page, is settled by the next settleFades(): its channel is
+    // left where the fade was going.
+    void fadeStarted(const std::shared_ptr<QLAudioFade>& fade);
+    void fadeEnded(const QLAudioFade& fade);
+    // Once a frame.
+    void settleFades();
 
     // The engine keeps the music's decoder for the next play of the same file.
     void stopBackgroundAudio();
@@ -60,8 +73,18 @@ public:
 private:
     RunningBook& book_;
 
+    // What a running fade leaves its channel at.
+    struct RunningFade {
+        std::weak_ptr<QLAudioFade> fade;
+        const QLAudioFade* key = nullptr;
+        std::string audioType;
+        float targetVolume = 0.0f;
+        bool pauseAtEnd = false;
+    };
+
     AudioList runningAudio_;
     bool isMuted_ = false;
+    std::vector<RunningFade> fades_;
 };
 
 } // namespace quillon

@@ -86,7 +86,14 @@ void QLTriggerManager::removeTriggerCounter(const QLTriggerCounterProtocol* coun
 void QLTriggerManager::clearTriggerCounters() { runningTriggerCounters_.clear(); }
 
 void QLTriggerManager::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
-    if (recognizer) gestureRecognizers_.push_back(recognizer);
+    if (!recognizer) return;
+    // A node built anew every frame brings a new recognizer every frame: those of the nodes gone go
+    // whenever the list has doubled, which keeps a page's placing of its objects linear.
+    if (gestureRecognizers_.size() >= recognizersPruneSize_) {
+        std::erase_if(gestureRecognizers_, [](const auto& entry) { return entry.expired(); });
+        recognizersPruneSize_ = std::max<std::size_t>(64, 2 * gestureRecognizers_.size());
+    }
+    gestureRecognizers_.push_back(recognizer);
 }
 
 void QLTriggerManager::fireGesture(const GestureRecognizer* recognizer) {
@@ -100,6 +107,7 @@ void QLTriggerManager::fireGesture(const GestureRecognizer* recognizer) {
 void QLTriggerManager::clearGestureRecognizers() {
     const auto recognizers = std::move(gestureRecognizers_);
     gestureRecognizers_.clear();
+    recognizersPruneSize_ = 64;
     for (const auto& entry : recognizers) {
         if (auto recognizer = entry.lock()) recognizer->cleanup();
     }

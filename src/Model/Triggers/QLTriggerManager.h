@@ -104,6 +104,8 @@ public:
 private:
     std::map<std::string, int> firedTriggerCounts_;
     std::vector<std::weak_ptr<GestureRecognizer>> gestureRecognizers_;
+    // The length at which the recognizers of nodes gone are next taken out.
+    std::size_t recognizersPruneSize_ = 64;
     QLTriggerPtrVector runningTriggers_;
     Counters runningTriggerCounters_;
     // Numbers the keys of delayed calls: "key1", "key2", ...

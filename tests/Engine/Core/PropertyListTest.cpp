@@ -221,6 +221,71 @@ TEST_F(PropertyListTest, APlaceIsALineAndAColumnOfCharacters) {
     }
 }
 
+// A description is read in the encoding that its declaration names, and its values come out as UTF-8. A
+// byte that is not valid in that encoding reads as U+FFFD and is told once, at its first place.
+TEST_F(PropertyListTest, TextIsReadInTheEncodingItDeclares) {
+    const auto declared = [](const std::string& name) {
+        return "<?xml version=\"1.0\" encoding=\"" + name + "\"?>\n";
+    };
+    const auto dish = [](const std::string& text) {
+        return "<plist>\n<dict><key>dish</key>\n<string>" + text + "</string><key>d2</key><string>" + text +
+               "</string></dict>\n</plist>\n";
+    };
+    const std::string latin = "Caf\xE9 cr\xE8me";
+    const std::string utf = "Caf\u00e9 cr\u00e8me";
+    const std::string marked = "Caf\ufffd cr\ufffdme";
+    const std::string told = " holds text that is not valid ";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string value;
+        std::vector<std::string> said;
+    };
+    const std::vector<Case> cases{
+        {"ISO-8859-1", declared("ISO-8859-1") + dish(latin), utf, {}},
+        {"its other names, in any case, in single quotes",
+         "<?xml version='1.0' encoding='latin1' ?>" + dish(latin),
+         utf,
+         {}},
+        {"UTF-8", declared("UTF-8") + dish(utf), utf, {}},
+        {"no declaration", dish(utf), utf, {}},
+        {"a byte-order mark", "\xEF\xBB\xBF" + declared("ISO-8859-1") + dish(utf), utf, {}},
+        {"US-ASCII", declared("us-ascii") + dish("Cafe"), "Cafe", {}},
+        {"ISO-8859-1 bytes as UTF-8",
+         declared("UTF-8") + dish(latin),
+         marked,
+         {"property list text:4:12" + told +
+          "UTF-8: each such byte reads as U+FFFD (a description in "
+          "another encoding names it in its XML declaration)"}},
+        {"no declaration either", dish(latin), marked, {"property list text:3:12" + told + "UTF-8"}},
+        {"ISO-8859-1 bytes as US-ASCII",
+         declared("US-ASCII") + dish(latin),
+         marked,
+         {"property list text:4:12" + told + "US-ASCII"}},
+        {"an encoding not read",
+         declared("KOI8-R") + dish(utf),
+         utf,
+         {"property list text declares the encoding \"KOI8-R\", which is not read: it is read as UTF-8"}},
+    };
+    for (const auto& [name, text, value, said] : cases) {
+        SCOPED_TRACE(name);
+        lines.clear();
+        const auto map = PropertyList::readString(text);
+        ASSERT_TRUE(map);
+        EXPECT_EQ(map->at("dish").asString(), value);
+        EXPECT_EQ(map->at("d2").asString(), value);
+        ASSERT_EQ(lines.size(), said.size());
+        for (std::size_t i = 0; i < said.size(); ++i)
+            EXPECT_EQ(lines[i].substr(0, said[i].size()), said[i]);
+    }
+    // A place counts a character of ISO-8859-1 as one column, as it does one of UTF-8.
+    lines.clear();
+    EXPECT_FALSE(
+        PropertyList::readString(declared("ISO-8859-1") + "<dict><key>Caf\xE9</key><colour/></dict>"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "property list text:2:23 is refused: unknown element <colour>");
+}
+
 TEST_F(PropertyListTest, MisshapenDescriptionIsRefusedWholly) {
     const std::pair<const char*, const char*> cases[] = {
         {"<dict><key>a</key></dict>", "no value"},

@@ -4,6 +4,7 @@
 #include "Model/Actions/QLActionFactory.h"
 #include "Model/Actions/QLActionShader.h"
 #include "Runtime/BookManager.h"
+#include "support/Shaders.h"
 #include "support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -22,18 +23,6 @@ using testing::HasSubstr;
 
 namespace {
 
-constexpr const char* vertexSource = R"(
-attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-uniform mat4 u_mvp;
-varying vec2 v_texCoord;
-void main() {
-    gl_Position = u_mvp * a_position;
-    v_texCoord = a_texCoord;
-}
-)";
-
 // A fragment shader without a precision of its own: the engine gives it one.
 std::string fragment(const std::string& declarations, const std::string& colour) {
     return declarations + "\nvarying vec2 v_texCoord;\nvoid main() { gl_FragColor = " + colour + "; }\n";
@@ -47,7 +36,7 @@ protected:
         RenderFixture::SetUp();
         bookState = std::make_unique<quillon::BookManager>();
         engine::PathGate::setBookRoot(folder.path() + "/");
-        test::writeFile(folder.file("plain.vsh"), vertexSource);
+        test::writeFile(folder.file("plain.vsh"), shaders::plainVertex);
         layer = engine::Layer::create();
         scene->addChild(layer);
         sprite = engine::Sprite::create();

@@ -133,11 +133,10 @@ TEST_F(ObjectUpdate, ADynamicObjectIsRebuiltOnceMoreThanItsRateHasPassed) {
     EXPECT_EQ(object->getLastUpdate(), 100.75f);
     EXPECT_EQ(rebuilt->getParent(), layer.get());
     EXPECT_EQ(first->getParent(), nullptr);
-    // It comes as the class made it: the object's tag and z-order are not applied, and the triggers stay
-    // with the old node.
-    EXPECT_EQ(rebuilt->getTag(), engine::Node::invalidTag);
-    EXPECT_EQ(rebuilt->getLocalZOrder(), 0);
-    EXPECT_EQ(trigger->attachedTo, first.get());
+    // It is the same object: the old node's tag and z-order, and the triggers on the new node.
+    EXPECT_EQ(rebuilt->getTag(), 21);
+    EXPECT_EQ(rebuilt->getLocalZOrder(), 4);
+    EXPECT_EQ(trigger->attachedTo, rebuilt.get());
 }
 
 TEST_F(ObjectUpdate, ARebuildThatMakesNoNodeEndsTheObjectsStageLife) {
