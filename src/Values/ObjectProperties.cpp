@@ -7,6 +7,7 @@
 #include "Engine/Nodes/MotionStreak.h"
 #include "Engine/Nodes/ParallaxScrollNode.h"
 #include "Engine/Nodes/Sprite.h"
+#include "Engine/Nodes/ThumbJoystick.h"
 #include "Engine/Scene/Scene.h"
 #include "Values/BookFacts.h"
 #include "Values/ObjectPropertyGroups.h"
@@ -24,11 +25,12 @@ using engine::Node;
 
 // The kinds of node that answer, and which of them bring names of their own. Pictures (sprites), text
 // labels, menus, motion streaks, parallax backgrounds, clipping nodes, drawings, gradients and the plain
-// nodes and layers that hold a progress bar answer; the book's own layers, scenes and gesture layers, render
-// textures and bare progress indicators do not.
-enum class Kind { None, Plain, Label, Menu, Streak, Parallax };
+// nodes and layers that hold a progress bar answer, and so does a joystick's skin; the book's own layers,
+// scenes and gesture layers, render textures and bare progress indicators do not.
+enum class Kind { None, Plain, Label, Menu, Streak, Parallax, Joystick };
 
 Kind kindOf(const Node& node) {
+    if (dynamic_cast<const engine::ThumbJoystickSkinnedBase*>(&node)) return Kind::Joystick;
     if (dynamic_cast<const engine::Label*>(&node)) return Kind::Label;
     if (dynamic_cast<const engine::Menu*>(&node)) return Kind::Menu;
     if (dynamic_cast<const engine::MotionStreak*>(&node)) return Kind::Streak;
@@ -76,6 +78,13 @@ std::string answer(const std::string& name, int tag) {
     if (kind == Kind::Label) {
         if (auto text = objectproperties::labelProperty(static_cast<const engine::Label&>(*node), asked))
             return std::move(*text);
+    }
+    // The stick's velocity, each axis -1 to 1.
+    if (kind == Kind::Joystick) {
+        if (const auto stick = static_cast<const engine::ThumbJoystickSkinnedBase&>(*node).getJoystick()) {
+            if (asked == "velocity_x") return propertytext::decimalText(stick->getVelocity().x);
+            if (asked == "velocity_y") return propertytext::decimalText(stick->getVelocity().y);
+        }
     }
     // Whether the menu takes touches.
     if (kind == Kind::Menu && asked == "enabled")

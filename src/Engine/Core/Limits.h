@@ -71,5 +71,8 @@ inline constexpr float maxPhysicsValue = 1.0e12f;
 // Velocity or position iterations of one step of the world (books use about 10): each one is a pass
 // over every contact and joint.
 inline constexpr int maxPhysicsIterations = 1000;
+// A joystick: the radius of its stick, its thumb or its dead zone, in points, and its d-pad's directions.
+inline constexpr float maxJoystickRadius = 4096.0f;
+inline constexpr int maxJoystickDirections = 360;
 
 } // namespace engine::limits

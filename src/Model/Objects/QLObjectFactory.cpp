@@ -6,6 +6,7 @@
 #include "Model/Objects/QLDraw.h"
 #include "Model/Objects/QLGradient.h"
 #include "Model/Objects/QLImage.h"
+#include "Model/Objects/QLJoystick.h"
 #include "Model/Objects/QLMenu.h"
 #include "Model/Objects/QLMotionStreak.h"
 #include "Model/Objects/QLNarrativeText.h"
@@ -41,7 +42,7 @@ constexpr Kind<QLObject> kinds[] = {
     {"menu", makeKind<QLMenu, QLObject>},
     {"motion_streak", makeKind<QLMotionStreak, QLObject>},
     {"progress_timer", makeKind<QLProgressTimer, QLObject>},
-    {"joystick", nullptr},
+    {"joystick", makeKind<QLJoystick, QLObject>},
     {"draw", makeKind<QLDraw, QLObject>},
     {"gradient", makeKind<QLGradient, QLObject>},
     {"parallax", makeKind<QLParallax, QLObject>},
