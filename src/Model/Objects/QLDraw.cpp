@@ -21,7 +21,6 @@ namespace {
 
 constexpr Color4F opaqueBlack{0.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color4F opaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr float degreesToRadians = 0.017453292519943295f;
 
 // What one build reads of the draw map, at its defaults; points in the draw node's own space.
 struct Drawing {
