@@ -106,3 +106,76 @@ TEST_F(ParticlesPlay, FreeParticlesStayBehindWhileGroupedOnesComeAlong) {
     EXPECT_LT(group.width(), 20);
     EXPECT_NEAR(group.left, trail.right - group.width(), 12);
 }
+
+TEST_F(ParticlesPlay, EveryReadyMadeEffectShowsWithoutATexture) {
+    for (const char* effect : {"fire", "fireworks", "sun", "galaxy", "flower", "meteor", "spiral",
+                               "explosion", "smoke", "snow", "rain"}) {
+        SCOPED_TRACE(effect);
+        const std::string book =
+            writePage(std::string("effect-") + effect, {emitter(1, 0.5f, 0.5f, ValueMap{{"type", effect}})});
+        const engine::Image shot = shoot(book, "wait 1\n");
+        const auto drawn = player_test::boxWhere(shot, player_test::wholeImage(shot), lit);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_GT(drawn.width(), 4);
+        EXPECT_GT(drawn.height(), 4);
+    }
+}
+
+TEST_F(ParticlesPlay, HostileEmittersAreLoggedAndThePageGoesOn) {
+    const std::string cut = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>maxParticles</key><integer>50</integer><key>particleLif)";
+    const std::string book = writeBook(
+        "hostile",
+        player_test::bookOf(
+            {ValueMap{{"objects",
+                       ValueVector{emitter(1, 0.2f, 0.5f, ValueMap{{"plist_file", "fx/cut.plist"}}),
+                                   emitter(2, 0.4f, 0.5f, ValueMap{{"plist_file", "../../../secret.plist"}}),
+                                   emitter(3, 0.6f, 0.5f, ValueMap{{"texture_image", "../../../secret.png"}}),
+                                   emitter(4, 0.8f, 0.5f,
+                                           fountain({{"life", 1.0f},
+                                                     {"start_size", 1.0e9f},
+                                                     {"end_size", -1.0f},
+                                                     {"emission_rate", 1.0e30f}})),
+                                   player_test::rectangle(5, "0 0 200", 0.9f, 0.1f, 0.05f)}}}}),
+        {{"bookassets/fx/cut.plist", cut}});
+    player_test::Result run;
+    const engine::Image shot = shoot(book, "wait 0.5\n", &run);
+    EXPECT_TRUE(run.logged("cut.plist")) << run.err;
+    EXPECT_TRUE(run.logged("secret.plist")) << run.err;
+    EXPECT_TRUE(run.logged("secret.png")) << run.err;
+    EXPECT_TRUE(run.logged("of one particle")) << run.err;
+    EXPECT_TRUE(run.logged("emission rate")) << run.err;
+    // The page goes on: the square is drawn, and so is the emitter that was refused only its texture.
+    const auto square = player_test::boxOfColour(shot, {0, 0, 200, 255});
+    EXPECT_FALSE(square.empty());
+    EXPECT_FALSE(player_test::drawnAround(shot, 0.6f, 0.5f, 40, 40).empty());
+}
+
+TEST_F(ParticlesPlay, EmittersFollowTheirVariablesAndTrackedValues) {
+    // One emitter's start colour follows a variable that a tap sets; another's size tracks one.
+    ValueMap bound = emitter(1, 0.3f, 0.5f,
+                             fountain({{"start_color", "{tint}"}, {"end_color", "{tint}"}, {"speed", 0.0f}}));
+    ValueMap tracked =
+        emitter(2, 0.7f, 0.5f, fountain({{"speed", 0.0f}, {"start_size", 4.0f}, {"end_size", -1.0f}}));
+    tracked["track"] =
+        ValueVector{ValueMap{{"property", "start_size"}, {"track", ValueMap{{"variable", "size"}}}}};
+    const ValueVector setTint{
+        player_test::global("variable", {{"variable", "tint"}, {"values", ValueVector{"0 255 0"}}})};
+    const auto variable = [](const char* name, const char* value) {
+        return ValueMap{{"variable", name}, {"values", ValueVector{value}}};
+    };
+    const std::string book = writeBook(
+        "follow",
+        player_test::bookOf(
+            {ValueMap{
+                {"objects", ValueVector{bound, tracked,
+                                        player_test::rectangle(3, "0 0 200", 0.5f, 0.1f, 0.05f, setTint)}}}},
+            ValueMap{{"variables", ValueVector{variable("tint", "255 0 0"), variable("size", "30")}}}));
+    const engine::Image shot = shoot(book, "wait 0.5\ntap 0.5 0.1\nwait 2.5\n");
+    const Color4B tint = pixelAt(shot, static_cast<int>(0.3f * player_test::stageWidth),
+                                 static_cast<int>(0.5f * player_test::stageHeight));
+    EXPECT_GT(tint.g, 150);
+    EXPECT_LT(tint.r, 60);
+    const auto sized = player_test::drawnAround(shot, 0.7f, 0.5f, 40, 40);
+    EXPECT_NEAR(sized.width(), 30, 4);
+}
