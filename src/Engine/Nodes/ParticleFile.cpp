@@ -137,10 +137,11 @@ std::shared_ptr<ParticleSystem> makeParticleSystem(const ValueMap& d, const std:
     s.rotatePerSecond = number(d, "rotatePerSecond"),
     s.rotatePerSecondVar = number(d, "rotatePerSecondVariance");
 
-    const int positionType = static_cast<int>(number(d, "positionType"));
-    s.positionType = positionType == 1   ? PositionType::Relative
-                     : positionType == 2 ? PositionType::Grouped
-                                         : PositionType::Free;
+    // Compared as read: a number of any size names no other type.
+    const float positionType = number(d, "positionType");
+    s.positionType = positionType == 1.0f   ? PositionType::Relative
+                     : positionType == 2.0f ? PositionType::Grouped
+                                            : PositionType::Free;
     s.blendAdditive = number(d, "blendFuncDestination") == static_cast<float>(glOne);
 
     const float rate = number(d, "emissionRate", -1.0f);
