@@ -40,6 +40,8 @@ inline constexpr int maxTimerRunsPerFrame = 1000;
 // Instances of one object, particles of one emitter, tiles of one map (the cells of all its layers).
 inline constexpr int maxInstances = 10000;
 inline constexpr int maxParticles = 10000;
+// Size of a particle file read into memory, and of the picture that one carries once unpacked.
+inline constexpr std::size_t maxParticleFileBytes = 16ULL * 1024 * 1024;
 inline constexpr int maxTiles = 1000000;
 // Pieces of one drawn circle or curve, and points of one drawn shape.
 inline constexpr unsigned maxDrawSegments = 10000;

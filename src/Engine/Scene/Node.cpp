@@ -96,6 +96,17 @@ void Node::setSkewY(float degrees) {
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
+    rotationSkewX_ = rotationSkewY_ = 0.0f;
+    markTransformDirty();
+}
+
+void Node::setRotationSkewX(float degrees) {
+    rotationSkewX_ = degrees - rotation_;
+    markTransformDirty();
+}
+
+void Node::setRotationSkewY(float degrees) {
+    rotationSkewY_ = degrees - rotation_;
     markTransformDirty();
 }
 
@@ -330,7 +341,19 @@ Mat4 Node::getNodeToParentTransform() const {
     const float radians = -degreesToRadians(rotation_);
     Mat4 m(1.0f);
     m = glm::translate(m, {translation.x, translation.y, 0.0f});
-    m = glm::rotate(m, radians, {0.0f, 0.0f, 1.0f});
+    if (rotationSkewX_ == 0.0f && rotationSkewY_ == 0.0f) {
+        m = glm::rotate(m, radians, {0.0f, 0.0f, 1.0f});
+    } else {
+        // Each axis turned clockwise on its own: the x axis by the y rotation, the y axis by the x one.
+        const float turnX = degreesToRadians(rotation_ + rotationSkewY_);
+        const float turnY = degreesToRadians(rotation_ + rotationSkewX_);
+        Mat4 turn(1.0f);
+        turn[0][0] = std::cos(turnX);
+        turn[0][1] = -std::sin(turnX);
+        turn[1][0] = std::sin(turnY);
+        turn[1][1] = std::cos(turnY);
+        m = m * turn;
+    }
     if (skewX_ != 0.0f || skewY_ != 0.0f) {
         Mat4 skew(1.0f);
         skew[1][0] = std::tan(degreesToRadians(skewX_));

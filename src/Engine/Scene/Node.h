@@ -78,7 +78,12 @@ public:
     void setSkewY(float degrees);
 
     float getRotation() const { return rotation_; }
+    // Turns both axes; a rotation skew turns one of them alone: x turns the node's y axis, y its x axis.
     void setRotation(float degrees);
+    float getRotationSkewX() const { return rotation_ + rotationSkewX_; }
+    float getRotationSkewY() const { return rotation_ + rotationSkewY_; }
+    void setRotationSkewX(float degrees);
+    void setRotationSkewY(float degrees);
 
     bool isVisible() const { return visible_; }
     void setVisible(bool visible) { visible_ = visible; }
@@ -221,6 +226,8 @@ private:
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     float skewX_ = 0.0f, skewY_ = 0.0f;
     float rotation_ = 0.0f;
+    // How far each axis is turned beyond the rotation.
+    float rotationSkewX_ = 0.0f, rotationSkewY_ = 0.0f;
     bool visible_ = true;
 
     std::uint8_t opacity_ = 255, displayedOpacity_ = 255;

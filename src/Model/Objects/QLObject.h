@@ -256,6 +256,9 @@ public:
     std::vector<std::shared_ptr<QLInteraction>> interactions;
 
 protected:
+    // Takes out exactly the listeners that this object registered; hasEventListener becomes false.
+    void removeListeners();
+
     // Every field that setup() puts back, with its default.
     struct ObjectFields {
         std::weak_ptr<engine::Node> node;
@@ -318,8 +321,6 @@ private:
     // Lets go of the triggers; a trigger that the object no longer holds is cancelled, so that one that
     // stays registered elsewhere does not go on firing for it.
     void releaseTriggers();
-    // Takes out exactly the listeners that this object registered; hasEventListener becomes false.
-    void removeListeners();
     // The body and fixture descriptions of "physics"; fixtures only with a "body" map.
     void readPhysics(const engine::ValueMap& map);
 

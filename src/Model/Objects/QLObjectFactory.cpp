@@ -12,6 +12,7 @@
 #include "Model/Objects/QLNarrativeText.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/Objects/QLParallax.h"
+#include "Model/Objects/QLParticleSystem.h"
 #include "Model/Objects/QLProgressTimer.h"
 #include "Model/Objects/QLText.h"
 #include "Model/Objects/QLTiledMap.h"
@@ -37,7 +38,7 @@ constexpr Kind<QLObject> kinds[] = {
     {"background", makeKind<QLBackgroundImage, QLObject>},
     {"text", makeKind<QLText, QLObject>},
     {"narrative_text", makeNarrativeText},
-    {"particle_system", nullptr},
+    {"particle_system", makeKind<QLParticleSystem, QLObject>},
     {"trigger_counter", makeKind<QLTriggerCounter, QLObject>},
     {"menu", makeKind<QLMenu, QLObject>},
     {"motion_streak", makeKind<QLMotionStreak, QLObject>},

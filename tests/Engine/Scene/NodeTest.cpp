@@ -1,6 +1,7 @@
 #include "SceneFixtures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 using namespace engine;
@@ -157,6 +158,24 @@ TEST_F(NodeTest, EnterAndExitReachTheWholeBranchAndPauseIt) {
     scene->addChild(parent);
     frames(1);
     EXPECT_EQ(runs, 3);
+}
+
+TEST_F(NodeTest, ARotationSkewTurnsOneAxisAloneUntilTheNextRotation) {
+    auto node = Node::create();
+    node->setRotation(30);
+    node->setRotationSkewX(90); // the y axis turns clockwise to +x; the x axis keeps its 30 degrees
+    const Vec2 up = node->convertToWorldSpace({0, 1});
+    EXPECT_NEAR(up.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(up.y, 0.0f, 1e-4f);
+    const Vec2 across = node->convertToWorldSpace({1, 0});
+    EXPECT_NEAR(across.x, std::cos(degreesToRadians(30)), 1e-4f);
+    EXPECT_NEAR(across.y, -std::sin(degreesToRadians(30)), 1e-4f);
+    node->setRotationSkewY(-90); // the x axis turns to +y
+    EXPECT_NEAR(node->convertToWorldSpace({1, 0}).y, 1.0f, 1e-4f);
+    // A rotation turns both axes together again.
+    node->setRotation(0);
+    EXPECT_NEAR(node->convertToWorldSpace({0, 1}).x, 0.0f, 1e-4f);
+    EXPECT_NEAR(node->convertToWorldSpace({1, 0}).y, 0.0f, 1e-4f);
 }
 
 TEST_F(NodeTest, TransformsFollowPositionAnchorScaleAndClockwiseRotation) {
