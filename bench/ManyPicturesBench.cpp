@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 #include "BookPage.h"
 #include "CountedAllocations.h"
+#include "DesignSurface.h"
 
 #include "Engine/Render/HeadlessSurface.h"
 #include "Engine/Render/Image.h"
@@ -134,14 +135,12 @@ void playPage(benchmark::State& state, Kind kind) {
         state.SkipWithError("the pictures cannot be written");
         return;
     }
-    auto surface = engine::HeadlessSurface::create(1136, 640);
+    auto surface = bench::designSurface();
     if (!surface) {
         state.SkipWithError("no off-screen surface");
         return;
     }
     engine::Director& director = engine::Director::getInstance();
-    director.setDesignResolutionSize(1136, 640);
-    director.setSurface(surface);
     {
         bench::BookPage page(pageObjects(kind));
         if (!page.complete()) {

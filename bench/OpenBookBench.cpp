@@ -4,6 +4,7 @@
 // least any reader of the book must do, reading the description and decoding the first page's three
 // pictures. Then what the texture cache holds once the first page is on screen.
 #include "BenchSupport.h"
+#include "DesignSurface.h"
 
 #include "Engine/Core/Log.h"
 #include "Engine/Render/GL.h"
@@ -148,13 +149,12 @@ int main() {
         std::fprintf(stderr, "cannot write the book\n");
         return 1;
     }
-    auto surface = engine::HeadlessSurface::create(1136, 640);
+    auto surface = bench::designSurface();
     if (!surface) {
         std::fprintf(stderr, "no off-screen surface\n");
         return 1;
     }
     auto& director = engine::Director::getInstance();
-    director.setSurface(surface);
     director.runWithScene(engine::Scene::create());
     engine::setLogSink([](const std::string&) {});
 

@@ -4,6 +4,7 @@
 // number, so the ratio stays near 10. Then, once, the book of a million copies that the page's cap cuts
 // to 100000.
 #include "BenchSupport.h"
+#include "DesignSurface.h"
 
 #include "Engine/Core/Limits.h"
 #include "Engine/Core/Log.h"
@@ -75,13 +76,12 @@ int main() {
     engine::FileUtils::getInstance().setWritablePath(scratch.file(""));
     const std::string assets = scratch.file("books/many/bookassets/");
     engine::PathGate::setBookRoot(assets);
-    auto surface = engine::HeadlessSurface::create(1136, 640);
+    auto surface = bench::designSurface();
     if (!surface) {
         std::fprintf(stderr, "no off-screen surface\n");
         return 1;
     }
     auto& director = engine::Director::getInstance();
-    director.setSurface(surface);
     director.runWithScene(engine::Scene::create());
     engine::setLogSink([](const std::string&) {});
 

@@ -4,6 +4,7 @@
 // printed from this run.
 #include "BenchSupport.h"
 #include "BookPage.h"
+#include "DesignSurface.h"
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Render/HeadlessSurface.h"
 #include "Engine/Render/Image.h"
@@ -59,14 +60,12 @@ std::shared_ptr<engine::Texture2D> dot() {
 
 template <class Body>
 void framesOf(benchmark::State& state, const std::vector<ValueMap>& objects, Body body) {
-    auto surface = engine::HeadlessSurface::create(1136, 640);
+    auto surface = bench::designSurface();
     if (!surface) {
         state.SkipWithError("no off-screen surface");
         return;
     }
     engine::Director& director = engine::Director::getInstance();
-    director.setDesignResolutionSize(1136, 640);
-    director.setSurface(surface);
     bench::BookPage page(objects);
     if (!page.complete()) {
         state.SkipWithError(("the page is missing an object: " + page.fault()).c_str());

@@ -14,6 +14,7 @@
 #include "Runtime/BookManager.h"
 
 #include "BenchSupport.h"
+#include "DesignSurface.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,12 +67,10 @@ class Page {
 public:
     explicit Page(Shows shows) {
         engine::setLogSink([](const std::string&) {});
-        surface_ = engine::HeadlessSurface::create(1136, 640);
+        surface_ = bench::designSurface();
         if (!surface_) return;
         engine::FileUtils::getInstance().setAppAssetsPath(QUILLON_APP_ASSETS);
         engine::Director& director = engine::Director::getInstance();
-        director.setDesignResolutionSize(1136, 640);
-        director.setSurface(surface_);
         scene_ = engine::Scene::create();
         layer_ = engine::Layer::create();
         scene_->addChild(layer_);

@@ -5,6 +5,7 @@
 // calls and allocations of a steady frame.
 #include "BenchSupport.h"
 #include "CountedAllocations.h"
+#include "DesignSurface.h"
 
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Value.h"
@@ -145,14 +146,12 @@ void playPage(benchmark::State& state, bool shaded) {
         state.SkipWithError("the book cannot be written");
         return;
     }
-    auto surface = engine::HeadlessSurface::create(1136, 640);
+    auto surface = bench::designSurface();
     if (!surface) {
         state.SkipWithError("no off-screen surface");
         return;
     }
     engine::Director& director = engine::Director::getInstance();
-    director.setDesignResolutionSize(1136, 640);
-    director.setSurface(surface);
     const auto previousSink = engine::setLogSink([](const std::string&) {});
     {
         auto bookState = std::make_unique<quillon::BookManager>();

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 
 #include "BenchSupport.h"
+#include "DesignSurface.h"
 
 #include <algorithm>
 #include <vector>
@@ -50,14 +51,12 @@ long freshPages() {
 // count sprites spread over the window, textures taken in turn.
 void drawSprites(benchmark::State& state, int textureCount, Source source = Source::Code) {
     const int count = static_cast<int>(state.range(0));
-    auto surface = HeadlessSurface::create(1136, 640);
+    auto surface = bench::designSurface();
     if (!surface) {
         state.SkipWithError("no off-screen surface");
         return;
     }
     Director& director = Director::getInstance();
-    director.setDesignResolutionSize(1136, 640);
-    director.setSurface(surface);
     auto scene = Scene::create();
     director.runWithScene(scene);
 

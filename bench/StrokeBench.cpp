@@ -4,6 +4,7 @@
 // milliseconds of a drawn frame of each, and what a segment adds to a frame, are printed from this run.
 #include "BenchSupport.h"
 #include "BookPage.h"
+#include "DesignSurface.h"
 #include "Engine/Render/HeadlessSurface.h"
 #include "Engine/Render/Renderer.h"
 #include "Engine/Scene/Director.h"
@@ -53,14 +54,12 @@ void paint(int segments) {
 }
 
 void strokeOf(benchmark::State& state, int segments) {
-    auto surface = engine::HeadlessSurface::create(1136, 640);
+    auto surface = bench::designSurface();
     if (!surface) {
         state.SkipWithError("no off-screen surface");
         return;
     }
     engine::Director& director = engine::Director::getInstance();
-    director.setDesignResolutionSize(1136, 640);
-    director.setSurface(surface);
     bench::BookPage page(paintedSquare());
     if (!page.complete()) {
         state.SkipWithError(("the square is missing: " + page.fault()).c_str());

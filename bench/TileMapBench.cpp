@@ -14,6 +14,7 @@
 #include "Engine/Services/FileUtils.h"
 
 #include "BenchSupport.h"
+#include "DesignSurface.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,11 +90,9 @@ const Book& book() {
 // The window of the design and a running scene, for the length of one benchmark.
 struct Stage {
     Stage() {
-        surface = HeadlessSurface::create(1136, 640);
+        surface = bench::designSurface();
         if (!surface) return;
         Director& director = Director::getInstance();
-        director.setDesignResolutionSize(1136, 640);
-        director.setSurface(surface);
         scene = Scene::create();
         director.runWithScene(scene);
     }
