@@ -76,5 +76,16 @@ inline constexpr int maxPhysicsIterations = 1000;
 // A joystick: the radius of its stick, its thumb or its dead zone, in points, and its d-pad's directions.
 inline constexpr float maxJoystickRadius = 4096.0f;
 inline constexpr int maxJoystickDirections = 360;
+// A skeleton and its atlas, checked before anything is built: bones, slots, vertices of all its
+// attachments, keys of all its animations, the tracks one skeleton plays on, atlas pages and regions,
+// and the size of a skeleton or atlas file read into memory.
+inline constexpr int maxSkeletonBones = 10000;
+inline constexpr int maxSkeletonSlots = 10000;
+inline constexpr std::size_t maxSkeletonVertices = 1000000;
+inline constexpr std::size_t maxSkeletonKeys = 1000000;
+inline constexpr int maxSkeletonTracks = 100;
+inline constexpr int maxAtlasPages = 256;
+inline constexpr int maxAtlasRegions = 100000;
+inline constexpr std::size_t maxSkeletonFileBytes = 64ULL * 1024 * 1024;
 
 } // namespace engine::limits
