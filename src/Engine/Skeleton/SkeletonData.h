@@ -102,7 +102,7 @@ struct Skin {
     std::string name;
     // Key: slot index, then attachment name.
     std::vector<std::unordered_map<std::string, std::unique_ptr<Attachment>>> attachments;
-    const Attachment* find(int slot, const std::string& name) const;
+    const Attachment* find(int slot, const std::string& attachmentName) const;
 };
 
 struct EventData {
