@@ -16,9 +16,12 @@ public:
     virtual ~Event() = default;
 
     Type getType() const { return type_; }
-    // No further listener hears this event.
+    // No further listener hears this event; in a touch event, this finger of it (the event's other
+    // fingers are delivered each on its own).
     void stopPropagation() { stopped_ = true; }
     bool isStopped() const { return stopped_; }
+    // The dispatcher's, as it starts on the next finger of a touch event.
+    void resumePropagation() { stopped_ = false; }
     // The node of the listener being called, if it is tied to one.
     Node* getCurrentTarget() const { return currentTarget_; }
     void setCurrentTarget(Node* node) { currentTarget_ = node; }

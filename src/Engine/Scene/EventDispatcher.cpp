@@ -259,7 +259,10 @@ void EventDispatcher::dispatchTouchEvent(EventTouch& event) {
     const auto listeners = orderedListeners(Event::Type::Touch, nullptr);
     const EventTouch::Code code = event.getCode();
     for (Touch* touch : event.getTouches()) {
-        if (!touch || event.isStopped()) break;
+        if (!touch) break;
+        // A listener that stops the event stops it for its own finger: two fingers lifted in one event
+        // over two tap triggers fire both.
+        event.resumePropagation();
         const int id = touch->getId();
         if (code == EventTouch::Code::Began) {
             // Ids come back: a claim whose end was never delivered (input was off) is void now.

@@ -333,6 +333,33 @@ TEST_F(EventDispatcherTest, StoppedPropagationEndsTheEvent) {
     EXPECT_EQ(*journal, (std::vector<std::string>{"first"}));
 }
 
+TEST_F(EventDispatcherTest, AStopInATouchEventHoldsBackOnlyItsOwnFinger) {
+    // Two objects side by side, each claiming the finger on it and stopping the event at its end, as a
+    // tap trigger does; a third listener behind both hears whatever is not stopped.
+    auto left = child(stage().get(), 1);
+    auto right = child(stage().get(), 2);
+    struct Claimer {
+        std::string name;
+        Node* node;
+        int id;
+    };
+    for (const Claimer& claimer : {Claimer{"left", left.get(), 1}, Claimer{"right", right.get(), 2}}) {
+        auto listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [id = claimer.id](Touch* touch, Event*) { return touch->getId() == id; };
+        listener->onTouchEnded = [this, name = claimer.name](Touch*, Event* event) {
+            journal->push_back(name + ".ended");
+            event->stopPropagation();
+        };
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, claimer.node);
+    }
+    auto behind = touchListener("behind", child(stage().get(), 0).get(), true, false);
+    Touch one(1, {10, 10}), two(2, {20, 10});
+    dispatcher().dispatchTouches(EventTouch::Code::Began, {&one, &two});
+    dispatcher().dispatchTouches(EventTouch::Code::Ended, {&one, &two});
+    EXPECT_EQ(*journal,
+              (std::vector<std::string>{"behind.began", "behind.began", "left.ended", "right.ended"}));
+}
+
 TEST_F(EventDispatcherTest, EventsNestedTooDeepAreDroppedAndLogged) {
     int depth = 0;
     dispatcher().addCustomEventListener("echo", [&](EventCustom*) {
