@@ -1,8 +1,8 @@
-#include "Engine/Actions/Follow.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/EventListener.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Scheduler.h"
+#include "Model/CameraFollow.h"
 #include "Model/Objects/QLObject.h"
 #include "Model/QLPage.h"
 #include "Model/RunningBook.h"
@@ -64,11 +64,7 @@ void QLPage::setOnLayer(engine::Layer& layer) {
     if (followed == 0) return;
     const auto bookLayer = book().pageBookLayer().lock();
     if (!bookLayer) return;
-    if (const auto node = bookLayer->getChildByTagShared(followed)) {
-        auto follow = engine::Follow::create(node);
-        follow->setTag(cameraFollowActionTag);
-        bookLayer->runAction(follow);
-    }
+    if (const auto node = bookLayer->getChildByTagShared(followed)) followWithCamera(*bookLayer, node);
 }
 
 void QLPage::addObjectsToPage(engine::Layer& layer, QLObjectPtrArray placing, bool configurePhysics) {

@@ -76,38 +76,47 @@ TEST_F(PhysicsPlay, BodiesFallUnderTheBooksGravityAndCarryTheirPictures) {
 }
 
 // The camera keeps the followed ball in the middle of the window while it falls, so that what stands
-// still rises past it, and a head-up body stays where it stands in the window.
+// still rises past it, and a head-up body stays where it stands in the window; also when the ball's
+// picture is built anew every 0.1 s.
 TEST_F(PhysicsPlay, TheCameraFollowsAFallingBody) {
-    ValueMap followed = ball(1, "0 0 255", 0.5f, 0.5f, 1.0f);
-    followed["follow"] = true;
-    // A head-up body: the camera does not move its picture. Its y is a fraction of the window's height.
-    ValueMap still =
-        bodyObject(3, "0 255 0", 0.8f, 0.8f, 0.05f, "static", {fixture(ValueMap{{"type", "polygon"}})});
-    still["hud"] = true;
-    const auto book = writeBook(
-        "camera", physicsBook({pageOf({followed, rectangle(2, "255 0 0", 0.25f, 0.5f, 0.05f), still})}));
-    const std::string shot = temp.file("camera.png");
-    const auto run =
-        play(book, "wait-page\nframes 60\nsnapshot " + shot + "\nget 1 physics_body_position_y\n");
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto answers = answerList(run);
-    ASSERT_EQ(answers.size(), 1u) << run.out;
-    const float drop = metresY(0.5f) - number(answers[0]);
-    ASSERT_GT(drop, 4.0f) << "it fell some 160 points";
+    for (const bool rebuilt : {false, true}) {
+        SCOPED_TRACE(rebuilt ? "rebuilt" : "built once");
+        ValueMap followed = ball(1, "0 0 255", 0.5f, 0.5f, 1.0f);
+        followed["follow"] = true;
+        if (rebuilt) {
+            followed["dynamic"] = true;
+            followed["update_rate"] = 0.1f;
+        }
+        // A head-up body: the camera does not move its picture. Its y is a fraction of the window's height.
+        ValueMap still =
+            bodyObject(3, "0 255 0", 0.8f, 0.8f, 0.05f, "static", {fixture(ValueMap{{"type", "polygon"}})});
+        still["hud"] = true;
+        const auto book =
+            writeBook(rebuilt ? "camera-rebuilt" : "camera",
+                      physicsBook({pageOf({followed, rectangle(2, "255 0 0", 0.25f, 0.5f, 0.05f), still})}));
+        const std::string shot = temp.file(rebuilt ? "camera-rebuilt.png" : "camera.png");
+        const auto run =
+            play(book, "wait-page\nframes 60\nsnapshot " + shot + "\nget 1 physics_body_position_y\n");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto answers = answerList(run);
+        ASSERT_EQ(answers.size(), 1u) << run.out;
+        const float drop = metresY(0.5f) - number(answers[0]);
+        ASSERT_GT(drop, 4.0f) << "it fell some 160 points";
 
-    const auto image = snapshotAt(shot);
-    const auto ballBox = boxOfColour(image, blue);
-    const auto marker = boxOfColour(image, red);
-    ASSERT_FALSE(ballBox.empty());
-    ASSERT_FALSE(marker.empty());
-    // A frame's fall at most: the camera moves before the world steps.
-    EXPECT_NEAR(centreOf(ballBox).y, 320.0f, 6.0f);
-    EXPECT_NEAR(centreOf(ballBox).x, 568.0f, 1.0f);
-    EXPECT_NEAR(centreOf(marker).y, 0.5f * stageHeight + drop * pointsPerMetre, 6.0f);
-    const auto head = boxOfColour(image, green);
-    ASSERT_FALSE(head.empty()) << "the head-up body's picture stays in the window";
-    EXPECT_NEAR(centreOf(head).x, 0.8f * stageWidth, 1.0f);
-    EXPECT_NEAR(centreOf(head).y, 0.8f * 640.0f, 1.0f);
+        const auto image = snapshotAt(shot);
+        const auto ballBox = boxOfColour(image, blue);
+        const auto marker = boxOfColour(image, red);
+        ASSERT_FALSE(ballBox.empty());
+        ASSERT_FALSE(marker.empty());
+        // A frame's fall at most: the camera moves before the world steps.
+        EXPECT_NEAR(centreOf(ballBox).y, 320.0f, 6.0f);
+        EXPECT_NEAR(centreOf(ballBox).x, 568.0f, 1.0f);
+        EXPECT_NEAR(centreOf(marker).y, 0.5f * stageHeight + drop * pointsPerMetre, 6.0f);
+        const auto head = boxOfColour(image, green);
+        ASSERT_FALSE(head.empty()) << "the head-up body's picture stays in the window";
+        EXPECT_NEAR(centreOf(head).x, 0.8f * stageWidth, 1.0f);
+        EXPECT_NEAR(centreOf(head).y, 0.8f * 640.0f, 1.0f);
+    }
 }
 
 // A tap counts where the followed ball stands on its page, not where the camera shows it: the ball falls

@@ -1,11 +1,11 @@
 #include "Model/Actions/QLActionGlobal.h"
 
-#include "Engine/Actions/Follow.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Scene/Director.h"
 #include "Engine/Scene/EventDispatcher.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Services/UserDefaults.h"
+#include "Model/CameraFollow.h"
 #include "Model/GuardedRead.h"
 #include "Model/Objects/DrawnChildren.h"
 #include "Model/Objects/QLObject.h"
@@ -120,12 +120,7 @@ void follow(const Keys& keys, QLPage*, RunningBook& book) {
     book.setCameraFollowTag(tag);
     const auto layer = book.bookLayerNode().lock();
     if (!layer) return;
-    layer->stopActionByTag(cameraFollowActionTag);
-    if (const auto node = layer->getChildByTagShared(tag)) {
-        auto following = engine::Follow::create(node);
-        following->setTag(cameraFollowActionTag);
-        layer->runAction(following);
-    }
+    followWithCamera(*layer, layer->getChildByTagShared(tag));
 }
 void unfollow(const Keys&, QLPage*, RunningBook& book) {
     book.setCameraFollowTag(0);

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Log.h"
 #include "Engine/Scene/Node.h"
+#include "Model/CameraFollow.h"
 #include "Model/GuardedRead.h"
 #include "Model/Interactions/QLInteraction.h"
 #include "Model/Interactions/QLInteractionFactory.h"
@@ -233,6 +234,11 @@ void QLObject::rebuildNode(engine::Node* parent) {
     setNode(node);
     if (!node) return;
     if (parent) parent->addChild(node, zorder, tag);
+    // The camera followed the old node: it follows the new one.
+    if (tag != 0 && book().getCameraFollowTag() == tag) {
+        if (const auto bookLayer = book().pageBookLayer().lock(); bookLayer && parent == bookLayer.get())
+            followWithCamera(*bookLayer, node);
+    }
     // Registered with the trigger manager once, when the object was first placed; their recognizers left
     // with the old node.
     for (const auto& trigger : QLTriggerPtrVector(object_.triggers))
