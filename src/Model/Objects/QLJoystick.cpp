@@ -5,7 +5,6 @@
 #include "Engine/Core/Limits.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Nodes/DrawNode.h"
-#include "Engine/Nodes/LayerColor.h"
 #include "Engine/Nodes/ThumbJoystick.h"
 #include "Model/Actions/QLActionFactory.h"
 #include "Model/GuardedRead.h"
@@ -71,17 +70,12 @@ std::shared_ptr<Node> drawnCircle(float radius) {
     return circle;
 }
 
-// A filled square centred on the node's origin, its border drawn over the fill.
+// A filled square centred on the node's origin, its border centred on its edges.
 std::shared_ptr<Node> drawnSquare(float radius) {
     auto square = engine::DrawNode::create();
-    const float half = squareBorderWidth / 2.0f;
     const engine::Vec2 corners[] = {
         {-radius, -radius}, {radius, -radius}, {radius, radius}, {-radius, radius}};
-    for (int side = 0; side < 4; ++side)
-        square->drawSegment(corners[side], corners[(side + 1) % 4], half, white);
-    auto inside = engine::LayerColor::create(fillByte, 2.0f * radius, 2.0f * radius);
-    inside->setPosition(-radius, -radius);
-    square->addChild(inside, -1);
+    square->drawPolygon(corners, fill, squareBorderWidth, white);
     square->setContentSize({2.0f * radius, 2.0f * radius});
     square->setAnchorPoint({0.0f, 0.0f});
     return square;
