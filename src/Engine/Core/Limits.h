@@ -88,7 +88,6 @@ inline constexpr std::size_t maxSkeletonKeys = 1000000;
 // of linked meshes, deform or draw-order keys or skins cannot ask for gigabytes.
 inline constexpr std::size_t maxSkeletonNumbers = 32ULL * 1024 * 1024;
 inline constexpr std::size_t maxSkeletonSkinPlaces = 1000000;
-inline constexpr std::size_t maxSkeletonKeyValues = 16ULL * 1024 * 1024;
 inline constexpr int maxSkeletonTracks = 100;
 inline constexpr int maxAtlasPages = 256;
 inline constexpr int maxAtlasRegions = 100000;

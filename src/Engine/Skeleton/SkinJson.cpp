@@ -41,8 +41,8 @@ struct PendingLink {
 
 class SkinReader {
 public:
-    SkinReader(const Atlas& atlas, float scale, SkeletonData& data)
-        : atlas_(atlas), scale_(scale), data_(data) {}
+    SkinReader(const Atlas& atlas, float scale, SkeletonData& data, Reading& reading)
+        : atlas_(atlas), scale_(scale), data_(data), reading_(reading) {}
 
     void read(const Json& root) {
         const Json* skins = json::member(root, "skins");
@@ -64,19 +64,30 @@ public:
         } else if (skins) {
             fail("", "\"skins\" is neither a map nor a list");
         }
-        data_.defaultSkin = data_.findSkin("default");
+        data_.defaultSkin = skinNamed("default");
         resolveLinks();
         data_.maxVertices = largestVertices();
     }
 
 private:
+    const Skin* skinNamed(const std::string& name) const {
+        const int index = reading_.skins.find(name);
+        return index < 0 ? nullptr : data_.skins[static_cast<std::size_t>(index)].get();
+    }
+
     void readSkin(const std::string& name, const Json* slots) {
+        // Each skin keeps a place for every slot.
+        places_ += data_.slots.size();
+        if (places_ > limits::maxSkeletonSkinPlaces)
+            fail("skin " + quote(name), "the skins keep more than the " +
+                                            std::to_string(limits::maxSkeletonSkinPlaces) +
+                                            " places allowed, one for each slot in each skin");
         auto skin = std::make_unique<Skin>();
         skin->name = name;
         skin->attachments.resize(data_.slots.size());
         if (slots) {
             for (const auto& [slotName, attachments] : slots->items()) {
-                const int slot = data_.findSlot(slotName);
+                const int slot = reading_.slots.find(slotName);
                 if (slot < 0) fail("skin " + quote(name), "slot " + quote(slotName) + " does not exist");
                 const std::string where = "skin " + quote(name) + ", slot " + quote(slotName);
                 json::expectObject(attachments, where);
@@ -86,6 +97,7 @@ private:
                 }
             }
         }
+        reading_.skins.add(name, static_cast<int>(data_.skins.size()));
         data_.skins.push_back(std::move(skin));
     }
 
@@ -173,7 +185,12 @@ private:
             readWeights(vertices, mesh, where);
         }
         readTriangles(item, mesh, where);
-        mesh.hullLength = json::integer(item, "hull", 0, where) * 2;
+        holdGeometry(mesh);
+        const int hull = json::integer(item, "hull", 0, where);
+        if (hull < 0 || static_cast<std::size_t>(hull) > mesh.vertexCount)
+            fail(where, "its hull of " + std::to_string(hull) + " vertices is not one of its " +
+                            std::to_string(mesh.vertexCount));
+        mesh.hullLength = hull * 2;
         mesh.width = json::number(item, "width", 0.0f, where, scale_);
         mesh.height = json::number(item, "height", 0.0f, where, scale_);
         setUvs(mesh, uvs);
@@ -253,7 +270,7 @@ private:
     }
 
     bool tryLink(const PendingLink& link) {
-        const Skin* skin = link.skin.empty() ? data_.defaultSkin : data_.findSkin(link.skin);
+        const Skin* skin = link.skin.empty() ? data_.defaultSkin : skinNamed(link.skin);
         if (!skin)
             fail(link.where, "skin " + quote(link.skin.empty() ? "default" : link.skin) + " does not exist");
         const Attachment* parent = skin->find(link.slot, link.parent);
@@ -263,6 +280,7 @@ private:
         const auto uvs = regionUvs_.find(parent);
         if (uvs == regionUvs_.end()) return false;
         Attachment& mesh = *link.mesh;
+        holdGeometry(*parent);
         mesh.vertices = parent->vertices;
         mesh.weightBones = parent->weightBones;
         mesh.weightValues = parent->weightValues;
@@ -277,6 +295,13 @@ private:
         setUvs(mesh, uvs->second);
         regionUvs_[&mesh] = uvs->second;
         return true;
+    }
+
+    // The numbers a mesh holds: its positions or weights, its uvs (as the file gives them and in the
+    // page) and its triangles' corners.
+    void holdGeometry(const Attachment& mesh) {
+        reading_.hold(mesh.vertices.size() + mesh.weightBones.size() + mesh.weightValues.size() +
+                      mesh.vertexCount * 4 + mesh.triangles.size());
     }
 
     // All attachments' vertices, checked as each is read so that nothing past the limit is built.
@@ -305,13 +330,15 @@ private:
     SkeletonData& data_;
     std::vector<PendingLink> links_;
     std::map<const Attachment*, std::vector<float>> regionUvs_;
+    Reading& reading_;
     std::size_t vertices_ = 0;
+    std::size_t places_ = 0;
 };
 
 } // namespace
 
-void readSkins(const Json& root, const Atlas& atlas, float scale, SkeletonData& data) {
-    SkinReader(atlas, scale, data).read(root);
+void readSkins(const Json& root, const Atlas& atlas, float scale, SkeletonData& data, Reading& reading) {
+    SkinReader(atlas, scale, data, reading).read(root);
 }
 
 } // namespace engine::skeleton

@@ -60,6 +60,28 @@ std::string linkedMeshes(std::size_t links) {
         repeated("0", 131072) + "], \"vertices\": [" + repeated("0", 131072) + "]}" + linked + "}}}");
 }
 
+// A triangle of 100000 copies and linked meshes that each take a copy of them.
+std::string linkedTriangles(std::size_t links) {
+    std::string linked;
+    for (std::size_t i = 0; i < links; ++i)
+        linked +=
+            ", \"l" + std::to_string(i) + R"(": {"type": "linkedmesh", "path": "square", "parent": "cape"})";
+    return skeletonWith(
+        R"("skins": {"default": {"back": {"cape": {"type": "mesh", "path": "square", "uvs": [0, 0, 1, 0, 1, 1],
+           "vertices": [0, 0, 1, 0, 1, 1], "triangles": [)" +
+        repeated("0, 1, 2", 100000) + "]}" + linked + "}}}");
+}
+
+// `skins` empty skins over `slots` slots.
+std::string manySkins(int slots, int skins) {
+    std::string list;
+    for (int i = 0; i < skins; ++i)
+        list += std::string(i ? ", " : "") + R"({"name": "k)" + std::to_string(i) + R"("})";
+    std::string text = manySlots(slots);
+    text.pop_back();
+    return text + R"(, "skins": [)" + list + "]}";
+}
+
 // A mesh of 65536 vertices and `keys` deform keys, each holding all its 131072 numbers.
 std::string heavyDeform(std::size_t keys) {
     const std::string zeros = repeated("0", 131072);
@@ -164,6 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
             "WeightedNumbersLeftOver", meshWith(R"("uvs": [0, 0], "vertices": [1, 0, 0, 0, 1, 7])"),
             "skin \"default\", slot \"back\", attachment \"cape\": its vertex numbers do not fit its 1 "
             "vertices"},
+        BadSkeleton{"HullPastTheVertices", meshWith(R"("uvs": [0, 0], "vertices": [0, 0], "hull": 2)"),
+                    "skin \"default\", slot \"back\", attachment \"cape\": its hull of 2 vertices is not one "
+                    "of its 1"},
         BadSkeleton{
             "TriangleOutOfRange",
             meshWith(R"("uvs": [0, 0, 1, 1, 1, 0], "vertices": [0, 0, 1, 1, 1, 0], "triangles": [0, 1, 3])"),
@@ -229,9 +254,16 @@ INSTANTIATE_TEST_SUITE_P(
                                                      repeated("{}", limits::maxSkeletonKeys + 1) + "]}}}}");
                              },
                              "the animations have more than the 1000000 keys allowed"},
-        skeletons::PastLimit{"KeyValues",
-                             [] { return heavyDeform(limits::maxSkeletonKeyValues / 131072 + 1); },
-                             "the animations' keys hold more than the 16777216 numbers allowed"},
+        skeletons::PastLimit{
+            "KeyNumbers", [] { return heavyDeform(limits::maxSkeletonNumbers / 131072); },
+            "the skeleton's attachments and keys hold more than the 33554432 numbers allowed"},
+        skeletons::PastLimit{
+            "LinkedNumbers", [] { return linkedTriangles(120); },
+            "the skeleton's attachments and keys hold more than the 33554432 numbers allowed"},
+        skeletons::PastLimit{
+            "SkinPlaces", [] { return manySkins(1000, 1001); },
+            "skin \"k1000\": the skins keep more than the 1000000 places allowed, one for each "
+            "slot in each skin"},
         skeletons::PastLimit{"FileSize", [] { return std::string(limits::maxSkeletonFileBytes + 1, ' '); },
                              "the file is 67108865 bytes, more than the 67108864 allowed"}),
     [](const auto& info) { return std::string(info.param.name); });
