@@ -148,7 +148,8 @@ private:
                     drop(where, "bone " + quote(boneName) + " does not exist");
                     continue;
                 }
-                const std::string of = at + ", " + kind;
+                // Other kinds of a later format are passed over; only known kinds, short, name the place.
+                const std::string of = at + ", " + (kind.size() <= 16 ? kind : std::string());
                 if (kind == "rotate") {
                     out.timelines.push_back(timelineOf(
                         TimelineType::Rotate, bone, 1, keys, of, [&](const Json& key, auto& w, Timeline& t) {
@@ -182,7 +183,7 @@ private:
                     drop(where, "slot " + quote(slotName) + " does not exist");
                     continue;
                 }
-                const std::string of = at + ", " + kind;
+                const std::string of = at + ", " + (kind.size() <= 16 ? kind : std::string());
                 if (kind == "attachment") {
                     out.timelines.push_back(timelineOf(TimelineType::Attachment, slot, 0, keys, of,
                                                        [&](const Json& key, auto& w, Timeline& t) {
@@ -322,6 +323,8 @@ private:
                                                drop(where, "event " + quote(name) + " does not exist");
                                            missing = missing || index < 0;
                                            if (!missing) t.events.push_back(eventOf(key, at, index, t));
+                                           if (!missing)
+                                               reading_.holdText(t.events.back().stringValue.size());
                                        });
         if (!missing) out.timelines.push_back(std::move(timeline));
     }

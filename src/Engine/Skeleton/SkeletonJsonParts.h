@@ -31,6 +31,8 @@ struct Reading {
     NameIndex bones, slots, skins, events;
     std::size_t numbers = 0;
     void hold(std::size_t count);
+    // A text copied for every key that carries it counts a number for each four bytes.
+    void holdText(std::size_t bytes) { hold((bytes + 3) / 4); }
 };
 
 // Skins with their attachments, linked meshes resolved, the vertex limit checked and maxVertices set.

@@ -42,7 +42,12 @@ struct PendingLink {
 class SkinReader {
 public:
     SkinReader(const Atlas& atlas, float scale, SkeletonData& data, Reading& reading)
-        : atlas_(atlas), scale_(scale), data_(data), reading_(reading) {}
+        : atlas_(atlas), scale_(scale), data_(data), reading_(reading) {
+        // The atlas's regions by name, since a skeleton may name many of many.
+        const auto& regions = atlas.getRegions();
+        for (std::size_t i = 0; i < regions.size(); ++i)
+            regions_.add(regions[i].name, static_cast<int>(i));
+    }
 
     void read(const Json& root) {
         const Json* skins = json::member(root, "skins");
@@ -116,9 +121,9 @@ private:
         attachment->color = json::colour(item, "color", where);
         if (type->type == AttachmentType::Other) return attachment;
 
-        const Atlas::Region* region = atlas_.findRegion(attachment->path);
-        if (!region) fail(where, "the atlas has no region " + quote(attachment->path));
-        attachment->region = atlas_.textureRegion(*region);
+        const int region = regions_.find(attachment->path);
+        if (region < 0) fail(where, "the atlas has no region " + quote(attachment->path));
+        attachment->region = atlas_.textureRegion(atlas_.getRegions()[static_cast<std::size_t>(region)]);
         if (type->type == AttachmentType::Region)
             readRegion(item, *attachment, where);
         else if (type->linked)
@@ -331,6 +336,7 @@ private:
     std::vector<PendingLink> links_;
     std::map<const Attachment*, std::vector<float>> regionUvs_;
     Reading& reading_;
+    NameIndex regions_;
     std::size_t vertices_ = 0;
     std::size_t places_ = 0;
 };

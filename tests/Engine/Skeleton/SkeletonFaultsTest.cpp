@@ -95,7 +95,7 @@ std::string heavyDeform(std::size_t keys) {
 struct BadSkeleton {
     const char* name;
     std::string text;
-    const char* error;
+    std::string error;
 };
 
 std::ostream& operator<<(std::ostream& out, const BadSkeleton& bad) { return out << bad.name; }
@@ -133,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "bone \"arm\": parent \"root\" is not an earlier bone"},
         BadSkeleton{"MissingParent", R"({"bones": [{"name": "arm", "parent": "body"}]})",
                     "bone \"arm\": parent \"body\" does not exist"},
+        BadSkeleton{"LongName", R"({"bones": [{"name": "b", "parent": ")" + std::string(150, 'p') + R"("}]})",
+                    "bone \"b\": parent \"" + std::string(100, 'p') + "...\" does not exist"},
         BadSkeleton{"NamelessBone", R"({"bones": [{"x": 1}]})", "bone 0: it has no name"},
         BadSkeleton{"UnknownInherit", R"({"bones": [{"name": "b", "transform": "all"}]})",
                     "bone \"b\": \"transform\" \"all\" is not one the format knows"},
@@ -259,6 +261,14 @@ INSTANTIATE_TEST_SUITE_P(
             "the skeleton's attachments and keys hold more than the 33554432 numbers allowed"},
         skeletons::PastLimit{
             "LinkedNumbers", [] { return linkedTriangles(120); },
+            "the skeleton's attachments and keys hold more than the 33554432 numbers allowed"},
+        skeletons::PastLimit{
+            "EventTexts",
+            [] {
+                return skeletonWith(R"("events": {"say": {"string": ")" + std::string(1 << 20, 'a') +
+                                    R"("}}, "animations": {"a": {"events": [)" +
+                                    repeated(R"({"name": "say"})", 129) + "]}}");
+            },
             "the skeleton's attachments and keys hold more than the 33554432 numbers allowed"},
         skeletons::PastLimit{
             "SkinPlaces", [] { return manySkins(1000, 1001); },
