@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,10 +77,16 @@ public:
     void setEventListener(EventListener listener) { listener_ = std::move(listener); }
 
 private:
+    // The animation of that name, with room made for the track; null, logged once, when either is unknown.
+    const Animation* playable(int track, const std::string& name);
+    void applyEntry(TrackEntry& entry, Skeleton& skeleton, MixBlend blend);
+
     std::shared_ptr<const AnimationStateData> data_;
     std::vector<std::unique_ptr<TrackEntry>> tracks_;
     std::vector<const Event*> events_;
+    std::vector<int> eventTracks_; // the track each of events_ came from
     EventListener listener_;
+    std::set<std::string> logged_; // unknown animation names and tracks, each logged once
 };
 
 } // namespace engine::skeleton
