@@ -207,6 +207,19 @@ void collectEvents(const Timeline& timeline, float from, float to, std::vector<c
         if (event.time > from && event.time <= to) events.push_back(&event);
 }
 
+// Where a time of the track falls in a loop: which loop, and how far into it. A time on the end of a loop
+// belongs to that loop, so that an entry stopped there does not fire the keys that start the next one.
+struct LoopTime {
+    float loop, time;
+};
+
+LoopTime inLoop(float time, float duration) {
+    float loop = std::floor(time / duration);
+    float within = time - loop * duration;
+    if (loop > 0.0f && within <= 0.0f) loop -= 1.0f, within = duration;
+    return {loop, within};
+}
+
 // Events passed between two times of the track. A loop that wrapped once fires what lay before its end and
 // what follows its start; a step of a whole loop or more fires each event once.
 void firedEvents(const Timeline& timeline, float lastTime, float time, bool loop, float duration,
@@ -216,15 +229,13 @@ void firedEvents(const Timeline& timeline, float lastTime, float time, bool loop
         return;
     }
     constexpr float beforeStart = -1.0f;
-    const float lastLoop = lastTime < 0.0f ? 0.0f : std::floor(lastTime / duration);
-    const float lastInLoop = lastTime < 0.0f ? beforeStart : lastTime - lastLoop * duration;
-    const float loopNow = std::floor(time / duration);
-    const float inLoop = time - loopNow * duration;
-    if (loopNow <= lastLoop) {
-        collectEvents(timeline, lastInLoop, inLoop, events);
-    } else if (loopNow == lastLoop + 1.0f && inLoop <= lastInLoop) {
-        collectEvents(timeline, lastInLoop, duration, events);
-        collectEvents(timeline, beforeStart, inLoop, events);
+    const LoopTime last = lastTime < 0.0f ? LoopTime{0.0f, beforeStart} : inLoop(lastTime, duration);
+    const LoopTime now = inLoop(time, duration);
+    if (now.loop <= last.loop) {
+        collectEvents(timeline, last.time, now.time, events);
+    } else if (now.loop == last.loop + 1.0f && now.time <= last.time) {
+        collectEvents(timeline, last.time, duration, events);
+        collectEvents(timeline, beforeStart, now.time, events);
     } else {
         collectEvents(timeline, beforeStart, duration, events);
     }

@@ -10,9 +10,9 @@ namespace engine::skeleton {
 
 namespace {
 
-// How many entries a track keeps mixing out at once. Each one is dropped as its mix ends, but a book that
-// sets animations every frame with a long mix would otherwise pile them up without end; the oldest of so
-// many weighs almost nothing.
+// How many entries a track holds at once: the one playing and those it mixes from. Each is let go as its
+// mix ends, but a book that sets animations every frame with a long mix would otherwise pile them up
+// without end; the oldest of so many weighs almost nothing.
 constexpr int maxMixingEntries = 8;
 
 void keepMixingWithin(TrackEntry& entry) {
@@ -22,24 +22,19 @@ void keepMixingWithin(TrackEntry& entry) {
     kept->mixingFrom.reset();
 }
 
-// The entry takes over from what played before it, mixing from it when the mix lasts.
+// The entry takes over from what played before it, which mixes out under it for the mix's duration.
 void takeOver(TrackEntry& entry, std::unique_ptr<TrackEntry> previous, float mixDuration) {
-    if (!previous || mixDuration <= 0.0f) return;
     previous->next.reset();
     entry.mixDuration = mixDuration;
     entry.mixingFrom = std::move(previous);
     keepMixingWithin(entry);
 }
 
-// Mixes move on with the track; a mix that has run its time lets go of what it mixed from.
+// What an entry mixes from plays on with it until the mix has run its time.
 void advanceMixes(TrackEntry& entry, float delta) {
     for (TrackEntry* mixing = &entry; mixing->mixingFrom; mixing = mixing->mixingFrom.get()) {
         mixing->mixTime += delta;
         mixing->mixingFrom->trackTime += delta;
-        if (mixing->mixTime >= mixing->mixDuration) {
-            mixing->mixingFrom.reset();
-            break;
-        }
     }
 }
 
@@ -91,8 +86,9 @@ TrackEntry* AnimationState::setAnimation(int track, const std::string& name, boo
     entry->loop = loop;
     std::unique_ptr<TrackEntry>& slot = tracks_[static_cast<std::size_t>(track)];
     if (slot) {
+        // What never started, or switches off at once, has nothing left to show.
         const float mix = slot->delay > 0.0f ? 0.0f : data_->getMix(slot->animation, animation);
-        takeOver(*entry, std::move(slot), mix);
+        if (mix > 0.0f) takeOver(*entry, std::move(slot), mix);
     }
     slot = std::move(entry);
     return slot.get();
@@ -150,12 +146,14 @@ void AnimationState::update(float delta) {
         while (slot->next && slot->trackTime >= slot->next->delay) {
             std::unique_ptr<TrackEntry> next = std::move(slot->next);
             const float leftOver = slot->trackTime - next->delay;
+            const float mix = data_->getMix(slot->animation, next->animation);
+            // Without a mix the previous one stops where the next starts, and is posed there once more
+            // so that its events up to that moment fire.
+            if (mix <= 0.0f) slot->trackTime = next->delay;
             next->delay = 0.0f;
             next->trackTime = leftOver;
             next->mixTime = leftOver;
-            const float mix = data_->getMix(slot->animation, next->animation);
-            takeOver(*next, std::move(slot), mix);
-            if (next->mixingFrom && next->mixTime >= next->mixDuration) next->mixingFrom.reset();
+            takeOver(*next, std::move(slot), std::max(mix, 0.0f));
             slot = std::move(next);
         }
     }
@@ -177,11 +175,16 @@ void AnimationState::apply(Skeleton& skeleton) {
 
 void AnimationState::applyEntry(TrackEntry& entry, Skeleton& skeleton, MixBlend blend) {
     float alpha = 1.0f;
-    // What it takes over from stands fully posed under it, and it comes in over the mix.
+    // What it takes over from stands fully posed under it, and it comes in over the mix. A mix that has
+    // run its time is posed this last time, then let go.
     if (entry.mixingFrom) {
         applyEntry(*entry.mixingFrom, skeleton, blend);
-        alpha = std::min(1.0f, entry.mixTime / entry.mixDuration);
-        blend = MixBlend::Replace;
+        if (entry.mixTime < entry.mixDuration) {
+            alpha = entry.mixTime / entry.mixDuration;
+            blend = MixBlend::Replace;
+        } else {
+            entry.mixingFrom.reset();
+        }
     }
     applyAnimation(*entry.animation, skeleton, entry.lastTime, entry.trackTime, entry.loop, &events_, alpha,
                    blend);
