@@ -47,7 +47,8 @@ float queuedStart(const AnimationStateData& data, const TrackEntry& last, const 
     // The end of the loop it is playing, or the end of the animation (now, when it has ended already).
     const float end = last.loop ? duration * (1.0f + std::floor(last.trackTime / duration))
                                 : std::max(duration, last.trackTime);
-    return end + delay - data.getMix(last.animation, next);
+    // Never before the previous one starts: a mix longer than it is would jump the next one ahead.
+    return std::max(0.0f, end + delay - data.getMix(last.animation, next));
 }
 
 } // namespace

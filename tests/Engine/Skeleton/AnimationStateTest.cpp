@@ -77,6 +77,15 @@ TEST_F(AnimationStates, AQueuedEntryMixesInAsThePreviousEnds) {
     EXPECT_FLOAT_EQ(arm().rotation, 60.0f);
 }
 
+TEST_F(AnimationStates, AMixLongerThanThePreviousStartsTheQueuedOneWithIt) {
+    mixes->setMix("raise", "sweep", 2.0f);
+    state.setAnimation(0, "raise", false);
+    state.addAnimation(0, "sweep", false, 0.0f); // raise lasts 1 s: the mix would start sweep at -1 s
+    frame(0.5f);
+    EXPECT_FLOAT_EQ(state.getCurrent(0)->trackTime, 0.5f);
+    EXPECT_FLOAT_EQ(arm().rotation, 40.0f + (sweepAt(0.5f) - 40.0f) * 0.25f);
+}
+
 TEST_F(AnimationStates, TheDefaultMixCoversPairsWithoutOne) {
     mixes->defaultMix = 1.0f;
     ASSERT_TRUE(mixes->setMix("raise", "lower", 0.0f));
