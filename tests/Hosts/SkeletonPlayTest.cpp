@@ -278,6 +278,14 @@ TEST_F(SkeletonPlay, AnimationsSetQueuedMixedLoopedAndClearedOnTracks) {
         objects.push_back(hero(cleared, x, y));
         starts.push_back(update(cleared, both));
     }
+    // A clipped hero, whose node is the clipping node around its skeleton's, is commanded all the same.
+    const int clipped = ++tag;
+    const auto [clippedX, clippedY] = place(clipped - 1);
+    ValueMap clippedHero = hero(clipped, clippedX, clippedY);
+    clippedHero["clipping_node"] =
+        ValueMap{{"stencil", player_test::rectangle(0, "255 255 255", 0.0f, 0.0f, 0.2f)}};
+    objects.push_back(clippedHero);
+    starts.push_back(update(clipped, {animation("turn", once)}));
     objects.push_back(player_test::rectangle(
         50, "90 90 90", 0.95f, 0.05f, 0.04f,
         {skeletonAction(clearOne, "clear", {{"track", 1}}), skeletonAction(clearAll, "clear")}));
@@ -320,18 +328,24 @@ TEST_F(SkeletonPlay, AnimationsSetQueuedMixedLoopedAndClearedOnTracks) {
     EXPECT_LE(turnBetween(allThen.angle, 47.0f), 4.0f);
     EXPECT_NEAR(allLater.bodyY, allThen.bodyY, 0.5f);
     EXPECT_LE(turnBetween(allLater.angle, allThen.angle), 0.5f);
+
+    const Pose clippedThen = poseAt(shots[0], clippedX, clippedY),
+               clippedLater = poseAt(shots[2], clippedX, clippedY);
+    ASSERT_TRUE(clippedThen.arm && clippedLater.arm);
+    EXPECT_LE(turnBetween(clippedThen.angle, 45.0f), 4.0f);
+    EXPECT_LE(turnBetween(clippedLater.angle, 90.0f), 4.0f);
     EXPECT_FALSE(run.logged("skeleton")) << run.err;
 }
 
-// A tap on a hero changes its skin through the action run from its own node (target tag 0), which picks
-// the page's first object of its tag only; a hold on another picks no colour, for a skeleton has no
-// picture file; a skin the skeleton lacks changes nothing and is logged once.
+// A tap on a hero changes its skin through the action run from its own node (target tag 0); a hold on another
+// picks no colour, for a skeleton has no picture file; a skin the skeleton lacks changes nothing and is
+// logged once.
 TEST_F(SkeletonPlay, SkinTapAndColourPickOnSkeletonPictures) {
     ValueMap tapped = hero(1, 0.2f, 0.5f);
     tapped["triggers"] = ValueVector{player_test::tapTrigger(
         {skeletonAction(0, "skin", {{"skin", "blue"}}), player_test::setting("tapped", "yes")})};
     const ValueVector objects{
-        tapped, hero(1, 0.2f, 0.2f),
+        tapped,
         player_test::interacting(
             hero(2, 0.5f, 0.5f),
             {player_test::interaction("hold", {{"rate", 0.1}, {"detect_color", "picked"}})}),
@@ -353,7 +367,6 @@ TEST_F(SkeletonPlay, SkinTapAndColourPickOnSkeletonPictures) {
     EXPECT_EQ(run.answers(), "= yes\n= \n") << run.err;
     const Image image = snapshot("skins.png");
     EXPECT_TRUE(poseAt(image, 0.2f, 0.5f, pictures::blue).body) << "the tapped hero in its blue skin";
-    EXPECT_TRUE(poseAt(image, 0.2f, 0.2f).body) << "the second of the tag is not commanded";
     EXPECT_TRUE(poseAt(image, 0.8f, 0.5f).body) << "a missing skin changes nothing";
     EXPECT_EQ(linesWith(run, "purple"), 1u) << run.err;
     EXPECT_EQ(linesWith(run, "skeletons_buffer_size"), 1u) << run.err;
@@ -396,7 +409,7 @@ TEST_F(SkeletonPlay, BadSkeletonFilesAreLoggedOnceAndThePageGoesOn) {
     huge += "]}";
     std::string ghost = good;
     ghost.replace(ghost.find(R"("turn":)"), 0,
-                  R"("wave": {"bones": {"ghost": {"rotate": [{"time": 0, "angle": 30}]},)"
+                  R"("wave": {"bones": {"phantom": {"rotate": [{"time": 0, "angle": 30}]},)"
                   R"( "arm": {"rotate": [{"time": 0, "angle": 90}]}}}, )");
     const std::pair<const char*, std::string> data[] = {
         {"broken.json", "{\"bones\": [ {\"name\": "},
@@ -422,7 +435,9 @@ TEST_F(SkeletonPlay, BadSkeletonFilesAreLoggedOnceAndThePageGoesOn) {
     objects.push_back(
         hero(++tag, at(2), 0.3f,
              {{"json_path", "ghost.json"},
-              {"animations", ValueVector{animation("dance"), animation("wave", {{"track", 1}})}}}));
+              {"animations", ValueVector{animation("dance"), animation("wave", {{"track", 1}})}},
+              {"mixes", ValueVector{ValueMap{{"name_a", "turn"}, {"name_b", "nothing"}, {"time", 0.2f}},
+                                    ValueMap{{"name_a", "turn"}, {"name_b", "nowhere"}}}}}));
     objects.push_back(player_test::rectangle(20, "255 255 255", 0.9f, 0.3f, 0.04f));
     const auto book = writeBook("bad", player_test::bookOf({ValueMap{{"objects", objects}}}), bookFiles);
 
@@ -438,8 +453,10 @@ TEST_F(SkeletonPlay, BadSkeletonFilesAreLoggedOnceAndThePageGoesOn) {
     const Pose waving = poseAt(image, at(2), 0.3f);
     ASSERT_TRUE(waving.arm && waving.body);
     EXPECT_LE(turnBetween(waving.angle, 90.0f), 3.0f) << "the arm's timeline of the wave plays";
-    EXPECT_EQ(linesWith(run, "ghost"), 1u) << run.err;
+    EXPECT_EQ(linesWith(run, "phantom"), 1u) << run.err;
     EXPECT_EQ(linesWith(run, "dance"), 1u) << run.err;
+    EXPECT_EQ(linesWith(run, "nothing"), 1u) << "a mix with an unknown animation\n" << run.err;
+    EXPECT_FALSE(run.logged("nowhere")) << "a mix without a time is passed over";
     EXPECT_TRUE(
         player_test::alike(player_test::pixelAt(image, static_cast<int>(0.9f * player_test::stageWidth),
                                                 static_cast<int>(0.3f * player_test::stageHeight)),
