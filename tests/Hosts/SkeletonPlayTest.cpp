@@ -337,9 +337,9 @@ TEST_F(SkeletonPlay, AnimationsSetQueuedMixedLoopedAndClearedOnTracks) {
     EXPECT_FALSE(run.logged("skeleton")) << run.err;
 }
 
-// A tap on a hero changes its skin through the action run from its own node (target tag 0); a hold on another
-// picks no colour, for a skeleton has no picture file; a skin the skeleton lacks changes nothing and is
-// logged once.
+// A tap on a hero changes its skin through the action run from its own node (target tag 0); a hold on
+// another picks no colour, for a skeleton has no picture file; a skin the skeleton lacks changes nothing
+// and is logged once; a start action without a target tag has no picture to command.
 TEST_F(SkeletonPlay, SkinTapAndColourPickOnSkeletonPictures) {
     ValueMap tapped = hero(1, 0.2f, 0.5f);
     tapped["triggers"] = ValueVector{player_test::tapTrigger(
@@ -350,9 +350,9 @@ TEST_F(SkeletonPlay, SkinTapAndColourPickOnSkeletonPictures) {
             hero(2, 0.5f, 0.5f),
             {player_test::interaction("hold", {{"rate", 0.1}, {"detect_color", "picked"}})}),
         hero(3, 0.8f, 0.5f)};
-    const ValueVector starts{skeletonAction(3, "skin", {{"skin", "purple"}}),
-                             skeletonAction(3, "skin", {{"skin", "purple"}}),
-                             skeletonAction(3, "skin", {{"skin", ""}})};
+    const ValueVector starts{
+        skeletonAction(3, "skin", {{"skin", "purple"}}), skeletonAction(3, "skin", {{"skin", "purple"}}),
+        skeletonAction(3, "skin", {{"skin", ""}}), skeletonAction(0, "skin", {{"skin", "blue"}})};
     const ValueVector variables{ValueMap{{"variable", "picked"}, {"values", ValueVector{"none"}}},
                                 ValueMap{{"variable", "tapped"}, {"values", ValueVector{"no"}}}};
     const auto book =
@@ -368,6 +368,7 @@ TEST_F(SkeletonPlay, SkinTapAndColourPickOnSkeletonPictures) {
     const Image image = snapshot("skins.png");
     EXPECT_TRUE(poseAt(image, 0.2f, 0.5f, pictures::blue).body) << "the tapped hero in its blue skin";
     EXPECT_TRUE(poseAt(image, 0.8f, 0.5f).body) << "a missing skin changes nothing";
+    EXPECT_TRUE(poseAt(image, 0.5f, 0.5f).body) << "a start action without a target tag commands nothing";
     EXPECT_EQ(linesWith(run, "purple"), 1u) << run.err;
     EXPECT_EQ(linesWith(run, "skeletons_buffer_size"), 1u) << run.err;
 }
