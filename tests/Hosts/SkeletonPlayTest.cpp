@@ -464,4 +464,26 @@ TEST_F(SkeletonPlay, BadSkeletonFilesAreLoggedOnceAndThePageGoesOn) {
                            pictures::white));
 }
 
+// Skeletons go on drawing on a page that is being left, while its objects are cleaned up, and a book that
+// starts over builds them anew; nothing of them is left behind when the run ends.
+TEST_F(SkeletonPlay, SkeletonsOutliveTheirPageThroughATurnAndARestart) {
+    const ValueMap turning{{"animations", ValueVector{animation("turn")}}};
+    const ValueMap first{{"objects", ValueVector{hero(1, 0.3f, 0.5f, turning),
+                                                 player_test::rectangle(9, "90 90 90", 0.95f, 0.05f, 0.04f,
+                                                                        {player_test::global("next")})}}};
+    const ValueMap second{{"objects", ValueVector{hero(2, 0.7f, 0.5f, turning),
+                                                  player_test::rectangle(9, "90 90 90", 0.95f, 0.05f, 0.04f,
+                                                                         {player_test::global("restart")})}}};
+    const auto book =
+        writeBook("turns", player_test::bookOf({first, second}, {{"skeletons_enabled", true}}), files());
+    const auto run = playChecked(book, "wait 0.3\ntap 0.95 0.05\nframes 20\n" + shot("turning.png") +
+                                           "wait-page\nwait 0.3\ntap 0.95 0.05\nwait-page\nwait 0.25\n" +
+                                           shot("again.png") + "background\nframes 2\n");
+    EXPECT_FALSE(player_test::boxOfColour(snapshot("turning.png"), pictures::green).empty())
+        << "a skeleton is drawn while the page turns";
+    const Pose again = poseAt(snapshot("again.png"), 0.3f, 0.5f);
+    ASSERT_TRUE(again.arm && again.body) << "the first page's hero, built anew";
+    EXPECT_FALSE(poseAt(snapshot("again.png"), 0.7f, 0.5f).arm);
+}
+
 } // namespace
