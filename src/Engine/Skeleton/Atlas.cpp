@@ -72,7 +72,7 @@ public:
                 pageSetting(key, values);
         }
         finishRegion();
-        if (pages_.empty()) fail("it names no page");
+        if (pages_.empty()) throw Fault{"it names no page"};
     }
 
 private:

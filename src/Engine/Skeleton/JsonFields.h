@@ -19,6 +19,7 @@ struct Fault {
     std::string message;
 };
 [[noreturn]] void fail(const std::string& where, const std::string& what);
+// A name in double quotes; past 100 bytes, its start and "...".
 std::string quote(std::string_view text);
 // A number as a message shows it: 3, 2.5, 1e+40.
 std::string numberText(double value);

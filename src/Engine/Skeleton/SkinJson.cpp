@@ -41,8 +41,13 @@ struct PendingLink {
 
 class SkinReader {
 public:
-    SkinReader(const Atlas& atlas, float scale, SkeletonData& data)
-        : atlas_(atlas), scale_(scale), data_(data) {}
+    SkinReader(const Atlas& atlas, float scale, SkeletonData& data, Reading& reading)
+        : atlas_(atlas), scale_(scale), data_(data), reading_(reading) {
+        // The atlas's regions by name, since a skeleton may name many of many.
+        const auto& regions = atlas.getRegions();
+        for (std::size_t i = 0; i < regions.size(); ++i)
+            regions_.add(regions[i].name, static_cast<int>(i));
+    }
 
     void read(const Json& root) {
         const Json* skins = json::member(root, "skins");
@@ -64,19 +69,30 @@ public:
         } else if (skins) {
             fail("", "\"skins\" is neither a map nor a list");
         }
-        data_.defaultSkin = data_.findSkin("default");
+        data_.defaultSkin = skinNamed("default");
         resolveLinks();
         data_.maxVertices = largestVertices();
     }
 
 private:
+    const Skin* skinNamed(const std::string& name) const {
+        const int index = reading_.skins.find(name);
+        return index < 0 ? nullptr : data_.skins[static_cast<std::size_t>(index)].get();
+    }
+
     void readSkin(const std::string& name, const Json* slots) {
+        // Each skin keeps a place for every slot.
+        places_ += data_.slots.size();
+        if (places_ > limits::maxSkeletonSkinPlaces)
+            fail("skin " + quote(name), "the skins keep more than the " +
+                                            std::to_string(limits::maxSkeletonSkinPlaces) +
+                                            " places allowed, one for each slot in each skin");
         auto skin = std::make_unique<Skin>();
         skin->name = name;
         skin->attachments.resize(data_.slots.size());
         if (slots) {
             for (const auto& [slotName, attachments] : slots->items()) {
-                const int slot = data_.findSlot(slotName);
+                const int slot = reading_.slots.find(slotName);
                 if (slot < 0) fail("skin " + quote(name), "slot " + quote(slotName) + " does not exist");
                 const std::string where = "skin " + quote(name) + ", slot " + quote(slotName);
                 json::expectObject(attachments, where);
@@ -86,6 +102,7 @@ private:
                 }
             }
         }
+        reading_.skins.add(name, static_cast<int>(data_.skins.size()));
         data_.skins.push_back(std::move(skin));
     }
 
@@ -104,9 +121,9 @@ private:
         attachment->color = json::colour(item, "color", where);
         if (type->type == AttachmentType::Other) return attachment;
 
-        const Atlas::Region* region = atlas_.findRegion(attachment->path);
-        if (!region) fail(where, "the atlas has no region " + quote(attachment->path));
-        attachment->region = atlas_.textureRegion(*region);
+        const int region = regions_.find(attachment->path);
+        if (region < 0) fail(where, "the atlas has no region " + quote(attachment->path));
+        attachment->region = atlas_.textureRegion(atlas_.getRegions()[static_cast<std::size_t>(region)]);
         if (type->type == AttachmentType::Region)
             readRegion(item, *attachment, where);
         else if (type->linked)
@@ -173,7 +190,12 @@ private:
             readWeights(vertices, mesh, where);
         }
         readTriangles(item, mesh, where);
-        mesh.hullLength = json::integer(item, "hull", 0, where) * 2;
+        holdGeometry(mesh);
+        const int hull = json::integer(item, "hull", 0, where);
+        if (hull < 0 || static_cast<std::size_t>(hull) > mesh.vertexCount)
+            fail(where, "its hull of " + std::to_string(hull) + " vertices is not one of its " +
+                            std::to_string(mesh.vertexCount));
+        mesh.hullLength = hull * 2;
         mesh.width = json::number(item, "width", 0.0f, where, scale_);
         mesh.height = json::number(item, "height", 0.0f, where, scale_);
         setUvs(mesh, uvs);
@@ -253,7 +275,7 @@ private:
     }
 
     bool tryLink(const PendingLink& link) {
-        const Skin* skin = link.skin.empty() ? data_.defaultSkin : data_.findSkin(link.skin);
+        const Skin* skin = link.skin.empty() ? data_.defaultSkin : skinNamed(link.skin);
         if (!skin)
             fail(link.where, "skin " + quote(link.skin.empty() ? "default" : link.skin) + " does not exist");
         const Attachment* parent = skin->find(link.slot, link.parent);
@@ -263,6 +285,7 @@ private:
         const auto uvs = regionUvs_.find(parent);
         if (uvs == regionUvs_.end()) return false;
         Attachment& mesh = *link.mesh;
+        holdGeometry(*parent);
         mesh.vertices = parent->vertices;
         mesh.weightBones = parent->weightBones;
         mesh.weightValues = parent->weightValues;
@@ -277,6 +300,13 @@ private:
         setUvs(mesh, uvs->second);
         regionUvs_[&mesh] = uvs->second;
         return true;
+    }
+
+    // The numbers a mesh holds: its positions or weights, its uvs (as the file gives them and in the
+    // page) and its triangles' corners.
+    void holdGeometry(const Attachment& mesh) {
+        reading_.hold(mesh.vertices.size() + mesh.weightBones.size() + mesh.weightValues.size() +
+                      mesh.vertexCount * 4 + mesh.triangles.size());
     }
 
     // All attachments' vertices, checked as each is read so that nothing past the limit is built.
@@ -305,13 +335,16 @@ private:
     SkeletonData& data_;
     std::vector<PendingLink> links_;
     std::map<const Attachment*, std::vector<float>> regionUvs_;
+    Reading& reading_;
+    NameIndex regions_;
     std::size_t vertices_ = 0;
+    std::size_t places_ = 0;
 };
 
 } // namespace
 
-void readSkins(const Json& root, const Atlas& atlas, float scale, SkeletonData& data) {
-    SkinReader(atlas, scale, data).read(root);
+void readSkins(const Json& root, const Atlas& atlas, float scale, SkeletonData& data, Reading& reading) {
+    SkinReader(atlas, scale, data, reading).read(root);
 }
 
 } // namespace engine::skeleton
