@@ -1,10 +1,14 @@
 #include "Engine/Render/RenderFixture.h"
 
 #include "Engine/Nodes/LayerColor.h"
+#include "Engine/Services/FileUtils.h"
+#include "Engine/Skeleton/Atlas.h"
+#include "Engine/Skeleton/SkeletonJson.h"
 #include "Engine/Skeleton/SkeletonNode.h"
 
 #include "AnimationFixture.h"
 #include "MadeData.h"
+#include "SkeletonReading.h"
 
 using namespace engine;
 using namespace engine::skeleton;
@@ -57,6 +61,34 @@ TEST_F(SkeletonDrawing, TheSetupPoseStandsWhereItsBonesPutIt) {
     EXPECT_TRUE(near(at(image, 160, 40), blue));
     EXPECT_TRUE(near(at(image, 125, 50), black));
     EXPECT_TRUE(near(at(image, 175, 50), black));
+}
+
+// The test skeleton as its files describe it: a red body (dark at its top) from the root up 32, a green
+// head above it, and a yellow cape to its right, weighted between the body and the tail.
+TEST_F(SkeletonDrawing, TheFilesSkeletonStandsInItsSetupPoseAndChangesSkin) {
+    PathGate::setBookRoot(skeletons::fixture(""));
+    auto atlas = Atlas::load(skeletons::fixture("boy.atlas"));
+    ASSERT_TRUE(atlas);
+    auto data = loadSkeletonJson(skeletons::fixture("boy.json"), *atlas, 1.0f);
+    PathGate::setBookRoot("");
+    ASSERT_TRUE(data);
+    auto node = SkeletonNode::create(data);
+    node->setPosition(100, 20);
+    scene->addChild(node);
+    Image image = frame();
+    EXPECT_TRUE(near(at(image, 100, 30), red));
+    EXPECT_TRUE(near(at(image, 100, 48), {128, 0, 0, 255}));
+    EXPECT_TRUE(near(at(image, 100, 60), green));
+    EXPECT_TRUE(near(at(image, 116, 28), {255, 255, 0, 255}));
+    EXPECT_TRUE(near(at(image, 100, 72), black));
+    EXPECT_TRUE(near(at(image, 86, 30), black));
+
+    ASSERT_TRUE(node->getSkeleton().setSkin("blue"));
+    image = frame();
+    EXPECT_TRUE(near(at(image, 100, 60), blue));
+    EXPECT_TRUE(near(at(image, 100, 30), red));
+    // One page, one blending: one call.
+    EXPECT_EQ(renderer().getDrawCalls(), 1u);
 }
 
 TEST_F(SkeletonDrawing, SlotsDrawInDrawOrderAndTheNodeTurnsThemAll) {
