@@ -80,11 +80,9 @@ AnimationState::AnimationState(std::shared_ptr<const AnimationStateData> data) :
 }
 
 TrackEntry* AnimationState::setAnimation(int track, const std::string& name, bool loop) {
-    const Animation* animation = playable(track, name);
-    if (!animation) return nullptr;
-    auto entry = std::make_unique<TrackEntry>();
-    entry->animation = animation;
-    entry->loop = loop;
+    std::unique_ptr<TrackEntry> entry = entryFor(track, name, loop);
+    if (!entry) return nullptr;
+    const Animation* animation = entry->animation;
     std::unique_ptr<TrackEntry>& slot = tracks_[static_cast<std::size_t>(track)];
     if (slot) {
         // What never started, or switches off at once, has nothing left to show.
@@ -96,11 +94,9 @@ TrackEntry* AnimationState::setAnimation(int track, const std::string& name, boo
 }
 
 TrackEntry* AnimationState::addAnimation(int track, const std::string& name, bool loop, float delay) {
-    const Animation* animation = playable(track, name);
-    if (!animation) return nullptr;
-    auto entry = std::make_unique<TrackEntry>();
-    entry->animation = animation;
-    entry->loop = loop;
+    std::unique_ptr<TrackEntry> entry = entryFor(track, name, loop);
+    if (!entry) return nullptr;
+    const Animation* animation = entry->animation;
     std::unique_ptr<TrackEntry>& slot = tracks_[static_cast<std::size_t>(track)];
     if (!slot) {
         entry->delay = std::max(delay, 0.0f);
@@ -192,7 +188,7 @@ void AnimationState::applyEntry(TrackEntry& entry, Skeleton& skeleton, MixBlend 
     entry.lastTime = entry.trackTime;
 }
 
-const Animation* AnimationState::playable(int track, const std::string& name) {
+std::unique_ptr<TrackEntry> AnimationState::entryFor(int track, const std::string& name, bool loop) {
     if (track < 0 || track >= limits::maxSkeletonTracks) {
         if (logged_.insert("track " + std::to_string(track)).second)
             log("A skeleton has no track %d: its tracks are 0 to %d", track, limits::maxSkeletonTracks - 1);
@@ -205,7 +201,10 @@ const Animation* AnimationState::playable(int track, const std::string& name) {
     }
     if (tracks_.size() <= static_cast<std::size_t>(track))
         tracks_.resize(static_cast<std::size_t>(track) + 1);
-    return animation;
+    auto entry = std::make_unique<TrackEntry>();
+    entry->animation = animation;
+    entry->loop = loop;
+    return entry;
 }
 
 } // namespace engine::skeleton

@@ -78,8 +78,9 @@ public:
     void setEventListener(EventListener listener) { listener_ = std::move(listener); }
 
 private:
-    // The animation of that name, with room made for the track; null, logged once, when either is unknown.
-    const Animation* playable(int track, const std::string& name);
+    // An entry for the animation of that name, with room made for the track; null, logged once, when
+    // either is unknown.
+    std::unique_ptr<TrackEntry> entryFor(int track, const std::string& name, bool loop);
     void applyEntry(TrackEntry& entry, Skeleton& skeleton, MixBlend blend);
 
     std::shared_ptr<const AnimationStateData> data_;
