@@ -256,8 +256,9 @@ float Curve::apply(float t) const {
     switch (kind) {
     case Kind::Stepped:
         return t >= 1.0f ? 1.0f : 0.0f;
+    // Time runs one way: control points before the key or after the next one are held at them.
     case Kind::Bezier:
-        return bezier(cy1, cy2, solveBezierX(cx1, cx2, t));
+        return bezier(cy1, cy2, solveBezierX(std::clamp(cx1, 0.0f, 1.0f), std::clamp(cx2, 0.0f, 1.0f), t));
     default:
         return t;
     }

@@ -31,6 +31,8 @@ TEST(SkeletonCurve, EasesAsItsKindSays) {
         {bezier(0.9f, 0.0f, 1.0f, 0.2f), 0.7f, 0.099484f},
         {bezier(0.9f, 0.0f, 1.0f, 0.2f), 1.0f, 1.0f},
         {bezier(0.9f, 0.0f, 1.0f, 0.2f), 0.0f, 0.0f},
+        // Control times outside the span are held within it: here the curve becomes 3s^2 - 2s^3 in both.
+        {bezier(-1.0f, 0.0f, 2.0f, 1.0f), 0.3f, 0.3f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(c.curve.apply(c.t), c.eased, 1e-4f)
