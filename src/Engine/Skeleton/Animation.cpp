@@ -208,7 +208,8 @@ void collectEvents(const Timeline& timeline, float from, float to, std::vector<c
 }
 
 // Where a time of the track falls in a loop: which loop, and how far into it. A time on the end of a loop
-// belongs to that loop, so that an entry stopped there does not fire the keys that start the next one.
+// belongs to that loop, so that an entry stopped there stands in its last pose and does not fire the keys
+// that start the next one.
 struct LoopTime {
     float loop, time;
 };
@@ -268,7 +269,7 @@ void applyAnimation(const Animation& animation, Skeleton& skeleton, float lastTi
                     std::vector<const Event*>* events, float alpha, MixBlend blend) {
     const float duration = animation.duration;
     float poseTime = time;
-    if (loop) poseTime = duration > 0.0f ? std::fmod(time, duration) : 0.0f;
+    if (loop) poseTime = duration > 0.0f ? inLoop(time, duration).time : 0.0f;
     for (const Timeline& timeline : animation.timelines) {
         switch (timeline.type) {
         case TimelineType::Rotate:
