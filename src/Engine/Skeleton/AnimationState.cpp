@@ -112,7 +112,7 @@ TrackEntry* AnimationState::addAnimation(int track, const std::string& name, boo
 }
 
 void AnimationState::clearTrack(int track) {
-    if (track < 0 || static_cast<std::size_t>(track) >= tracks_.size()) return;
+    if (!isTrack(track) || static_cast<std::size_t>(track) >= tracks_.size()) return;
     tracks_[static_cast<std::size_t>(track)].reset();
 }
 
@@ -188,12 +188,15 @@ void AnimationState::applyEntry(TrackEntry& entry, Skeleton& skeleton, MixBlend 
     entry.lastTime = entry.trackTime;
 }
 
+bool AnimationState::isTrack(int track) {
+    if (track >= 0 && track < limits::maxSkeletonTracks) return true;
+    if (logged_.insert("track " + std::to_string(track)).second)
+        log("A skeleton has no track %d: its tracks are 0 to %d", track, limits::maxSkeletonTracks - 1);
+    return false;
+}
+
 std::unique_ptr<TrackEntry> AnimationState::entryFor(int track, const std::string& name, bool loop) {
-    if (track < 0 || track >= limits::maxSkeletonTracks) {
-        if (logged_.insert("track " + std::to_string(track)).second)
-            log("A skeleton has no track %d: its tracks are 0 to %d", track, limits::maxSkeletonTracks - 1);
-        return nullptr;
-    }
+    if (!isTrack(track)) return nullptr;
     const Animation* animation = data_->getSkeletonData().findAnimation(name);
     if (!animation) {
         if (logged_.insert("animation " + name).second) log("A skeleton has no animation %s", name.c_str());

@@ -81,6 +81,8 @@ private:
     // An entry for the animation of that name, with room made for the track; null, logged once, when
     // either is unknown.
     std::unique_ptr<TrackEntry> entryFor(int track, const std::string& name, bool loop);
+    // False, logged once for each, for a track outside 0..limits::maxSkeletonTracks - 1.
+    bool isTrack(int track);
     void applyEntry(TrackEntry& entry, Skeleton& skeleton, MixBlend blend);
 
     std::shared_ptr<const AnimationStateData> data_;

@@ -139,8 +139,6 @@ TEST_F(AnimationStates, ClearingTracksLeavesTheBonesWhereTheyAre) {
     EXPECT_EQ(state.getCurrent(0), nullptr);
     EXPECT_FLOAT_EQ(arm().rotation, sweepAt(1.0f));
     EXPECT_FLOAT_EQ(arm().x, 15.0f);
-    state.clearTrack(-1);
-    state.clearTrack(engine::limits::maxSkeletonTracks);
 }
 
 TEST_F(AnimationStates, UnknownNamesAndTracksAreLoggedOnceEach) {
@@ -152,6 +150,7 @@ TEST_F(AnimationStates, UnknownNamesAndTracksAreLoggedOnceEach) {
         EXPECT_EQ(state.setAnimation(0, "swim", true), nullptr);
         EXPECT_EQ(state.setAnimation(outside, "sweep", true), nullptr);
         EXPECT_EQ(state.addAnimation(-1, "sweep", true, 0.0f), nullptr);
+        state.clearTrack(outside);
     }
     EXPECT_EQ(state.getCurrent(0), nullptr);
     const auto lines = log.lines();
