@@ -33,7 +33,7 @@ float solveBezierX(float cx1, float cx2, float t) {
         else
             high = s;
         const float slope = bezierSlope(cx1, cx2, s);
-        const float next = slope != 0.0f ? s - x / slope : low - 1.0f;
+        const float next = slope != 0.0f ? s - x / slope : -1.0f; // flat: halve the bracket instead
         s = next > low && next < high ? next : (low + high) * 0.5f;
     }
     return s;
