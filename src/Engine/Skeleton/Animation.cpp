@@ -1,3 +1,4 @@
+#include "Engine/Skeleton/AnimationMix.h"
 #include "Engine/Skeleton/AnimationState.h"
 #include "Engine/Skeleton/Skeleton.h"
 
@@ -32,7 +33,7 @@ float solveBezierX(float cx1, float cx2, float t) {
         else
             high = s;
         const float slope = bezierSlope(cx1, cx2, s);
-        const float next = slope != 0.0f ? s - x / slope : low - 1.0f;
+        const float next = slope != 0.0f ? s - x / slope : -1.0f; // flat: halve the bracket instead
         s = next > low && next < high ? next : (low + high) * 0.5f;
     }
     return s;
@@ -208,7 +209,8 @@ void collectEvents(const Timeline& timeline, float from, float to, std::vector<c
 }
 
 // Where a time of the track falls in a loop: which loop, and how far into it. A time on the end of a loop
-// belongs to that loop, so that an entry stopped there does not fire the keys that start the next one.
+// belongs to that loop, so that an entry stopped there stands in its last pose and does not fire the keys
+// that start the next one.
 struct LoopTime {
     float loop, time;
 };
@@ -249,26 +251,24 @@ bool targetsSlot(const Timeline& timeline, const Skeleton& skeleton) {
     return timeline.target >= 0 && static_cast<std::size_t>(timeline.target) < skeleton.getSlots().size();
 }
 
-} // namespace
-
-float Curve::apply(float t) const {
-    t = std::clamp(t, 0.0f, 1.0f);
-    switch (kind) {
-    case Kind::Stepped:
-        return t >= 1.0f ? 1.0f : 0.0f;
-    case Kind::Bezier:
-        return bezier(cy1, cy2, solveBezierX(cx1, cx2, t));
-    default:
-        return t;
-    }
+// Whether the animation keys what the timeline keys: the same value of a bone or slot, the same deformed
+// attachment, or the draw order.
+bool keysTheSame(const Animation& animation, const Timeline& timeline) {
+    return std::any_of(animation.timelines.begin(), animation.timelines.end(), [&](const Timeline& other) {
+        return other.type == timeline.type && other.target == timeline.target &&
+               other.attachment == timeline.attachment;
+    });
 }
 
-void applyAnimation(const Animation& animation, Skeleton& skeleton, float lastTime, float time, bool loop,
-                    std::vector<const Event*>* events, float alpha, MixBlend blend) {
+// Poses every timeline of the animation; those that `next` does not key weigh `remaining` of the rest.
+void poseTimelines(const Animation& animation, Skeleton& skeleton, float lastTime, float time, bool loop,
+                   std::vector<const Event*>* events, float fullAlpha, MixBlend blend, const Animation* next,
+                   float remaining) {
     const float duration = animation.duration;
     float poseTime = time;
-    if (loop) poseTime = duration > 0.0f ? std::fmod(time, duration) : 0.0f;
+    if (loop) poseTime = duration > 0.0f ? inLoop(time, duration).time : 0.0f;
     for (const Timeline& timeline : animation.timelines) {
+        const float alpha = next && !keysTheSame(*next, timeline) ? fullAlpha * remaining : fullAlpha;
         switch (timeline.type) {
         case TimelineType::Rotate:
         case TimelineType::Translate:
@@ -301,6 +301,32 @@ void applyAnimation(const Animation& animation, Skeleton& skeleton, float lastTi
             break;
         }
     }
+}
+
+} // namespace
+
+float Curve::apply(float t) const {
+    t = std::clamp(t, 0.0f, 1.0f);
+    switch (kind) {
+    case Kind::Stepped:
+        return t >= 1.0f ? 1.0f : 0.0f;
+    // Time runs one way: control points before the key or after the next one are held at them.
+    case Kind::Bezier:
+        return bezier(cy1, cy2, solveBezierX(std::clamp(cx1, 0.0f, 1.0f), std::clamp(cx2, 0.0f, 1.0f), t));
+    default:
+        return t;
+    }
+}
+
+void applyAnimation(const Animation& animation, Skeleton& skeleton, float lastTime, float time, bool loop,
+                    std::vector<const Event*>* events, float alpha, MixBlend blend) {
+    poseTimelines(animation, skeleton, lastTime, time, loop, events, alpha, blend, nullptr, 1.0f);
+}
+
+void applyMixingOut(const Animation& animation, const Animation& next, Skeleton& skeleton, float lastTime,
+                    float time, bool loop, std::vector<const Event*>* events, float alpha, MixBlend blend,
+                    float remaining) {
+    poseTimelines(animation, skeleton, lastTime, time, loop, events, alpha, blend, &next, remaining);
 }
 
 } // namespace engine::skeleton

@@ -1,4 +1,5 @@
 #include "Engine/Skeleton/AnimationState.h"
+#include "Engine/Skeleton/AnimationMix.h"
 
 #include "Engine/Core/Limits.h"
 #include "Engine/Core/Log.h"
@@ -30,9 +31,11 @@ void takeOver(TrackEntry& entry, std::unique_ptr<TrackEntry> previous, float mix
     keepMixingWithin(entry);
 }
 
-// What an entry mixes from plays on with it until the mix has run its time.
+// What an entry mixes from plays on with it until the mix has run its time; then it stands where it
+// stopped until it is posed once more and let go.
 void advanceMixes(TrackEntry& entry, float delta) {
     for (TrackEntry* mixing = &entry; mixing->mixingFrom; mixing = mixing->mixingFrom.get()) {
+        if (mixing->mixTime >= mixing->mixDuration) break;
         mixing->mixTime += delta;
         mixing->mixingFrom->trackTime += delta;
     }
@@ -80,27 +83,24 @@ AnimationState::AnimationState(std::shared_ptr<const AnimationStateData> data) :
 }
 
 TrackEntry* AnimationState::setAnimation(int track, const std::string& name, bool loop) {
-    const Animation* animation = playable(track, name);
-    if (!animation) return nullptr;
-    auto entry = std::make_unique<TrackEntry>();
-    entry->animation = animation;
-    entry->loop = loop;
+    std::unique_ptr<TrackEntry> entry = entryFor(track, name, loop);
+    if (!entry) return nullptr;
+    const Animation* animation = entry->animation;
     std::unique_ptr<TrackEntry>& slot = tracks_[static_cast<std::size_t>(track)];
-    if (slot) {
-        // What never started, or switches off at once, has nothing left to show.
-        const float mix = slot->delay > 0.0f ? 0.0f : data_->getMix(slot->animation, animation);
-        if (mix > 0.0f) takeOver(*entry, std::move(slot), mix);
+    // What never started has nothing to give way. Without a mix the one before is posed once more, so that
+    // what it keys and the new one does not goes back.
+    if (slot && slot->delay <= 0.0f) {
+        const float mix = std::max(0.0f, data_->getMix(slot->animation, animation));
+        takeOver(*entry, std::move(slot), mix);
     }
     slot = std::move(entry);
     return slot.get();
 }
 
 TrackEntry* AnimationState::addAnimation(int track, const std::string& name, bool loop, float delay) {
-    const Animation* animation = playable(track, name);
-    if (!animation) return nullptr;
-    auto entry = std::make_unique<TrackEntry>();
-    entry->animation = animation;
-    entry->loop = loop;
+    std::unique_ptr<TrackEntry> entry = entryFor(track, name, loop);
+    if (!entry) return nullptr;
+    const Animation* animation = entry->animation;
     std::unique_ptr<TrackEntry>& slot = tracks_[static_cast<std::size_t>(track)];
     if (!slot) {
         entry->delay = std::max(delay, 0.0f);
@@ -116,7 +116,7 @@ TrackEntry* AnimationState::addAnimation(int track, const std::string& name, boo
 }
 
 void AnimationState::clearTrack(int track) {
-    if (track < 0 || static_cast<std::size_t>(track) >= tracks_.size()) return;
+    if (!isTrack(track) || static_cast<std::size_t>(track) >= tracks_.size()) return;
     tracks_[static_cast<std::size_t>(track)].reset();
 }
 
@@ -149,7 +149,7 @@ void AnimationState::update(float delta) {
             const float leftOver = slot->trackTime - next->delay;
             const float mix = data_->getMix(slot->animation, next->animation);
             // Without a mix the previous one stops where the next starts, and is posed there once more
-            // so that its events up to that moment fire.
+            // so that its events up to that moment fire and what it keys alone goes back.
             if (mix <= 0.0f) slot->trackTime = next->delay;
             next->delay = 0.0f;
             next->trackTime = leftOver;
@@ -174,30 +174,40 @@ void AnimationState::apply(Skeleton& skeleton) {
         listener_(eventTracks_[index], *events_[index]);
 }
 
-void AnimationState::applyEntry(TrackEntry& entry, Skeleton& skeleton, MixBlend blend) {
-    float alpha = 1.0f;
-    // What it takes over from stands fully posed under it, and it comes in over the mix. A mix that has
+void AnimationState::applyEntry(TrackEntry& entry, Skeleton& skeleton, MixBlend blend, const TrackEntry* next,
+                                float nextAlpha) {
+    // What it takes over from is posed under it, giving way as it comes in over the mix. A mix that has
     // run its time is posed this last time, then let go.
+    float alpha = 1.0f;
     if (entry.mixingFrom) {
-        applyEntry(*entry.mixingFrom, skeleton, blend);
-        if (entry.mixTime < entry.mixDuration) {
-            alpha = entry.mixTime / entry.mixDuration;
+        const bool mixing = entry.mixTime < entry.mixDuration;
+        const float in = mixing ? entry.mixTime / entry.mixDuration : 1.0f;
+        applyEntry(*entry.mixingFrom, skeleton, blend, &entry, in);
+        if (mixing) {
+            alpha = in;
             blend = MixBlend::Replace;
         } else {
             entry.mixingFrom.reset();
         }
     }
-    applyAnimation(*entry.animation, skeleton, entry.lastTime, entry.trackTime, entry.loop, &events_, alpha,
-                   blend);
+    if (next)
+        applyMixingOut(*entry.animation, *next->animation, skeleton, entry.lastTime, entry.trackTime,
+                       entry.loop, &events_, alpha, blend, 1.0f - nextAlpha);
+    else
+        applyAnimation(*entry.animation, skeleton, entry.lastTime, entry.trackTime, entry.loop, &events_,
+                       alpha, blend);
     entry.lastTime = entry.trackTime;
 }
 
-const Animation* AnimationState::playable(int track, const std::string& name) {
-    if (track < 0 || track >= limits::maxSkeletonTracks) {
-        if (logged_.insert("track " + std::to_string(track)).second)
-            log("A skeleton has no track %d: its tracks are 0 to %d", track, limits::maxSkeletonTracks - 1);
-        return nullptr;
-    }
+bool AnimationState::isTrack(int track) {
+    if (track >= 0 && track < limits::maxSkeletonTracks) return true;
+    if (logged_.insert("track " + std::to_string(track)).second)
+        log("A skeleton has no track %d: its tracks are 0 to %d", track, limits::maxSkeletonTracks - 1);
+    return false;
+}
+
+std::unique_ptr<TrackEntry> AnimationState::entryFor(int track, const std::string& name, bool loop) {
+    if (!isTrack(track)) return nullptr;
     const Animation* animation = data_->getSkeletonData().findAnimation(name);
     if (!animation) {
         if (logged_.insert("animation " + name).second) log("A skeleton has no animation %s", name.c_str());
@@ -205,7 +215,10 @@ const Animation* AnimationState::playable(int track, const std::string& name) {
     }
     if (tracks_.size() <= static_cast<std::size_t>(track))
         tracks_.resize(static_cast<std::size_t>(track) + 1);
-    return animation;
+    auto entry = std::make_unique<TrackEntry>();
+    entry->animation = animation;
+    entry->loop = loop;
+    return entry;
 }
 
 } // namespace engine::skeleton

@@ -78,9 +78,14 @@ public:
     void setEventListener(EventListener listener) { listener_ = std::move(listener); }
 
 private:
-    // The animation of that name, with room made for the track; null, logged once, when either is unknown.
-    const Animation* playable(int track, const std::string& name);
-    void applyEntry(TrackEntry& entry, Skeleton& skeleton, MixBlend blend);
+    // An entry for the animation of that name, with room made for the track; null, logged once, when
+    // either is unknown.
+    std::unique_ptr<TrackEntry> entryFor(int track, const std::string& name, bool loop);
+    // False, logged once for each, for a track outside 0..limits::maxSkeletonTracks - 1.
+    bool isTrack(int track);
+    // Poses the entry and what it mixes from; `next` is the entry it mixes out under, at `nextAlpha`.
+    void applyEntry(TrackEntry& entry, Skeleton& skeleton, MixBlend blend, const TrackEntry* next = nullptr,
+                    float nextAlpha = 0.0f);
 
     std::shared_ptr<const AnimationStateData> data_;
     std::vector<std::unique_ptr<TrackEntry>> tracks_;

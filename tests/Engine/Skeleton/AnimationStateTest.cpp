@@ -66,6 +66,31 @@ TEST_F(AnimationStates, ASetAnimationMixesHalfWayToTheMidValue) {
     EXPECT_EQ(lower->mixingFrom, nullptr) << "a finished mix lets go of what it mixed from";
 }
 
+TEST_F(AnimationStates, WhatOnlyTheOldAnimationKeysGoesBackToTheSetupPoseOverTheMix) {
+    ASSERT_TRUE(mixes->setMix("slide", "raise", 0.4f));
+    state.setAnimation(0, "slide", true);
+    frame(0.5f);
+    EXPECT_FLOAT_EQ(arm().x, 15.0f);
+    state.setAnimation(0, "raise", true);
+    frame(0.2f);
+    // Half way: slide, now 0.7 s in at x 17, keeps half of its 7 above the setup; raise, which keys the
+    // rotation alone, has come half way from the setup rotation.
+    EXPECT_FLOAT_EQ(arm().x, 13.5f);
+    EXPECT_FLOAT_EQ(arm().rotation, 35.0f);
+    frame(0.2f);
+    EXPECT_FLOAT_EQ(arm().x, 10.0f);
+    EXPECT_FLOAT_EQ(arm().rotation, 40.0f);
+
+    state.setAnimation(0, "slide", true); // no mix back: at once
+    frame(0.5f);
+    EXPECT_FLOAT_EQ(arm().x, 15.0f);
+    EXPECT_FLOAT_EQ(arm().rotation, 30.0f) << "raise's rotation went back as slide took over";
+    state.setAnimation(0, "lower", true);
+    frame(0.1f);
+    EXPECT_FLOAT_EQ(arm().x, 10.0f);
+    EXPECT_FLOAT_EQ(arm().rotation, 60.0f);
+}
+
 TEST_F(AnimationStates, AQueuedEntryMixesInAsThePreviousEnds) {
     mixes->setMix("sweep", "lower", 0.5f);
     state.setAnimation(0, "sweep", false);
@@ -139,8 +164,6 @@ TEST_F(AnimationStates, ClearingTracksLeavesTheBonesWhereTheyAre) {
     EXPECT_EQ(state.getCurrent(0), nullptr);
     EXPECT_FLOAT_EQ(arm().rotation, sweepAt(1.0f));
     EXPECT_FLOAT_EQ(arm().x, 15.0f);
-    state.clearTrack(-1);
-    state.clearTrack(engine::limits::maxSkeletonTracks);
 }
 
 TEST_F(AnimationStates, UnknownNamesAndTracksAreLoggedOnceEach) {
@@ -152,6 +175,7 @@ TEST_F(AnimationStates, UnknownNamesAndTracksAreLoggedOnceEach) {
         EXPECT_EQ(state.setAnimation(0, "swim", true), nullptr);
         EXPECT_EQ(state.setAnimation(outside, "sweep", true), nullptr);
         EXPECT_EQ(state.addAnimation(-1, "sweep", true, 0.0f), nullptr);
+        state.clearTrack(outside);
     }
     EXPECT_EQ(state.getCurrent(0), nullptr);
     const auto lines = log.lines();

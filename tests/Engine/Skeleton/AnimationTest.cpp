@@ -31,6 +31,8 @@ TEST(SkeletonCurve, EasesAsItsKindSays) {
         {bezier(0.9f, 0.0f, 1.0f, 0.2f), 0.7f, 0.099484f},
         {bezier(0.9f, 0.0f, 1.0f, 0.2f), 1.0f, 1.0f},
         {bezier(0.9f, 0.0f, 1.0f, 0.2f), 0.0f, 0.0f},
+        // Control times outside the span are held within it: here the curve becomes 3s^2 - 2s^3 in both.
+        {bezier(-1.0f, 0.0f, 2.0f, 1.0f), 0.3f, 0.3f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(c.curve.apply(c.t), c.eased, 1e-4f)
@@ -96,7 +98,8 @@ TEST_F(BoneTimelines, StandAtTheirKeysBetweenAndAroundThem) {
         {Rotate, 0.5f, false, 1.0f, replace, {99.0f, 0.0f}, {99.0f, 0.0f}},
         {Rotate, 9.0f, false, 1.0f, setup, {0.0f, 0.0f}, {90.0f, 0.0f}},
         {Rotate, 6.0f, true, 1.0f, setup, {0.0f, 0.0f}, {70.0f, 0.0f}},  // 6 s wraps to 2 s
-        {Rotate, 4.0f, true, 1.0f, setup, {99.0f, 0.0f}, {30.0f, 0.0f}}, // the wrap lands before the keys
+        {Rotate, 4.5f, true, 1.0f, setup, {99.0f, 0.0f}, {30.0f, 0.0f}}, // the wrap lands before the keys
+        {Rotate, 8.0f, true, 1.0f, setup, {0.0f, 0.0f}, {90.0f, 0.0f}},  // the end of a loop is its last pose
         {Rotate, 2.0f, false, 0.5f, setup, {0.0f, 0.0f}, {50.0f, 0.0f}},
         {Rotate, 2.0f, false, 0.5f, replace, {10.0f, 0.0f}, {40.0f, 0.0f}},
         {Translate, 2.0f, false, 1.0f, setup, {0.0f, 0.0f}, {14.0f, 11.0f}},
