@@ -81,6 +81,9 @@ public:
     virtual float getGlobalEffectsVolume() const = 0;
     virtual float getGlobalBackgroundMusicVolume() const = 0;
 
+    // Whether the book lets its skeleton actions reach their pictures ("skeletons_enabled").
+    virtual bool getSkeletonsEnabled() const = 0;
+
     // The book's variables, expressions and properties with their listeners.
     virtual VariableStore& variables() = 0;
     virtual const VariableStore& variables() const = 0;

@@ -104,7 +104,7 @@ public:
     void setBook(std::shared_ptr<QLBook> book) { book_.book = std::move(book); }
     bool getHasBackgroundMusic() const { return book_.hasBackgroundMusic; }
     void setHasBackgroundMusic(bool has) { book_.hasBackgroundMusic = has; }
-    bool getSkeletonsEnabled() const { return book_.skeletonsEnabled; }
+    bool getSkeletonsEnabled() const override { return book_.skeletonsEnabled; }
     void setSkeletonsEnabled(bool enabled) { book_.skeletonsEnabled = enabled; }
     int getSkeletonsBufferSize() const { return book_.skeletonsBufferSize; }
     void setSkeletonsBufferSize(int size) { book_.skeletonsBufferSize = size; }

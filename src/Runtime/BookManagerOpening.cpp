@@ -1,3 +1,5 @@
+#include "Engine/Core/Limits.h"
+#include "Engine/Core/Log.h"
 #include "Model/Actions/QLActionFactory.h"
 #include "Model/Actions/QLNodeAction.h"
 #include "Model/QLBook.h"
@@ -6,6 +8,20 @@
 #include "Values/ValueReaders.h"
 
 namespace quillon {
+
+namespace {
+
+// The vertices that skeletons start their drawing buffer with, held within what a skeleton may have.
+int skeletonsBufferSize(int asked) {
+    constexpr int most = static_cast<int>(engine::limits::maxSkeletonVertices);
+    if (asked >= 0 && asked <= most) return asked;
+    const int held = asked < 0 ? 0 : most;
+    engine::log("skeletons_buffer_size %d is held at %d: it is a count of vertices, 0 to %d", asked, held,
+                most);
+    return held;
+}
+
+} // namespace
 
 std::shared_ptr<QLBook> BookManager::openBook(const engine::ValueMap& description,
                                               const std::string& resourcesPath) {
@@ -21,7 +37,7 @@ std::shared_ptr<QLBook> BookManager::openBook(const engine::ValueMap& descriptio
     if (const auto skeletons = description.find("skeletons_enabled"); skeletons != description.end())
         setSkeletonsEnabled(parseBool(skeletons->second));
     if (const auto bufferSize = description.find("skeletons_buffer_size"); bufferSize != description.end())
-        setSkeletonsBufferSize(parseInt(bufferSize->second));
+        setSkeletonsBufferSize(skeletonsBufferSize(parseInt(bufferSize->second)));
 
     // Pages and their objects are read with the book's variables, expressions and properties in place.
     setupBook(*book);

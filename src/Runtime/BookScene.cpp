@@ -6,6 +6,7 @@
 #include "Engine/Scene/EventListener.h"
 #include "Engine/Scene/Scheduler.h"
 #include "Engine/Services/Device.h"
+#include "Engine/Skeleton/SkeletonNode.h"
 #include "Input/PanGestureRecognizer.h"
 #include "Model/QLBook.h"
 #include "Model/QLPage.h"
@@ -54,6 +55,8 @@ bool BookScene::init() {
 
     const auto book = state_.getBook();
     if (!book) return true;
+    if (state_.getSkeletonsEnabled())
+        engine::SkeletonNode::setBatchBufferSize(state_.getSkeletonsBufferSize());
 
     // The book, the page and the trigger manager outlive this scene: what they are given reaches the
     // layer only while it lives.

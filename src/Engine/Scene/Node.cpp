@@ -395,10 +395,12 @@ Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const {
 }
 
 namespace {
-// The box that holds a content rectangle of the size under the transform.
-Rect boxUnder(const Mat4& m, const Size& size) {
-    const Vec2 corners[] = {apply(m, {0, 0}), apply(m, {size.width, 0}), apply(m, {0, size.height}),
-                            apply(m, {size.width, size.height})};
+// The box that holds a content rectangle under the transform.
+Rect boxUnder(const Mat4& m, const Rect& content) {
+    const float left = content.origin.x, bottom = content.origin.y;
+    const float right = left + content.size.width, top = bottom + content.size.height;
+    const Vec2 corners[] = {apply(m, {left, bottom}), apply(m, {right, bottom}), apply(m, {left, top}),
+                            apply(m, {right, top})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& c : corners) {
         minX = std::min(minX, c.x);
@@ -410,7 +412,7 @@ Rect boxUnder(const Mat4& m, const Size& size) {
 }
 } // namespace
 
-Rect Node::getBoundingBox() const { return boxUnder(getNodeToParentTransform(), contentSize_); }
+Rect Node::getBoundingBox() const { return boxUnder(getNodeToParentTransform(), getContentRect()); }
 
 Rect Node::getBoundingBoxIn(const Node& ancestor) const {
     Mat4 m = getNodeToParentTransform();
@@ -418,7 +420,7 @@ Rect Node::getBoundingBoxIn(const Node& ancestor) const {
         if (!p->parent_) return getBoundingBox();
         m = p->getNodeToParentTransform() * m;
     }
-    return boxUnder(m, contentSize_);
+    return boxUnder(m, getContentRect());
 }
 
 void Node::visit(Renderer& renderer, const Mat4& parentTransform) {

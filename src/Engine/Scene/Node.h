@@ -146,6 +146,9 @@ public:
     // The same, measured from the anchor point.
     Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const;
     Vec2 convertToWorldSpaceAR(Vec2 nodePoint) const;
+    // The content rectangle in node space: from the origin over the content size, unless the node draws
+    // elsewhere (a skeleton, around its root).
+    virtual Rect getContentRect() const { return {{0.0f, 0.0f}, contentSize_}; }
     // The content rectangle in the parent's space.
     Rect getBoundingBox() const;
     // The box that holds the content rectangle in the space of an ancestor; in the parent's space when

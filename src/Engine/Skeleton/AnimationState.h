@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,7 +54,8 @@ struct TrackEntry {
 
 // Animations on numbered tracks, applied lowest track first. Setting an animation replaces what plays on
 // its track, mixing from it over the mix duration; adding queues it after the last one of the track,
-// `delay` seconds after that one starts its final loop (a delay of 0 or less: when it ends, less the mix).
+// `delay` seconds after that one starts (a delay of 0 or less: when it ends, or ends the loop it is in,
+// less the mix and that delay, but never before it starts).
 // Clearing a track stops it and leaves the bones in the pose they have.
 class AnimationState {
 public:
@@ -76,10 +78,21 @@ public:
     void setEventListener(EventListener listener) { listener_ = std::move(listener); }
 
 private:
+    // An entry for the animation of that name, with room made for the track; null, logged once, when
+    // either is unknown.
+    std::unique_ptr<TrackEntry> entryFor(int track, const std::string& name, bool loop);
+    // False, logged once for each, for a track outside 0..limits::maxSkeletonTracks - 1.
+    bool isTrack(int track);
+    // Poses the entry and what it mixes from; `next` is the entry it mixes out under, at `nextAlpha`.
+    void applyEntry(TrackEntry& entry, Skeleton& skeleton, MixBlend blend, const TrackEntry* next = nullptr,
+                    float nextAlpha = 0.0f);
+
     std::shared_ptr<const AnimationStateData> data_;
     std::vector<std::unique_ptr<TrackEntry>> tracks_;
     std::vector<const Event*> events_;
+    std::vector<int> eventTracks_; // the track each of events_ came from
     EventListener listener_;
+    std::set<std::string> logged_; // unknown animation names and tracks, each logged once
 };
 
 } // namespace engine::skeleton

@@ -33,9 +33,13 @@ public:
     // book), held within 0..limits::maxSkeletonVertices.
     static void setBatchBufferSize(int vertices);
 
+    // Around what the last frame drew, in node space.
+    Rect getContentRect() const override;
+
 private:
     skeleton::Skeleton skeleton_;
     std::unique_ptr<skeleton::AnimationState> state_;
+    Rect drawn_;
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "Model/Actions/QLActionPhysics.h"
 #include "Model/Actions/QLActionSequence.h"
 #include "Model/Actions/QLActionShader.h"
+#include "Model/Actions/QLActionSkeleton.h"
 #include "Model/Actions/QLActionTransform.h"
 #include "Model/Actions/QLAddAction.h"
 #include "Model/Actions/QLEventAction.h"
@@ -25,7 +26,7 @@ namespace {
 // Every action type of a book, in the order they are compared.
 constexpr Kind<QLNodeAction> kinds[] = {
     {"physics", makeKind<QLActionPhysics, QLNodeAction>},
-    {"skeleton", nullptr},
+    {"skeleton", makeKind<QLActionSkeleton, QLNodeAction>},
     {"move_to", makeKind<QLActionMoveTo, QLNodeAction>},
     {"move_by", makeKind<QLActionMoveBy, QLNodeAction>},
     {"scale_to", makeKind<QLActionScaleTo, QLNodeAction>},

@@ -1,10 +1,15 @@
 #include "Model/Objects/QLImage.h"
 
 #include "Engine/Core/Log.h"
+#include "Engine/Nodes/ClippingNode.h"
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Nodes/SpriteFrameCache.h"
 #include "Engine/Render/Image.h"
 #include "Engine/Services/FileUtils.h"
+#include "Engine/Skeleton/AnimationState.h"
+#include "Engine/Skeleton/Atlas.h"
+#include "Engine/Skeleton/SkeletonJson.h"
+#include "Engine/Skeleton/SkeletonNode.h"
 #include "Model/TrackedSetters.h"
 #include "Values/ValueReaders.h"
 
@@ -40,6 +45,7 @@ std::shared_ptr<QLImage> QLImage::createWithValueMap(RunningBook& book, const Va
 void QLImage::setup() {
     QLObject::setup();
     image_ = {};
+    skeleton_ = {};
     finishing_.release();
 }
 
@@ -110,9 +116,88 @@ std::shared_ptr<Node> QLImage::makeSheetFrame() const {
     return engine::Sprite::createWithSpriteFrame(frame);
 }
 
-std::shared_ptr<Node> QLImage::makeSkeleton() const {
-    engine::log("%s, skeletons are not shown yet: %s", __PRETTY_FUNCTION__, image_.skeletonJsonPath.c_str());
+std::shared_ptr<Node> QLImage::makeSkeleton() {
+    // Every build reads the files anew. A step that fails has said why in the log, once, with its file's
+    // name; what was loaded before it stays.
+    skeleton_.missingSkins.clear();
+    const std::string atlasPath = resolvedPath(image_.skeletonAtlasPath);
+    const std::string dataPath = resolvedPath(image_.skeletonJsonPath);
+    if (atlasPath.empty() || dataPath.empty()) return nullptr;
+    skeleton_.atlas = engine::skeleton::Atlas::load(atlasPath);
+    if (!skeleton_.atlas) return nullptr;
+    skeleton_.data = engine::skeleton::loadSkeletonJson(dataPath, *skeleton_.atlas, image_.skeletonScale);
+    if (!skeleton_.data) return nullptr;
+    skeleton_.stateData = std::make_shared<engine::skeleton::AnimationStateData>(skeleton_.data);
+    for (const engine::Value& element : image_.skeletonMixes) {
+        const ValueMap mix = parseValueMap(element);
+        const auto from = mix.find("name_a"), to = mix.find("name_b"), time = mix.find("time");
+        if (from == mix.end() || to == mix.end() || time == mix.end()) continue;
+        const std::string fromName = parseString(from->second), toName = parseString(to->second);
+        if (!skeleton_.stateData->setMix(fromName, toName, parseFloat(time->second)))
+            engine::log("The skeleton %s cannot mix %s into %s: it lacks one of them",
+                        image_.skeletonJsonPath.c_str(), fromName.c_str(), toName.c_str());
+    }
+    auto node = engine::SkeletonNode::create(skeleton_.data);
+    if (!node) return nullptr;
+    if (!image_.skeletonSkin.empty()) setSkin(*node, image_.skeletonSkin);
+    node->setAnimationStateData(skeleton_.stateData);
+    updateAnimation(*node, image_.skeletonAnimations);
+    return node;
+}
+
+engine::SkeletonNode* QLImage::skeletonNode() const {
+    const auto node = getNode();
+    if (auto* skeleton = dynamic_cast<engine::SkeletonNode*>(node.get())) return skeleton;
+    // A clipped picture's node is the clipping node, and the picture's own node its one child.
+    if (!dynamic_cast<engine::ClippingNode*>(node.get())) return nullptr;
+    for (const auto& child : node->getChildren())
+        if (auto* skeleton = dynamic_cast<engine::SkeletonNode*>(child.get())) return skeleton;
     return nullptr;
+}
+
+void QLImage::updateAnimation(engine::SkeletonNode& node, const engine::ValueVector& list) const {
+    // An animation or track that the skeleton does not have is logged by the state, once a name.
+    engine::skeleton::AnimationState& state = node.getState();
+    for (const engine::Value& element : list) {
+        const ValueMap command = parseValueMap(element);
+        std::string apply = "set";
+        readString(command, "apply", apply);
+        int track = 0;
+        readInt(command, "track", track);
+        bool loop = true;
+        readBool(command, "loop", loop);
+        float delay = 0.0f;
+        readFloat(command, "delay", delay);
+        std::string name;
+        if (!readString(command, "name", name)) continue;
+        if (apply == "set") {
+            state.setAnimation(track, name, loop);
+        } else if (apply == "add") {
+            state.addAnimation(track, name, loop, delay);
+        }
+    }
+}
+
+void QLImage::setSkin(engine::SkeletonNode& node, const std::string& name) {
+    if (node.getSkeleton().setSkin(name)) return;
+    if (skeleton_.missingSkins.insert(name).second)
+        engine::log("The skeleton %s has no skin %s", image_.skeletonJsonPath.c_str(), name.c_str());
+}
+
+void QLImage::skeletonUpdateAnimation(engine::ValueVector list) {
+    if (auto* node = skeletonNode()) updateAnimation(*node, list);
+}
+
+void QLImage::skeletonSetSkin(std::string name) {
+    if (auto* node = skeletonNode()) setSkin(*node, name);
+}
+
+void QLImage::skeletonClearTrack(int track) {
+    if (auto* node = skeletonNode()) node->getState().clearTrack(track);
+}
+
+void QLImage::skeletonClearTracks() {
+    if (auto* node = skeletonNode()) node->getState().clearTracks();
 }
 
 std::shared_ptr<Node> QLImage::makeRectangle() {

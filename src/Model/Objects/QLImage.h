@@ -4,10 +4,17 @@
 #include "Model/Objects/QLObject.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace engine {
+class SkeletonNode;
 class Sprite;
+namespace skeleton {
+class Atlas;
+class AnimationStateData;
+struct SkeletonData;
+} // namespace skeleton
 } // namespace engine
 
 namespace quillon {
@@ -19,7 +26,8 @@ class RunningBook;
 //     while its file exists;
 //  2. a frame of a sprite sheet ("sprite_sheet_plist"; "image_path" then names the frame);
 //  3. a picture file ("image_path");
-//  4. a skeletal animation ("skeleton" with "atlas_path" and "json_path");
+//  4. a skeletal animation ("skeleton" with "atlas_path" and "json_path": its text atlas and its data
+//     file, read at "scale"), in its "skin", with its "mixes" and playing its "animations";
 //  5. otherwise a rectangle of the object's colour (its alpha unused: transparency comes from "opacity")
 //     and "size".
 // A source that cannot be loaded gives no node. Every file name goes through the path gate: one that
@@ -71,6 +79,19 @@ public:
         image_.skeletonAnimations = std::move(animations);
     }
 
+    // The skeleton operations act on the picture's skeleton node, also inside its clipping node, and do
+    // nothing when the picture shows no skeleton.
+    //
+    // Animation commands, in list order: maps of "apply" ("set", the default, replaces what plays on the
+    // track; "add" queues after it; any other text does nothing), "track" (0), "loop" (true), "delay"
+    // (seconds after the one before, for "add"; 0) and "name" (a command without it is skipped).
+    void skeletonUpdateAnimation(engine::ValueVector list);
+    // A skin the skeleton lacks changes nothing and is logged once.
+    void skeletonSetSkin(std::string name);
+    // What the tracks played stops; the bones stay in the pose they have.
+    void skeletonClearTrack(int track);
+    void skeletonClearTracks();
+
     // The colour of the picture file's pixel at a point given in its pixels from its bottom left (held
     // within the picture), as "red,green,blue" and ",alpha" when the file has alpha, each 0 to 255; the
     // colour is logged. The file is read anew each time, whatever the node shows; empty text when it
@@ -92,7 +113,10 @@ private:
     std::shared_ptr<engine::Node> makeSourceNode();
     std::shared_ptr<engine::Node> makeScreenshot() const;
     std::shared_ptr<engine::Node> makeSheetFrame() const;
-    std::shared_ptr<engine::Node> makeSkeleton() const;
+    std::shared_ptr<engine::Node> makeSkeleton();
+    engine::SkeletonNode* skeletonNode() const;
+    void updateAnimation(engine::SkeletonNode& node, const engine::ValueVector& list) const;
+    void setSkin(engine::SkeletonNode& node, const std::string& name);
     std::shared_ptr<engine::Node> makeRectangle();
 
     struct ImageFields {
@@ -108,6 +132,17 @@ private:
         engine::ValueVector skeletonAnimations;
     };
     ImageFields image_;
+
+    // What the last build of a skeleton loaded, kept until the picture is set up again; its node holds a
+    // share of its own, so that a page being left goes on drawing it.
+    struct SkeletonParts {
+        std::shared_ptr<engine::skeleton::Atlas> atlas;
+        std::shared_ptr<const engine::skeleton::SkeletonData> data;
+        std::shared_ptr<engine::skeleton::AnimationStateData> stateData;
+        // Skins asked for and missing, each logged once.
+        std::set<std::string> missingSkins;
+    };
+    SkeletonParts skeleton_;
 };
 
 } // namespace quillon
