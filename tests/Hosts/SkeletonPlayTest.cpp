@@ -337,9 +337,9 @@ TEST_F(SkeletonPlay, AnimationsSetQueuedMixedLoopedAndClearedOnTracks) {
     EXPECT_FALSE(run.logged("skeleton")) << run.err;
 }
 
-// A tap on a hero changes its skin through the action run from its own node (target tag 0); a hold on another
-// picks no colour, for a skeleton has no picture file; a skin the skeleton lacks changes nothing and is
-// logged once.
+// A tap on a hero changes its skin through the action run from its own node (target tag 0); a hold on
+// another picks no colour, for a skeleton has no picture file; a skin the skeleton lacks changes nothing
+// and is logged once; a start action without a target tag has no picture to command.
 TEST_F(SkeletonPlay, SkinTapAndColourPickOnSkeletonPictures) {
     ValueMap tapped = hero(1, 0.2f, 0.5f);
     tapped["triggers"] = ValueVector{player_test::tapTrigger(
@@ -350,9 +350,9 @@ TEST_F(SkeletonPlay, SkinTapAndColourPickOnSkeletonPictures) {
             hero(2, 0.5f, 0.5f),
             {player_test::interaction("hold", {{"rate", 0.1}, {"detect_color", "picked"}})}),
         hero(3, 0.8f, 0.5f)};
-    const ValueVector starts{skeletonAction(3, "skin", {{"skin", "purple"}}),
-                             skeletonAction(3, "skin", {{"skin", "purple"}}),
-                             skeletonAction(3, "skin", {{"skin", ""}})};
+    const ValueVector starts{
+        skeletonAction(3, "skin", {{"skin", "purple"}}), skeletonAction(3, "skin", {{"skin", "purple"}}),
+        skeletonAction(3, "skin", {{"skin", ""}}), skeletonAction(0, "skin", {{"skin", "blue"}})};
     const ValueVector variables{ValueMap{{"variable", "picked"}, {"values", ValueVector{"none"}}},
                                 ValueMap{{"variable", "tapped"}, {"values", ValueVector{"no"}}}};
     const auto book =
@@ -368,6 +368,7 @@ TEST_F(SkeletonPlay, SkinTapAndColourPickOnSkeletonPictures) {
     const Image image = snapshot("skins.png");
     EXPECT_TRUE(poseAt(image, 0.2f, 0.5f, pictures::blue).body) << "the tapped hero in its blue skin";
     EXPECT_TRUE(poseAt(image, 0.8f, 0.5f).body) << "a missing skin changes nothing";
+    EXPECT_TRUE(poseAt(image, 0.5f, 0.5f).body) << "a start action without a target tag commands nothing";
     EXPECT_EQ(linesWith(run, "purple"), 1u) << run.err;
     EXPECT_EQ(linesWith(run, "skeletons_buffer_size"), 1u) << run.err;
 }
@@ -461,6 +462,28 @@ TEST_F(SkeletonPlay, BadSkeletonFilesAreLoggedOnceAndThePageGoesOn) {
         player_test::alike(player_test::pixelAt(image, static_cast<int>(0.9f * player_test::stageWidth),
                                                 static_cast<int>(0.3f * player_test::stageHeight)),
                            pictures::white));
+}
+
+// Skeletons go on drawing on a page that is being left, while its objects are cleaned up, and a book that
+// starts over builds them anew; nothing of them is left behind when the run ends.
+TEST_F(SkeletonPlay, SkeletonsOutliveTheirPageThroughATurnAndARestart) {
+    const ValueMap turning{{"animations", ValueVector{animation("turn")}}};
+    const ValueMap first{{"objects", ValueVector{hero(1, 0.3f, 0.5f, turning),
+                                                 player_test::rectangle(9, "90 90 90", 0.95f, 0.05f, 0.04f,
+                                                                        {player_test::global("next")})}}};
+    const ValueMap second{{"objects", ValueVector{hero(2, 0.7f, 0.5f, turning),
+                                                  player_test::rectangle(9, "90 90 90", 0.95f, 0.05f, 0.04f,
+                                                                         {player_test::global("restart")})}}};
+    const auto book =
+        writeBook("turns", player_test::bookOf({first, second}, {{"skeletons_enabled", true}}), files());
+    const auto run = playChecked(book, "wait 0.3\ntap 0.95 0.05\nframes 20\n" + shot("turning.png") +
+                                           "wait-page\nwait 0.3\ntap 0.95 0.05\nwait-page\nwait 0.25\n" +
+                                           shot("again.png") + "background\nframes 2\n");
+    EXPECT_FALSE(player_test::boxOfColour(snapshot("turning.png"), pictures::green).empty())
+        << "a skeleton is drawn while the page turns";
+    const Pose again = poseAt(snapshot("again.png"), 0.3f, 0.5f);
+    ASSERT_TRUE(again.arm && again.body) << "the first page's hero, built anew";
+    EXPECT_FALSE(poseAt(snapshot("again.png"), 0.7f, 0.5f).arm);
 }
 
 } // namespace

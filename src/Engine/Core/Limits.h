@@ -83,9 +83,12 @@ inline constexpr int maxSkeletonBones = 10000;
 inline constexpr int maxSkeletonSlots = 10000;
 inline constexpr std::size_t maxSkeletonVertices = 1000000;
 inline constexpr std::size_t maxSkeletonKeys = 1000000;
-// The numbers that the keys of all its animations hold: a deform key holds one for each number of its
-// mesh, a draw-order key one for each slot, so that a short file cannot ask for gigabytes.
-inline constexpr std::size_t maxSkeletonKeyValues = 16ULL * 1024 * 1024;
+// The numbers that its attachments (positions, weights, uvs, triangle corners) and the keys of its
+// animations hold (an event key's text counts one for each four bytes), and the places its skins keep (one
+// for each slot in each skin), so that a short file of linked meshes, deform or draw-order keys or skins
+// cannot ask for gigabytes.
+inline constexpr std::size_t maxSkeletonNumbers = 32ULL * 1024 * 1024;
+inline constexpr std::size_t maxSkeletonSkinPlaces = 1000000;
 inline constexpr int maxSkeletonTracks = 100;
 inline constexpr int maxAtlasPages = 256;
 inline constexpr int maxAtlasRegions = 100000;

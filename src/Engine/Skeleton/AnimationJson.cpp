@@ -71,8 +71,8 @@ void sortByTime(Timeline& timeline) {
 
 class AnimationReader {
 public:
-    AnimationReader(float scale, SkeletonData& data, std::string& warning)
-        : scale_(scale), data_(data), warning_(warning) {}
+    AnimationReader(float scale, SkeletonData& data, Reading& reading, std::string& warning)
+        : scale_(scale), data_(data), reading_(reading), warning_(warning) {}
 
     void read(const Json& root) {
         const Json* animations = json::objectAt(root, "animations", "");
@@ -107,13 +107,10 @@ private:
 
     void count(std::size_t keys, std::size_t valuesEach) {
         keys_ += keys;
-        values_ += keys * valuesEach;
         if (keys_ > limits::maxSkeletonKeys)
             fail("", "the animations have more than the " + std::to_string(limits::maxSkeletonKeys) +
                          " keys allowed");
-        if (values_ > limits::maxSkeletonKeyValues)
-            fail("", "the animations' keys hold more than the " +
-                         std::to_string(limits::maxSkeletonKeyValues) + " numbers allowed");
+        reading_.hold(keys * valuesEach);
     }
 
     // Each key's time and curve, then what `readKey(key, where)` takes from it into the timeline.
@@ -139,53 +136,57 @@ private:
         return timeline;
     }
 
-    void readBones(const Json& animation, Animation& out, const std::string& where) {
-        const Json* bones = json::objectAt(animation, "bones", where);
-        if (!bones) return;
-        for (const auto& [boneName, timelines] : bones->items()) {
-            const std::string at = where + ", bone " + quote(boneName);
+    // The timelines of each bone or slot a section names; those of one the skeleton lacks are dropped.
+    // `readKind(kind, keys, target, where)` reads one timeline.
+    template <typename ReadKind>
+    void forEachTarget(const Json& animation, const char* section, const char* what, const NameIndex& names,
+                       const std::string& where, ReadKind readKind) {
+        const Json* targets = json::objectAt(animation, section, where);
+        if (!targets) return;
+        for (const auto& [name, timelines] : targets->items()) {
+            const std::string at = where + ", " + what + " " + quote(name);
             json::expectObject(timelines, at);
-            const int bone = data_.findBone(boneName);
+            const int target = names.find(name);
             for (const auto& [kind, keys] : timelines.items()) {
-                if (bone < 0) {
-                    drop(where, "bone " + quote(boneName) + " does not exist");
+                if (target < 0) {
+                    drop(where, what + (" " + quote(name)) + " does not exist");
                     continue;
                 }
-                const std::string of = at + ", " + kind;
-                if (kind == "rotate") {
-                    out.timelines.push_back(timelineOf(
-                        TimelineType::Rotate, bone, 1, keys, of, [&](const Json& key, auto& w, Timeline& t) {
-                            t.keys.values.push_back(json::number(key, "angle", 0.0f, w));
-                        }));
-                } else if (kind == "translate" || kind == "scale" || kind == "shear") {
-                    const TimelineType type = kind == "translate" ? TimelineType::Translate
-                                              : kind == "scale"   ? TimelineType::Scale
-                                                                  : TimelineType::Shear;
-                    const float fallback = type == TimelineType::Scale ? 1.0f : 0.0f;
-                    const float scale = type == TimelineType::Translate ? scale_ : 1.0f;
-                    out.timelines.push_back(
-                        timelineOf(type, bone, 2, keys, of, [&](const Json& key, auto& w, Timeline& t) {
-                            t.keys.values.push_back(json::number(key, "x", fallback, w, scale));
-                            t.keys.values.push_back(json::number(key, "y", fallback, w, scale));
-                        }));
-                }
+                // Kinds of a later format are passed over; only known kinds, short, name the place.
+                readKind(kind, keys, target, at + ", " + (kind.size() <= 16 ? kind : std::string()));
             }
         }
     }
 
+    void readBones(const Json& animation, Animation& out, const std::string& where) {
+        forEachTarget(animation, "bones", "bone", reading_.bones, where,
+                      [&](const std::string& kind, const Json& keys, int bone, const std::string& of) {
+                          if (kind == "rotate") {
+                              out.timelines.push_back(timelineOf(TimelineType::Rotate, bone, 1, keys, of,
+                                                                 [&](const Json& key, auto& w, Timeline& t) {
+                                                                     t.keys.values.push_back(
+                                                                         json::number(key, "angle", 0.0f, w));
+                                                                 }));
+                              return;
+                          }
+                          if (kind != "translate" && kind != "scale" && kind != "shear") return;
+                          const TimelineType type = kind == "translate" ? TimelineType::Translate
+                                                    : kind == "scale"   ? TimelineType::Scale
+                                                                        : TimelineType::Shear;
+                          const float fallback = type == TimelineType::Scale ? 1.0f : 0.0f;
+                          const float scale = type == TimelineType::Translate ? scale_ : 1.0f;
+                          out.timelines.push_back(
+                              timelineOf(type, bone, 2, keys, of, [&](const Json& key, auto& w, Timeline& t) {
+                                  t.keys.values.push_back(json::number(key, "x", fallback, w, scale));
+                                  t.keys.values.push_back(json::number(key, "y", fallback, w, scale));
+                              }));
+                      });
+    }
+
     void readSlots(const Json& animation, Animation& out, const std::string& where) {
-        const Json* slots = json::objectAt(animation, "slots", where);
-        if (!slots) return;
-        for (const auto& [slotName, timelines] : slots->items()) {
-            const std::string at = where + ", slot " + quote(slotName);
-            json::expectObject(timelines, at);
-            const int slot = data_.findSlot(slotName);
-            for (const auto& [kind, keys] : timelines.items()) {
-                if (slot < 0) {
-                    drop(where, "slot " + quote(slotName) + " does not exist");
-                    continue;
-                }
-                const std::string of = at + ", " + kind;
+        forEachTarget(
+            animation, "slots", "slot", reading_.slots, where,
+            [&](const std::string& kind, const Json& keys, int slot, const std::string& of) {
                 if (kind == "attachment") {
                     out.timelines.push_back(timelineOf(TimelineType::Attachment, slot, 0, keys, of,
                                                        [&](const Json& key, auto& w, Timeline& t) {
@@ -199,8 +200,7 @@ private:
                                                  {colour.r, colour.g, colour.b, colour.a});
                         }));
                 }
-            }
-        }
+            });
     }
 
     void readDeforms(const Json& animation, Animation& out, const std::string& where) {
@@ -210,7 +210,9 @@ private:
         for (const auto& [skinName, slots] : deforms->items()) {
             const std::string inSkin = where + ", deform of skin " + quote(skinName);
             json::expectObject(slots, inSkin);
-            const Skin* skin = data_.findSkin(skinName);
+            const int skinIndex = reading_.skins.find(skinName);
+            const Skin* skin =
+                skinIndex < 0 ? nullptr : data_.skins[static_cast<std::size_t>(skinIndex)].get();
             if (!skin) {
                 drop(where, "skin " + quote(skinName) + " does not exist");
                 continue;
@@ -218,7 +220,7 @@ private:
             for (const auto& [slotName, attachments] : slots.items()) {
                 const std::string inSlot = inSkin + ", slot " + quote(slotName);
                 json::expectObject(attachments, inSlot);
-                const int slot = data_.findSlot(slotName);
+                const int slot = reading_.slots.find(slotName);
                 if (slot < 0) {
                     drop(where, "slot " + quote(slotName) + " does not exist");
                     continue;
@@ -287,7 +289,7 @@ private:
         for (const Json& moved : *offsets) {
             json::expectObject(moved, where);
             const std::string name = json::text(moved, "slot", "", where);
-            const int slot = data_.findSlot(name);
+            const int slot = reading_.slots.find(name);
             if (slot < 0) {
                 drop(animation, "slot " + quote(name) + " does not exist");
                 missing = true;
@@ -315,41 +317,45 @@ private:
         const Json* keys = json::listAt(animation, "events", where);
         if (!keys) return;
         bool missing = false;
-        Timeline timeline =
-            timelineOf(TimelineType::Event, -1, 0, *keys, where + ", events",
-                       [&](const Json& key, auto& w, Timeline& t) {
-                           const std::string name = json::text(key, "name", "", w);
-                           const auto found =
-                               std::find_if(data_.events.begin(), data_.events.end(),
-                                            [&](const EventData& event) { return event.name == name; });
-                           if (found == data_.events.end()) {
-                               if (!missing) drop(where, "event " + quote(name) + " does not exist");
-                               missing = true;
-                               return;
-                           }
-                           Event event;
-                           event.data = &*found;
-                           event.time = t.keys.times.back();
-                           event.intValue = json::integer(key, "int", found->intValue, w);
-                           event.floatValue = json::number(key, "float", found->floatValue, w);
-                           event.stringValue = json::text(key, "string", found->stringValue, w);
-                           t.events.push_back(std::move(event));
-                       });
+        Timeline timeline = timelineOf(TimelineType::Event, -1, 0, *keys, where + ", events",
+                                       [&](const Json& key, auto& at, Timeline& t) {
+                                           const std::string name = json::text(key, "name", "", at);
+                                           const int index = reading_.events.find(name);
+                                           if (index < 0 && !missing)
+                                               drop(where, "event " + quote(name) + " does not exist");
+                                           missing = missing || index < 0;
+                                           if (!missing) t.events.push_back(eventOf(key, at, index, t));
+                                           if (!missing)
+                                               reading_.holdText(t.events.back().stringValue.size());
+                                       });
         if (!missing) out.timelines.push_back(std::move(timeline));
+    }
+
+    // An event at its key, with the event's own values unless the key gives others.
+    Event eventOf(const Json& key, const std::string& where, int index, const Timeline& timeline) const {
+        const EventData& data = data_.events[static_cast<std::size_t>(index)];
+        Event event;
+        event.data = &data;
+        event.time = timeline.keys.times.back();
+        event.intValue = json::integer(key, "int", data.intValue, where);
+        event.floatValue = json::number(key, "float", data.floatValue, where);
+        event.stringValue = json::text(key, "string", data.stringValue, where);
+        return event;
     }
 
     float scale_;
     SkeletonData& data_;
+    Reading& reading_;
     std::string& warning_;
     std::size_t dropped_ = 0;
     std::size_t keys_ = 0;
-    std::size_t values_ = 0;
 };
 
 } // namespace
 
-void readAnimations(const Json& root, float scale, SkeletonData& data, std::string& warning) {
-    AnimationReader(scale, data, warning).read(root);
+void readAnimations(const Json& root, float scale, SkeletonData& data, Reading& reading,
+                    std::string& warning) {
+    AnimationReader(scale, data, reading, warning).read(root);
 }
 
 } // namespace engine::skeleton

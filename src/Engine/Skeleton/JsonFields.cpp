@@ -10,7 +10,15 @@ void fail(const std::string& where, const std::string& what) {
     throw Fault{where.empty() ? what : where + ": " + what};
 }
 
-std::string quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quote(std::string_view text) {
+    // A message names a long name by its start, so that places stay short however long a file's names are.
+    constexpr std::size_t shown = 100;
+    if (text.size() <= shown) return "\"" + std::string(text) + "\"";
+    std::size_t cut = shown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
+        --cut;
+    return "\"" + std::string(text.substr(0, cut)) + "...\"";
+}
 
 std::string numberText(double value) {
     char buffer[32];

@@ -39,29 +39,26 @@ void compose(Bone& bone, const Axes& parent, const Axes& local) {
 // Below this a parent's axis is taken as squashed flat, and its direction as unknown.
 constexpr float degenerate = 1e-5f;
 
+constexpr Axes unturned{1.0f, 0.0f, 0.0f, 1.0f};
+
 void worldTransform(Bone& bone, const Bone* parent) {
+    // A root has nothing above it to take: its own axes at its own place.
+    const Inherit inherit = parent ? bone.data->inherit : Inherit::OnlyTranslation;
     if (!parent) {
-        const Axes own = localAxes(bone.rotation, bone.scaleX, bone.scaleY, bone.shearX, bone.shearY);
-        bone.a = own.a;
-        bone.b = own.b;
-        bone.c = own.c;
-        bone.d = own.d;
         bone.worldX = bone.x;
         bone.worldY = bone.y;
-        return;
+    } else {
+        // Whatever it inherits, a bone stands where its parent's matrix puts its position.
+        bone.worldX = parent->a * bone.x + parent->b * bone.y + parent->worldX;
+        bone.worldY = parent->c * bone.x + parent->d * bone.y + parent->worldY;
     }
-    // Whatever it inherits, a bone stands where its parent's matrix puts its position.
-    bone.worldX = parent->a * bone.x + parent->b * bone.y + parent->worldX;
-    bone.worldY = parent->c * bone.x + parent->d * bone.y + parent->worldY;
-    const Axes full{parent->a, parent->b, parent->c, parent->d};
-    const Inherit inherit = bone.data ? bone.data->inherit : Inherit::Normal;
     switch (inherit) {
     case Inherit::Normal:
-        compose(bone, full, localAxes(bone.rotation, bone.scaleX, bone.scaleY, bone.shearX, bone.shearY));
+        compose(bone, {parent->a, parent->b, parent->c, parent->d},
+                localAxes(bone.rotation, bone.scaleX, bone.scaleY, bone.shearX, bone.shearY));
         return;
     case Inherit::OnlyTranslation:
-        compose(bone, {1.0f, 0.0f, 0.0f, 1.0f},
-                localAxes(bone.rotation, bone.scaleX, bone.scaleY, bone.shearX, bone.shearY));
+        compose(bone, unturned, localAxes(bone.rotation, bone.scaleX, bone.scaleY, bone.shearX, bone.shearY));
         return;
     case Inherit::NoRotationOrReflection: {
         // The parent's scale without its turn, shear or mirror: its x axis as it is, a y axis at a right

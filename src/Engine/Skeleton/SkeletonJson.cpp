@@ -57,11 +57,7 @@ void checkCount(std::size_t count, std::size_t limit, const char* what) {
                      std::to_string(limit) + " allowed");
 }
 
-struct InheritName {
-    const char* name;
-    Inherit inherit;
-};
-constexpr InheritName inheritNames[] = {
+constexpr json::Named<Inherit> inheritNames[] = {
     {"normal", Inherit::Normal},
     {"onlyTranslation", Inherit::OnlyTranslation},
     {"noRotationOrReflection", Inherit::NoRotationOrReflection},
@@ -69,11 +65,7 @@ constexpr InheritName inheritNames[] = {
     {"noScaleOrReflection", Inherit::NoScaleOrReflection},
 };
 
-struct BlendName {
-    const char* name;
-    BlendMode blend;
-};
-constexpr BlendName blendNames[] = {
+constexpr json::Named<BlendMode> blendNames[] = {
     {"normal", BlendMode::Normal},
     {"additive", BlendMode::Additive},
     {"multiply", BlendMode::Multiply},
@@ -81,12 +73,8 @@ constexpr BlendName blendNames[] = {
 };
 
 Inherit inheritOf(const Json& map, const std::string& where) {
-    if (json::member(map, "transform")) {
-        const std::string written = json::text(map, "transform", "", where);
-        for (const InheritName& entry : inheritNames)
-            if (written == entry.name) return entry.inherit;
-        fail(where, "\"transform\" " + quote(written) + " is not one the format knows");
-    }
+    if (json::member(map, "transform"))
+        return json::choice(map, "transform", inheritNames, Inherit::Normal, where);
     // Older files say which parts of the parent's transform a bone leaves out.
     const bool rotation = json::flag(map, "inheritRotation", true, where);
     const bool scale = json::flag(map, "inheritScale", true, where);
@@ -94,13 +82,6 @@ Inherit inheritOf(const Json& map, const std::string& where) {
     if (rotation) return Inherit::NoScale;
     if (scale) return Inherit::NoRotationOrReflection;
     return Inherit::OnlyTranslation;
-}
-
-BlendMode blendOf(const Json& map, const std::string& where) {
-    const std::string written = json::text(map, "blend", "normal", where);
-    for (const BlendName& entry : blendNames)
-        if (written == entry.name) return entry.blend;
-    fail(where, "\"blend\" " + quote(written) + " is not one the format knows");
 }
 
 std::string nameOf(const Json& item, const char* kind, std::size_t index) {
@@ -122,7 +103,7 @@ void readInfo(const Json& root, SkeletonData& data) {
     data.height = json::number(*info, "height", 0.0f, where);
 }
 
-void readBones(const Json& root, float scale, SkeletonData& data) {
+void readBones(const Json& root, float scale, SkeletonData& data, Reading& reading) {
     const Json* bones = json::listAt(root, "bones", "");
     if (!bones) return;
     checkCount(bones->size(), static_cast<std::size_t>(limits::maxSkeletonBones), "bones");
@@ -133,7 +114,7 @@ void readBones(const Json& root, float scale, SkeletonData& data) {
         const std::string where = "bone " + quote(bone.name);
         if (json::member(item, "parent")) {
             const std::string parentName = json::text(item, "parent", "", where);
-            bone.parent = data.findBone(parentName);
+            bone.parent = reading.bones.find(parentName);
             if (bone.parent < 0) {
                 bool later = parentName == bone.name;
                 for (const Json& other : *bones)
@@ -152,11 +133,12 @@ void readBones(const Json& root, float scale, SkeletonData& data) {
         bone.shearX = json::number(item, "shearX", 0.0f, where);
         bone.shearY = json::number(item, "shearY", 0.0f, where);
         bone.inherit = inheritOf(item, where);
+        reading.bones.add(bone.name, static_cast<int>(data.bones.size()));
         data.bones.push_back(std::move(bone));
     }
 }
 
-void readSlots(const Json& root, SkeletonData& data) {
+void readSlots(const Json& root, SkeletonData& data, Reading& reading) {
     const Json* slots = json::listAt(root, "slots", "");
     if (!slots) return;
     checkCount(slots->size(), static_cast<std::size_t>(limits::maxSkeletonSlots), "slots");
@@ -166,18 +148,19 @@ void readSlots(const Json& root, SkeletonData& data) {
         slot.name = nameOf(item, "slot", data.slots.size());
         const std::string where = "slot " + quote(slot.name);
         const std::string bone = json::text(item, "bone", "", where);
-        slot.bone = data.findBone(bone);
+        slot.bone = reading.bones.find(bone);
         if (slot.bone < 0) fail(where, "bone " + quote(bone) + " does not exist");
         slot.color = json::colour(item, "color", where);
         // A second colour for two-colour tinting is not drawn; only its form is checked.
         if (json::member(item, "dark")) json::colour(item, "dark", where);
         slot.attachment = json::text(item, "attachment", "", where);
-        slot.blend = blendOf(item, where);
+        slot.blend = json::choice(item, "blend", blendNames, BlendMode::Normal, where);
+        reading.slots.add(slot.name, static_cast<int>(data.slots.size()));
         data.slots.push_back(std::move(slot));
     }
 }
 
-void readEvents(const Json& root, SkeletonData& data) {
+void readEvents(const Json& root, SkeletonData& data, Reading& reading) {
     const Json* events = json::objectAt(root, "events", "");
     if (!events) return;
     for (const auto& [name, item] : events->items()) {
@@ -188,11 +171,19 @@ void readEvents(const Json& root, SkeletonData& data) {
         event.intValue = json::integer(item, "int", 0, where);
         event.floatValue = json::number(item, "float", 0.0f, where);
         event.stringValue = json::text(item, "string", "", where);
+        reading.events.add(event.name, static_cast<int>(data.events.size()));
         data.events.push_back(std::move(event));
     }
 }
 
 } // namespace
+
+void Reading::hold(std::size_t count) {
+    numbers += count;
+    if (numbers > limits::maxSkeletonNumbers)
+        fail("", "the skeleton's attachments and keys hold more than the " +
+                     std::to_string(limits::maxSkeletonNumbers) + " numbers allowed");
+}
 
 ReadResult readSkeletonJson(std::string_view text, const Atlas& atlas, float scale) {
     ReadResult result;
@@ -206,12 +197,13 @@ ReadResult readSkeletonJson(std::string_view text, const Atlas& atlas, float sca
         const Json root = Json::parse(text, nullptr, false);
         if (!root.is_object()) fail("", "the file is not a JSON map");
         auto data = std::make_shared<SkeletonData>();
+        Reading reading;
         readInfo(root, *data);
-        readBones(root, scale, *data);
-        readSlots(root, *data);
-        readSkins(root, atlas, scale, *data);
-        readEvents(root, *data);
-        readAnimations(root, scale, *data, result.warning);
+        readBones(root, scale, *data, reading);
+        readSlots(root, *data, reading);
+        readSkins(root, atlas, scale, *data, reading);
+        readEvents(root, *data, reading);
+        readAnimations(root, scale, *data, reading, result.warning);
         result.data = std::move(data);
     } catch (const json::Fault& fault) {
         result.error = fault.message;

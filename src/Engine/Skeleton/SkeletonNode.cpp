@@ -25,7 +25,8 @@ struct Batch {
     Texture2D* texture = nullptr;
     BlendFunc blend;
 
-    // Room for `vertices` more without growing, beyond what the run holds.
+    // Room for `count` more vertices without growing, beyond what the run holds, and for one
+    // attachment's positions.
     void makeRoom(std::size_t count) {
         const std::size_t needed = std::max(reserved, vertices.size() + count);
         if (vertices.capacity() < needed) vertices.reserve(needed);
@@ -74,7 +75,7 @@ struct Shape {
     const float* v = nullptr;
     const float* uvs = nullptr; // mesh: pairs
     const std::uint16_t* triangles = nullptr;
-    std::size_t triangleCount = 0;
+    std::size_t indexCount = 0;
 };
 
 constexpr std::uint16_t quadIndices[] = {0, 1, 2, 2, 1, 3};
@@ -161,13 +162,13 @@ void SkeletonNode::draw(Renderer& renderer, const Mat4& transform) {
             shape.u = attachment->region.u;
             shape.v = attachment->region.v;
             shape.triangles = quadIndices;
-            shape.triangleCount = 6;
+            shape.indexCount = 6;
         } else {
             room = attachment->vertexCount;
             if (attachment->uvs.size() < 2 * room) continue;
             shape.uvs = attachment->uvs.data();
             shape.triangles = attachment->triangles.data();
-            shape.triangleCount = attachment->triangles.size();
+            shape.indexCount = attachment->triangles.size();
         }
         const BlendFunc blend = blendOf(slot.data->blend);
         // One shape may not reach past 65536 vertices of the run's start.
@@ -201,7 +202,7 @@ void SkeletonNode::draw(Renderer& renderer, const Mat4& transform) {
             run.vertices.push_back(vertex);
         }
         // A triangle naming a vertex the shape does not have is left out.
-        for (std::size_t k = 0; k + 2 < shape.triangleCount; k += 3) {
+        for (std::size_t k = 0; k + 2 < shape.indexCount; k += 3) {
             const std::uint16_t* corner = shape.triangles + k;
             if (corner[0] >= count || corner[1] >= count || corner[2] >= count) continue;
             for (int c = 0; c < 3; ++c)

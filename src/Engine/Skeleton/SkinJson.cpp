@@ -18,16 +18,15 @@ using json::quote;
 // Indices of one mesh are 16 bits wide.
 constexpr std::size_t maxMeshVertices = 65536;
 
-struct TypeName {
-    const char* name;
+struct Kind {
     AttachmentType type;
     bool linked;
 };
-constexpr TypeName typeNames[] = {
-    {"region", AttachmentType::Region, false},  {"mesh", AttachmentType::Mesh, false},
-    {"linkedmesh", AttachmentType::Mesh, true}, {"boundingbox", AttachmentType::Other, false},
-    {"path", AttachmentType::Other, false},     {"point", AttachmentType::Other, false},
-    {"clipping", AttachmentType::Other, false},
+constexpr json::Named<Kind> kindNames[] = {
+    {"region", {AttachmentType::Region, false}},  {"mesh", {AttachmentType::Mesh, false}},
+    {"linkedmesh", {AttachmentType::Mesh, true}}, {"boundingbox", {AttachmentType::Other, false}},
+    {"path", {AttachmentType::Other, false}},     {"point", {AttachmentType::Other, false}},
+    {"clipping", {AttachmentType::Other, false}},
 };
 
 // A linked mesh waits for every skin to be read before it takes its parent's geometry.
@@ -41,8 +40,13 @@ struct PendingLink {
 
 class SkinReader {
 public:
-    SkinReader(const Atlas& atlas, float scale, SkeletonData& data)
-        : atlas_(atlas), scale_(scale), data_(data) {}
+    SkinReader(const Atlas& atlas, float scale, SkeletonData& data, Reading& reading)
+        : atlas_(atlas), scale_(scale), data_(data), reading_(reading) {
+        // The atlas's regions by name, since a skeleton may name many of many.
+        const auto& regions = atlas.getRegions();
+        for (std::size_t i = 0; i < regions.size(); ++i)
+            regions_.add(regions[i].name, static_cast<int>(i));
+    }
 
     void read(const Json& root) {
         const Json* skins = json::member(root, "skins");
@@ -64,19 +68,30 @@ public:
         } else if (skins) {
             fail("", "\"skins\" is neither a map nor a list");
         }
-        data_.defaultSkin = data_.findSkin("default");
+        data_.defaultSkin = skinNamed("default");
         resolveLinks();
         data_.maxVertices = largestVertices();
     }
 
 private:
+    const Skin* skinNamed(const std::string& name) const {
+        const int index = reading_.skins.find(name);
+        return index < 0 ? nullptr : data_.skins[static_cast<std::size_t>(index)].get();
+    }
+
     void readSkin(const std::string& name, const Json* slots) {
+        // Each skin keeps a place for every slot.
+        places_ += data_.slots.size();
+        if (places_ > limits::maxSkeletonSkinPlaces)
+            fail("skin " + quote(name), "the skins keep more than the " +
+                                            std::to_string(limits::maxSkeletonSkinPlaces) +
+                                            " places allowed, one for each slot in each skin");
         auto skin = std::make_unique<Skin>();
         skin->name = name;
         skin->attachments.resize(data_.slots.size());
         if (slots) {
             for (const auto& [slotName, attachments] : slots->items()) {
-                const int slot = data_.findSlot(slotName);
+                const int slot = reading_.slots.find(slotName);
                 if (slot < 0) fail("skin " + quote(name), "slot " + quote(slotName) + " does not exist");
                 const std::string where = "skin " + quote(name) + ", slot " + quote(slotName);
                 json::expectObject(attachments, where);
@@ -86,30 +101,27 @@ private:
                 }
             }
         }
+        reading_.skins.add(name, static_cast<int>(data_.skins.size()));
         data_.skins.push_back(std::move(skin));
     }
 
     std::unique_ptr<Attachment> readAttachment(const std::string& key, const Json& item, int slot,
                                                const std::string& where) {
         json::expectObject(item, where);
-        const std::string typeName = json::text(item, "type", "region", where);
-        const auto type = std::find_if(std::begin(typeNames), std::end(typeNames),
-                                       [&](const TypeName& entry) { return typeName == entry.name; });
-        if (type == std::end(typeNames))
-            fail(where, "\"type\" " + quote(typeName) + " is not one the format knows");
+        const Kind kind = json::choice(item, "type", kindNames, Kind{AttachmentType::Region, false}, where);
         auto attachment = std::make_unique<Attachment>();
-        attachment->type = type->type;
+        attachment->type = kind.type;
         attachment->name = json::text(item, "name", key, where);
         attachment->path = json::text(item, "path", attachment->name, where);
         attachment->color = json::colour(item, "color", where);
-        if (type->type == AttachmentType::Other) return attachment;
+        if (kind.type == AttachmentType::Other) return attachment;
 
-        const Atlas::Region* region = atlas_.findRegion(attachment->path);
-        if (!region) fail(where, "the atlas has no region " + quote(attachment->path));
-        attachment->region = atlas_.textureRegion(*region);
-        if (type->type == AttachmentType::Region)
+        const int region = regions_.find(attachment->path);
+        if (region < 0) fail(where, "the atlas has no region " + quote(attachment->path));
+        attachment->region = atlas_.textureRegion(atlas_.getRegions()[static_cast<std::size_t>(region)]);
+        if (kind.type == AttachmentType::Region)
             readRegion(item, *attachment, where);
-        else if (type->linked)
+        else if (kind.linked)
             links_.push_back({attachment.get(), slot, json::text(item, "parent", "", where),
                               json::text(item, "skin", "", where), json::flag(item, "deform", true, where),
                               where});
@@ -173,7 +185,12 @@ private:
             readWeights(vertices, mesh, where);
         }
         readTriangles(item, mesh, where);
-        mesh.hullLength = json::integer(item, "hull", 0, where) * 2;
+        holdGeometry(mesh);
+        const int hull = json::integer(item, "hull", 0, where);
+        if (hull < 0 || static_cast<std::size_t>(hull) > mesh.vertexCount)
+            fail(where, "its hull of " + std::to_string(hull) + " vertices is not one of its " +
+                            std::to_string(mesh.vertexCount));
+        mesh.hullLength = hull * 2;
         mesh.width = json::number(item, "width", 0.0f, where, scale_);
         mesh.height = json::number(item, "height", 0.0f, where, scale_);
         setUvs(mesh, uvs);
@@ -253,7 +270,7 @@ private:
     }
 
     bool tryLink(const PendingLink& link) {
-        const Skin* skin = link.skin.empty() ? data_.defaultSkin : data_.findSkin(link.skin);
+        const Skin* skin = link.skin.empty() ? data_.defaultSkin : skinNamed(link.skin);
         if (!skin)
             fail(link.where, "skin " + quote(link.skin.empty() ? "default" : link.skin) + " does not exist");
         const Attachment* parent = skin->find(link.slot, link.parent);
@@ -263,6 +280,7 @@ private:
         const auto uvs = regionUvs_.find(parent);
         if (uvs == regionUvs_.end()) return false;
         Attachment& mesh = *link.mesh;
+        holdGeometry(*parent);
         mesh.vertices = parent->vertices;
         mesh.weightBones = parent->weightBones;
         mesh.weightValues = parent->weightValues;
@@ -277,6 +295,13 @@ private:
         setUvs(mesh, uvs->second);
         regionUvs_[&mesh] = uvs->second;
         return true;
+    }
+
+    // The numbers a mesh holds: its positions or weights, its uvs (as the file gives them and in the
+    // page) and its triangles' corners.
+    void holdGeometry(const Attachment& mesh) {
+        reading_.hold(mesh.vertices.size() + mesh.weightBones.size() + mesh.weightValues.size() +
+                      mesh.vertexCount * 4 + mesh.triangles.size());
     }
 
     // All attachments' vertices, checked as each is read so that nothing past the limit is built.
@@ -305,13 +330,16 @@ private:
     SkeletonData& data_;
     std::vector<PendingLink> links_;
     std::map<const Attachment*, std::vector<float>> regionUvs_;
+    Reading& reading_;
+    NameIndex regions_;
     std::size_t vertices_ = 0;
+    std::size_t places_ = 0;
 };
 
 } // namespace
 
-void readSkins(const Json& root, const Atlas& atlas, float scale, SkeletonData& data) {
-    SkinReader(atlas, scale, data).read(root);
+void readSkins(const Json& root, const Atlas& atlas, float scale, SkeletonData& data, Reading& reading) {
+    SkinReader(atlas, scale, data, reading).read(root);
 }
 
 } // namespace engine::skeleton

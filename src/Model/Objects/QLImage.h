@@ -78,13 +78,6 @@ public:
     void setSkeletonAnimations(engine::ValueVector animations) {
         image_.skeletonAnimations = std::move(animations);
     }
-    // What the last build of a skeleton loaded, kept while the picture is set up; its nodes hold their
-    // own share, so that a page being left goes on drawing them.
-    std::shared_ptr<engine::skeleton::Atlas> getSkeletonAtlas() const { return skeleton_.atlas; }
-    std::shared_ptr<const engine::skeleton::SkeletonData> getSkeletonData() const { return skeleton_.data; }
-    std::shared_ptr<engine::skeleton::AnimationStateData> getSkeletonStateData() const {
-        return skeleton_.stateData;
-    }
 
     // The skeleton operations act on the picture's skeleton node, also inside its clipping node, and do
     // nothing when the picture shows no skeleton.
@@ -140,6 +133,8 @@ private:
     };
     ImageFields image_;
 
+    // What the last build of a skeleton loaded, kept until the picture is set up again; its node holds a
+    // share of its own, so that a page being left goes on drawing it.
     struct SkeletonParts {
         std::shared_ptr<engine::skeleton::Atlas> atlas;
         std::shared_ptr<const engine::skeleton::SkeletonData> data;

@@ -49,15 +49,24 @@ std::string manySlots(int count) {
     return R"({"bones": [{"name": "root"}], "slots": [)" + slots + "]}";
 }
 
-// A mesh of 65536 vertices and linked meshes beside it that take as many each.
-std::string linkedMeshes(std::size_t links) {
+// A mesh "cape" of the given fields and linked meshes beside it, each taking a copy of its geometry.
+std::string linkedTo(const std::string& cape, std::size_t links) {
     std::string linked;
     for (std::size_t i = 0; i < links; ++i)
         linked +=
             ", \"l" + std::to_string(i) + R"(": {"type": "linkedmesh", "path": "square", "parent": "cape"})";
-    return skeletonWith(
-        R"("skins": {"default": {"back": {"cape": {"type": "mesh", "path": "square", "uvs": [)" +
-        repeated("0", 131072) + "], \"vertices\": [" + repeated("0", 131072) + "]}" + linked + "}}}");
+    return skeletonWith(R"("skins": {"default": {"back": {"cape": {"type": "mesh", "path": "square", )" +
+                        cape + "}" + linked + "}}}");
+}
+
+// `skins` empty skins over `slots` slots.
+std::string manySkins(int slots, int skins) {
+    std::string list;
+    for (int i = 0; i < skins; ++i)
+        list += std::string(i ? ", " : "") + R"({"name": "k)" + std::to_string(i) + R"("})";
+    std::string text = manySlots(slots);
+    text.pop_back();
+    return text + R"(, "skins": [)" + list + "]}";
 }
 
 // A mesh of 65536 vertices and `keys` deform keys, each holding all its 131072 numbers.
@@ -73,7 +82,7 @@ std::string heavyDeform(std::size_t keys) {
 struct BadSkeleton {
     const char* name;
     std::string text;
-    const char* error;
+    std::string error;
 };
 
 std::ostream& operator<<(std::ostream& out, const BadSkeleton& bad) { return out << bad.name; }
@@ -111,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "bone \"arm\": parent \"root\" is not an earlier bone"},
         BadSkeleton{"MissingParent", R"({"bones": [{"name": "arm", "parent": "body"}]})",
                     "bone \"arm\": parent \"body\" does not exist"},
+        BadSkeleton{"LongName", R"({"bones": [{"name": "b", "parent": ")" + std::string(150, 'p') + R"("}]})",
+                    "bone \"b\": parent \"" + std::string(100, 'p') + "...\" does not exist"},
         BadSkeleton{"NamelessBone", R"({"bones": [{"x": 1}]})", "bone 0: it has no name"},
         BadSkeleton{"UnknownInherit", R"({"bones": [{"name": "b", "transform": "all"}]})",
                     "bone \"b\": \"transform\" \"all\" is not one the format knows"},
@@ -164,6 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
             "WeightedNumbersLeftOver", meshWith(R"("uvs": [0, 0], "vertices": [1, 0, 0, 0, 1, 7])"),
             "skin \"default\", slot \"back\", attachment \"cape\": its vertex numbers do not fit its 1 "
             "vertices"},
+        BadSkeleton{"HullPastTheVertices", meshWith(R"("uvs": [0, 0], "vertices": [0, 0], "hull": 2)"),
+                    "skin \"default\", slot \"back\", attachment \"cape\": its hull of 2 vertices is not one "
+                    "of its 1"},
         BadSkeleton{
             "TriangleOutOfRange",
             meshWith(R"("uvs": [0, 0, 1, 1, 1, 0], "vertices": [0, 0, 1, 1, 1, 0], "triangles": [0, 1, 3])"),
@@ -217,7 +231,13 @@ INSTANTIATE_TEST_SUITE_P(
                              "the skeleton has 10001 bones, more than the 10000 allowed"},
         skeletons::PastLimit{"Slots", [] { return manySlots(limits::maxSkeletonSlots + 1); },
                              "the skeleton has 10001 slots, more than the 10000 allowed"},
-        skeletons::PastLimit{"Vertices", [] { return linkedMeshes(limits::maxSkeletonVertices / 65536 + 1); },
+        skeletons::PastLimit{"Vertices",
+                             [] {
+                                 // 65536 vertices, as many in each link.
+                                 const std::string zeros = repeated("0", 131072);
+                                 return linkedTo("\"uvs\": [" + zeros + "], \"vertices\": [" + zeros + "]",
+                                                 limits::maxSkeletonVertices / 65536 + 1);
+                             },
                              "the skeleton's attachments have more than the 1000000 vertices allowed"},
         skeletons::PastLimit{
             "OneMesh", [] { return meshWith("\"uvs\": [" + repeated("0", 2 * 65537) + "]"); },
@@ -229,9 +249,31 @@ INSTANTIATE_TEST_SUITE_P(
                                                      repeated("{}", limits::maxSkeletonKeys + 1) + "]}}}}");
                              },
                              "the animations have more than the 1000000 keys allowed"},
-        skeletons::PastLimit{"KeyValues",
-                             [] { return heavyDeform(limits::maxSkeletonKeyValues / 131072 + 1); },
-                             "the animations' keys hold more than the 16777216 numbers allowed"},
+        skeletons::PastLimit{
+            "KeyNumbers", [] { return heavyDeform(limits::maxSkeletonNumbers / 131072); },
+            "the skeleton's attachments and keys hold more than the 33554432 numbers allowed"},
+        skeletons::PastLimit{
+            "LinkedNumbers",
+            [] {
+                // A triangle written 100000 times, copied into every link.
+                return linkedTo(R"("uvs": [0, 0, 1, 0, 1, 1], "vertices": [0, 0, 1, 0, 1, 1],
+                                                    "triangles": [)" +
+                                    repeated("0, 1, 2", 100000) + "]",
+                                120);
+            },
+            "the skeleton's attachments and keys hold more than the 33554432 numbers allowed"},
+        skeletons::PastLimit{
+            "EventTexts",
+            [] {
+                return skeletonWith(R"("events": {"say": {"string": ")" + std::string(1 << 20, 'a') +
+                                    R"("}}, "animations": {"a": {"events": [)" +
+                                    repeated(R"({"name": "say"})", 129) + "]}}");
+            },
+            "the skeleton's attachments and keys hold more than the 33554432 numbers allowed"},
+        skeletons::PastLimit{
+            "SkinPlaces", [] { return manySkins(1000, 1001); },
+            "skin \"k1000\": the skins keep more than the 1000000 places allowed, one for each "
+            "slot in each skin"},
         skeletons::PastLimit{"FileSize", [] { return std::string(limits::maxSkeletonFileBytes + 1, ' '); },
                              "the file is 67108865 bytes, more than the 67108864 allowed"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -37,6 +37,16 @@ protected:
         return node;
     }
 
+    // A row of slots on the root, 10 apart, each an 8 x 8 region of the quadrants.
+    void row(made::Data& data, int slots) {
+        data.bone("root");
+        for (int k = 0; k < slots; ++k) {
+            const std::string name = "part" + std::to_string(k);
+            data.slot(name, 0, name);
+            cover(data.region(k, name, k * 10.0f, 0, 8, 8), quadrants);
+        }
+    }
+
     unsigned drawCalls() {
         frame();
         return renderer().getDrawCalls();
@@ -207,12 +217,7 @@ TEST_F(SkeletonDrawing, ColoursOfSkeletonSlotAttachmentAndNodeMultiply) {
 
 TEST_F(SkeletonDrawing, SlotsOfOnePageAndBlendingAreOneDrawCall) {
     made::Data data;
-    data.bone("root");
-    for (int k = 0; k < 6; ++k) {
-        const std::string name = "part" + std::to_string(k);
-        data.slot(name, 0, name);
-        cover(data.region(k, name, k * 10.0f, 0, 8, 8), quadrants);
-    }
+    row(data, 6);
     show(data, 20, 20);
     show(data, 20, 60); // a second skeleton of the same page joins as well
     EXPECT_EQ(drawCalls(), 1u);
@@ -220,12 +225,7 @@ TEST_F(SkeletonDrawing, SlotsOfOnePageAndBlendingAreOneDrawCall) {
 
 TEST_F(SkeletonDrawing, AnotherPageOrBlendingStartsAnotherCall) {
     made::Data data;
-    data.bone("root");
-    for (int k = 0; k < 3; ++k) {
-        const std::string name = "part" + std::to_string(k);
-        data.slot(name, 0, name);
-        cover(data.region(k, name, k * 10.0f, 0, 8, 8), quadrants);
-    }
+    row(data, 3);
     data->slots[1].blend = BlendMode::Additive;
     auto node = show(data, 20, 20);
     EXPECT_EQ(drawCalls(), 3u);
