@@ -136,54 +136,57 @@ private:
         return timeline;
     }
 
-    void readBones(const Json& animation, Animation& out, const std::string& where) {
-        const Json* bones = json::objectAt(animation, "bones", where);
-        if (!bones) return;
-        for (const auto& [boneName, timelines] : bones->items()) {
-            const std::string at = where + ", bone " + quote(boneName);
+    // The timelines of each bone or slot a section names; those of one the skeleton lacks are dropped.
+    // `readKind(kind, keys, target, where)` reads one timeline.
+    template <typename ReadKind>
+    void forEachTarget(const Json& animation, const char* section, const char* what, const NameIndex& names,
+                       const std::string& where, ReadKind readKind) {
+        const Json* targets = json::objectAt(animation, section, where);
+        if (!targets) return;
+        for (const auto& [name, timelines] : targets->items()) {
+            const std::string at = where + ", " + what + " " + quote(name);
             json::expectObject(timelines, at);
-            const int bone = reading_.bones.find(boneName);
+            const int target = names.find(name);
             for (const auto& [kind, keys] : timelines.items()) {
-                if (bone < 0) {
-                    drop(where, "bone " + quote(boneName) + " does not exist");
+                if (target < 0) {
+                    drop(where, what + (" " + quote(name)) + " does not exist");
                     continue;
                 }
-                // Other kinds of a later format are passed over; only known kinds, short, name the place.
-                const std::string of = at + ", " + (kind.size() <= 16 ? kind : std::string());
-                if (kind == "rotate") {
-                    out.timelines.push_back(timelineOf(
-                        TimelineType::Rotate, bone, 1, keys, of, [&](const Json& key, auto& w, Timeline& t) {
-                            t.keys.values.push_back(json::number(key, "angle", 0.0f, w));
-                        }));
-                } else if (kind == "translate" || kind == "scale" || kind == "shear") {
-                    const TimelineType type = kind == "translate" ? TimelineType::Translate
-                                              : kind == "scale"   ? TimelineType::Scale
-                                                                  : TimelineType::Shear;
-                    const float fallback = type == TimelineType::Scale ? 1.0f : 0.0f;
-                    const float scale = type == TimelineType::Translate ? scale_ : 1.0f;
-                    out.timelines.push_back(
-                        timelineOf(type, bone, 2, keys, of, [&](const Json& key, auto& w, Timeline& t) {
-                            t.keys.values.push_back(json::number(key, "x", fallback, w, scale));
-                            t.keys.values.push_back(json::number(key, "y", fallback, w, scale));
-                        }));
-                }
+                // Kinds of a later format are passed over; only known kinds, short, name the place.
+                readKind(kind, keys, target, at + ", " + (kind.size() <= 16 ? kind : std::string()));
             }
         }
     }
 
+    void readBones(const Json& animation, Animation& out, const std::string& where) {
+        forEachTarget(animation, "bones", "bone", reading_.bones, where,
+                      [&](const std::string& kind, const Json& keys, int bone, const std::string& of) {
+                          if (kind == "rotate") {
+                              out.timelines.push_back(timelineOf(TimelineType::Rotate, bone, 1, keys, of,
+                                                                 [&](const Json& key, auto& w, Timeline& t) {
+                                                                     t.keys.values.push_back(
+                                                                         json::number(key, "angle", 0.0f, w));
+                                                                 }));
+                              return;
+                          }
+                          if (kind != "translate" && kind != "scale" && kind != "shear") return;
+                          const TimelineType type = kind == "translate" ? TimelineType::Translate
+                                                    : kind == "scale"   ? TimelineType::Scale
+                                                                        : TimelineType::Shear;
+                          const float fallback = type == TimelineType::Scale ? 1.0f : 0.0f;
+                          const float scale = type == TimelineType::Translate ? scale_ : 1.0f;
+                          out.timelines.push_back(
+                              timelineOf(type, bone, 2, keys, of, [&](const Json& key, auto& w, Timeline& t) {
+                                  t.keys.values.push_back(json::number(key, "x", fallback, w, scale));
+                                  t.keys.values.push_back(json::number(key, "y", fallback, w, scale));
+                              }));
+                      });
+    }
+
     void readSlots(const Json& animation, Animation& out, const std::string& where) {
-        const Json* slots = json::objectAt(animation, "slots", where);
-        if (!slots) return;
-        for (const auto& [slotName, timelines] : slots->items()) {
-            const std::string at = where + ", slot " + quote(slotName);
-            json::expectObject(timelines, at);
-            const int slot = reading_.slots.find(slotName);
-            for (const auto& [kind, keys] : timelines.items()) {
-                if (slot < 0) {
-                    drop(where, "slot " + quote(slotName) + " does not exist");
-                    continue;
-                }
-                const std::string of = at + ", " + (kind.size() <= 16 ? kind : std::string());
+        forEachTarget(
+            animation, "slots", "slot", reading_.slots, where,
+            [&](const std::string& kind, const Json& keys, int slot, const std::string& of) {
                 if (kind == "attachment") {
                     out.timelines.push_back(timelineOf(TimelineType::Attachment, slot, 0, keys, of,
                                                        [&](const Json& key, auto& w, Timeline& t) {
@@ -197,8 +200,7 @@ private:
                                                  {colour.r, colour.g, colour.b, colour.a});
                         }));
                 }
-            }
-        }
+            });
     }
 
     void readDeforms(const Json& animation, Animation& out, const std::string& where) {

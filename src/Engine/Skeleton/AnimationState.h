@@ -53,10 +53,11 @@ struct TrackEntry {
 };
 
 // Animations on numbered tracks, applied lowest track first. Setting an animation replaces what plays on
-// its track, mixing from it over the mix duration; adding queues it after the last one of the track,
-// `delay` seconds after that one starts (a delay of 0 or less: when it ends, or ends the loop it is in,
-// less the mix and that delay, but never before it starts).
-// Clearing a track stops it and leaves the bones in the pose they have.
+// its track, mixing from it over the mix duration (on the lowest track, what only the old one keys goes
+// back to the setup pose over the mix, or at once without one); adding queues it after the last one of the
+// track, `delay` seconds after that one starts (a delay of 0 or less: when it ends, or ends the loop it is
+// in, less the mix and that delay, but never before it starts). Clearing a track stops it and leaves the
+// bones in the pose they have.
 class AnimationState {
 public:
     explicit AnimationState(std::shared_ptr<const AnimationStateData> data);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,22 @@ std::string text(const Json& map, const char* key, const std::string& fallback, 
 bool flag(const Json& map, const char* key, bool fallback, const std::string& where);
 // "RRGGBBAA" (or "RRGGBB", opaque) in hexadecimal; white when absent.
 Color4F colour(const Json& map, const char* key, const std::string& where);
+// One of the names a field may take, with what it means.
+template <typename Value> struct Named {
+    const char* name;
+    Value value;
+};
+// What the name the field gives means; `fallback` when absent; a fault for a name not in the list.
+template <typename Value, std::size_t count>
+Value choice(const Json& map, const char* key, const Named<Value> (&names)[count], Value fallback,
+             const std::string& where) {
+    if (!member(map, key)) return fallback;
+    const std::string written = text(map, key, "", where);
+    for (const Named<Value>& entry : names)
+        if (written == entry.name) return entry.value;
+    fail(where, quote(key) + " " + quote(written) + " is not one the format knows");
+}
+
 // A list of numbers, each finite, as the file writes them.
 std::vector<float> numbers(const Json& map, const char* key, const std::string& where);
 

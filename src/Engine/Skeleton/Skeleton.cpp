@@ -103,8 +103,8 @@ void worldTransform(Bone& bone, const Bone* parent) {
             zc = 0.0f;
         }
         if (inherit == Inherit::NoScale && parent->a * parent->d - parent->b * parent->c < 0.0f) side = -side;
-        const float across = std::atan2(zc, za) + 1.5707963268f;
-        const Axes direction{za, std::cos(across) * side, zc, std::sin(across) * side};
+        // A quarter turn counter-clockwise of the x axis.
+        const Axes direction{za, -zc * side, zc, za * side};
         compose(bone, direction, localAxes(0.0f, bone.scaleX, bone.scaleY, bone.shearX, bone.shearY));
         return;
     }

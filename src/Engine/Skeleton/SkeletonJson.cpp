@@ -57,11 +57,7 @@ void checkCount(std::size_t count, std::size_t limit, const char* what) {
                      std::to_string(limit) + " allowed");
 }
 
-struct InheritName {
-    const char* name;
-    Inherit inherit;
-};
-constexpr InheritName inheritNames[] = {
+constexpr json::Named<Inherit> inheritNames[] = {
     {"normal", Inherit::Normal},
     {"onlyTranslation", Inherit::OnlyTranslation},
     {"noRotationOrReflection", Inherit::NoRotationOrReflection},
@@ -69,11 +65,7 @@ constexpr InheritName inheritNames[] = {
     {"noScaleOrReflection", Inherit::NoScaleOrReflection},
 };
 
-struct BlendName {
-    const char* name;
-    BlendMode blend;
-};
-constexpr BlendName blendNames[] = {
+constexpr json::Named<BlendMode> blendNames[] = {
     {"normal", BlendMode::Normal},
     {"additive", BlendMode::Additive},
     {"multiply", BlendMode::Multiply},
@@ -81,12 +73,8 @@ constexpr BlendName blendNames[] = {
 };
 
 Inherit inheritOf(const Json& map, const std::string& where) {
-    if (json::member(map, "transform")) {
-        const std::string written = json::text(map, "transform", "", where);
-        for (const InheritName& entry : inheritNames)
-            if (written == entry.name) return entry.inherit;
-        fail(where, "\"transform\" " + quote(written) + " is not one the format knows");
-    }
+    if (json::member(map, "transform"))
+        return json::choice(map, "transform", inheritNames, Inherit::Normal, where);
     // Older files say which parts of the parent's transform a bone leaves out.
     const bool rotation = json::flag(map, "inheritRotation", true, where);
     const bool scale = json::flag(map, "inheritScale", true, where);
@@ -94,13 +82,6 @@ Inherit inheritOf(const Json& map, const std::string& where) {
     if (rotation) return Inherit::NoScale;
     if (scale) return Inherit::NoRotationOrReflection;
     return Inherit::OnlyTranslation;
-}
-
-BlendMode blendOf(const Json& map, const std::string& where) {
-    const std::string written = json::text(map, "blend", "normal", where);
-    for (const BlendName& entry : blendNames)
-        if (written == entry.name) return entry.blend;
-    fail(where, "\"blend\" " + quote(written) + " is not one the format knows");
 }
 
 std::string nameOf(const Json& item, const char* kind, std::size_t index) {
@@ -173,7 +154,7 @@ void readSlots(const Json& root, SkeletonData& data, Reading& reading) {
         // A second colour for two-colour tinting is not drawn; only its form is checked.
         if (json::member(item, "dark")) json::colour(item, "dark", where);
         slot.attachment = json::text(item, "attachment", "", where);
-        slot.blend = blendOf(item, where);
+        slot.blend = json::choice(item, "blend", blendNames, BlendMode::Normal, where);
         reading.slots.add(slot.name, static_cast<int>(data.slots.size()));
         data.slots.push_back(std::move(slot));
     }

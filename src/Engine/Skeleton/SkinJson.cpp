@@ -18,16 +18,15 @@ using json::quote;
 // Indices of one mesh are 16 bits wide.
 constexpr std::size_t maxMeshVertices = 65536;
 
-struct TypeName {
-    const char* name;
+struct Kind {
     AttachmentType type;
     bool linked;
 };
-constexpr TypeName typeNames[] = {
-    {"region", AttachmentType::Region, false},  {"mesh", AttachmentType::Mesh, false},
-    {"linkedmesh", AttachmentType::Mesh, true}, {"boundingbox", AttachmentType::Other, false},
-    {"path", AttachmentType::Other, false},     {"point", AttachmentType::Other, false},
-    {"clipping", AttachmentType::Other, false},
+constexpr json::Named<Kind> kindNames[] = {
+    {"region", {AttachmentType::Region, false}},  {"mesh", {AttachmentType::Mesh, false}},
+    {"linkedmesh", {AttachmentType::Mesh, true}}, {"boundingbox", {AttachmentType::Other, false}},
+    {"path", {AttachmentType::Other, false}},     {"point", {AttachmentType::Other, false}},
+    {"clipping", {AttachmentType::Other, false}},
 };
 
 // A linked mesh waits for every skin to be read before it takes its parent's geometry.
@@ -109,24 +108,20 @@ private:
     std::unique_ptr<Attachment> readAttachment(const std::string& key, const Json& item, int slot,
                                                const std::string& where) {
         json::expectObject(item, where);
-        const std::string typeName = json::text(item, "type", "region", where);
-        const auto type = std::find_if(std::begin(typeNames), std::end(typeNames),
-                                       [&](const TypeName& entry) { return typeName == entry.name; });
-        if (type == std::end(typeNames))
-            fail(where, "\"type\" " + quote(typeName) + " is not one the format knows");
+        const Kind kind = json::choice(item, "type", kindNames, Kind{AttachmentType::Region, false}, where);
         auto attachment = std::make_unique<Attachment>();
-        attachment->type = type->type;
+        attachment->type = kind.type;
         attachment->name = json::text(item, "name", key, where);
         attachment->path = json::text(item, "path", attachment->name, where);
         attachment->color = json::colour(item, "color", where);
-        if (type->type == AttachmentType::Other) return attachment;
+        if (kind.type == AttachmentType::Other) return attachment;
 
         const int region = regions_.find(attachment->path);
         if (region < 0) fail(where, "the atlas has no region " + quote(attachment->path));
         attachment->region = atlas_.textureRegion(atlas_.getRegions()[static_cast<std::size_t>(region)]);
-        if (type->type == AttachmentType::Region)
+        if (kind.type == AttachmentType::Region)
             readRegion(item, *attachment, where);
-        else if (type->linked)
+        else if (kind.linked)
             links_.push_back({attachment.get(), slot, json::text(item, "parent", "", where),
                               json::text(item, "skin", "", where), json::flag(item, "deform", true, where),
                               where});

@@ -111,6 +111,22 @@ TEST_F(AnimationStates, AMixLongerThanThePreviousStartsTheQueuedOneWithIt) {
     EXPECT_FLOAT_EQ(arm().rotation, 40.0f + (sweepAt(0.5f) - 40.0f) * 0.25f);
 }
 
+TEST_F(AnimationStates, AnimationsSetEveryFrameOverALongMixKeepAFewMixingOut) {
+    mixes->defaultMix = 100.0f;
+    for (int set = 0; set < 200; ++set) {
+        state.setAnimation(0, set % 2 ? "raise" : "lower", true);
+        frame(1.0f / 60.0f);
+    }
+    int mixing = 0;
+    for (const TrackEntry* entry = state.getCurrent(0)->mixingFrom.get(); entry;
+         entry = entry->mixingFrom.get())
+        ++mixing;
+    EXPECT_GT(mixing, 0);
+    EXPECT_LT(mixing, 10);
+    EXPECT_GE(arm().rotation, 40.0f);
+    EXPECT_LE(arm().rotation, 60.0f);
+}
+
 TEST_F(AnimationStates, TheDefaultMixCoversPairsWithoutOne) {
     mixes->defaultMix = 1.0f;
     ASSERT_TRUE(mixes->setMix("raise", "lower", 0.0f));

@@ -49,27 +49,14 @@ std::string manySlots(int count) {
     return R"({"bones": [{"name": "root"}], "slots": [)" + slots + "]}";
 }
 
-// A mesh of 65536 vertices and linked meshes beside it that take as many each.
-std::string linkedMeshes(std::size_t links) {
+// A mesh "cape" of the given fields and linked meshes beside it, each taking a copy of its geometry.
+std::string linkedTo(const std::string& cape, std::size_t links) {
     std::string linked;
     for (std::size_t i = 0; i < links; ++i)
         linked +=
             ", \"l" + std::to_string(i) + R"(": {"type": "linkedmesh", "path": "square", "parent": "cape"})";
-    return skeletonWith(
-        R"("skins": {"default": {"back": {"cape": {"type": "mesh", "path": "square", "uvs": [)" +
-        repeated("0", 131072) + "], \"vertices\": [" + repeated("0", 131072) + "]}" + linked + "}}}");
-}
-
-// A triangle of 100000 copies and linked meshes that each take a copy of them.
-std::string linkedTriangles(std::size_t links) {
-    std::string linked;
-    for (std::size_t i = 0; i < links; ++i)
-        linked +=
-            ", \"l" + std::to_string(i) + R"(": {"type": "linkedmesh", "path": "square", "parent": "cape"})";
-    return skeletonWith(
-        R"("skins": {"default": {"back": {"cape": {"type": "mesh", "path": "square", "uvs": [0, 0, 1, 0, 1, 1],
-           "vertices": [0, 0, 1, 0, 1, 1], "triangles": [)" +
-        repeated("0, 1, 2", 100000) + "]}" + linked + "}}}");
+    return skeletonWith(R"("skins": {"default": {"back": {"cape": {"type": "mesh", "path": "square", )" +
+                        cape + "}" + linked + "}}}");
 }
 
 // `skins` empty skins over `slots` slots.
@@ -244,7 +231,13 @@ INSTANTIATE_TEST_SUITE_P(
                              "the skeleton has 10001 bones, more than the 10000 allowed"},
         skeletons::PastLimit{"Slots", [] { return manySlots(limits::maxSkeletonSlots + 1); },
                              "the skeleton has 10001 slots, more than the 10000 allowed"},
-        skeletons::PastLimit{"Vertices", [] { return linkedMeshes(limits::maxSkeletonVertices / 65536 + 1); },
+        skeletons::PastLimit{"Vertices",
+                             [] {
+                                 // 65536 vertices, as many in each link.
+                                 const std::string zeros = repeated("0", 131072);
+                                 return linkedTo("\"uvs\": [" + zeros + "], \"vertices\": [" + zeros + "]",
+                                                 limits::maxSkeletonVertices / 65536 + 1);
+                             },
                              "the skeleton's attachments have more than the 1000000 vertices allowed"},
         skeletons::PastLimit{
             "OneMesh", [] { return meshWith("\"uvs\": [" + repeated("0", 2 * 65537) + "]"); },
@@ -260,7 +253,14 @@ INSTANTIATE_TEST_SUITE_P(
             "KeyNumbers", [] { return heavyDeform(limits::maxSkeletonNumbers / 131072); },
             "the skeleton's attachments and keys hold more than the 33554432 numbers allowed"},
         skeletons::PastLimit{
-            "LinkedNumbers", [] { return linkedTriangles(120); },
+            "LinkedNumbers",
+            [] {
+                // A triangle written 100000 times, copied into every link.
+                return linkedTo(R"("uvs": [0, 0, 1, 0, 1, 1], "vertices": [0, 0, 1, 0, 1, 1],
+                                                    "triangles": [)" +
+                                    repeated("0, 1, 2", 100000) + "]",
+                                120);
+            },
             "the skeleton's attachments and keys hold more than the 33554432 numbers allowed"},
         skeletons::PastLimit{
             "EventTexts",
