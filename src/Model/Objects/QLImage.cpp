@@ -119,7 +119,6 @@ std::shared_ptr<Node> QLImage::makeSheetFrame() const {
 std::shared_ptr<Node> QLImage::makeSkeleton() {
     // Every build reads the files anew. A step that fails has said why in the log, once, with its file's
     // name; what was loaded before it stays.
-    skeleton_.missingSkins.clear();
     const std::string atlasPath = resolvedPath(image_.skeletonAtlasPath);
     const std::string dataPath = resolvedPath(image_.skeletonJsonPath);
     if (atlasPath.empty() || dataPath.empty()) return nullptr;

@@ -139,7 +139,8 @@ private:
         std::shared_ptr<engine::skeleton::Atlas> atlas;
         std::shared_ptr<const engine::skeleton::SkeletonData> data;
         std::shared_ptr<engine::skeleton::AnimationStateData> stateData;
-        // Skins asked for and missing, each logged once.
+        // Skins asked for and missing, each logged once while the picture is set up, however often it is
+        // built.
         std::set<std::string> missingSkins;
     };
     SkeletonParts skeleton_;
