@@ -5,6 +5,7 @@
 #include "Engine/Render/Texture2D.h"
 #include "Engine/Render/TextureCache.h"
 #include "Engine/Services/FileUtils.h"
+#include "Engine/Skeleton/JsonFields.h"
 
 #include <charconv>
 #include <cstdio>
@@ -113,13 +114,14 @@ private:
             good = fault == std::errc() && end == last && (!positive || out[i] >= 0);
         }
         if (!good)
-            fail("\"" + std::string(key) + "\" of " + owner() + " is not " +
+            fail(json::quote(key) + " of " + owner() + " is not " +
                  (count == 1 ? "a whole number" : std::to_string(count) + " whole numbers") +
                  (positive ? " of 0 or more" : ""));
     }
 
     std::string owner() const {
-        return inRegion_ ? "region \"" + regions_.back().name + "\"" : "page \"" + pages_.back().name + "\"";
+        return inRegion_ ? "region " + json::quote(regions_.back().name)
+                         : "page " + json::quote(pages_.back().name);
     }
 
     void pageSetting(std::string_view key, const std::vector<std::string_view>& values) {
@@ -178,7 +180,8 @@ private:
         const long long across = region.rotated ? region.height : region.width;
         const long long down = region.rotated ? region.width : region.height;
         if (region.x + across > page.width || region.y + down > page.height)
-            throw Fault{"region \"" + region.name + "\" lies outside its page \"" + page.name + "\""};
+            throw Fault{"region " + json::quote(region.name) + " lies outside its page " +
+                        json::quote(page.name)};
     }
 
     const std::string& atlasPath_;
@@ -192,9 +195,9 @@ private:
 // Every page's picture through the texture cache; what went wrong, or empty.
 std::string loadPageTextures(std::vector<Atlas::Page>& pages) {
     for (Atlas::Page& page : pages) {
-        if (page.path.empty()) return "page \"" + page.name + "\" lies outside the book";
+        if (page.path.empty()) return "page " + json::quote(page.name) + " lies outside the book";
         page.texture = TextureCache::getInstance().addImage(page.path);
-        if (!page.texture) return "page \"" + page.name + "\" cannot be loaded";
+        if (!page.texture) return "page " + json::quote(page.name) + " cannot be loaded";
     }
     return {};
 }

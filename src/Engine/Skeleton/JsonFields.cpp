@@ -13,11 +13,19 @@ void fail(const std::string& where, const std::string& what) {
 std::string quote(std::string_view text) {
     // A message names a long name by its start, so that places stay short however long a file's names are.
     constexpr std::size_t shown = 100;
-    if (text.size() <= shown) return "\"" + std::string(text) + "\"";
-    std::size_t cut = shown;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
-        --cut;
-    return "\"" + std::string(text.substr(0, cut)) + "...\"";
+    // Appended piece by piece: GCC 12 at -O3 takes "..." + std::string for an overlapping copy.
+    std::string quoted = "\"";
+    if (text.size() <= shown) {
+        quoted += text;
+    } else {
+        std::size_t cut = shown;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
+            --cut;
+        quoted += text.substr(0, cut);
+        quoted += "...";
+    }
+    quoted += '"';
+    return quoted;
 }
 
 std::string numberText(double value) {
