@@ -42,10 +42,6 @@ void finite(const std::vector<float>& values, const char* what) {
         finite(value, what);
 }
 
-std::size_t deformLength(const Attachment& mesh) {
-    return mesh.weighted ? mesh.weightValues.size() / 3 * 2 : mesh.vertices.size();
-}
-
 void checkMesh(const Attachment& mesh, std::size_t bones) {
     if (mesh.uvs.size() != mesh.vertexCount * 2)
         fuzz::broken("%zu uvs for %zu vertices", mesh.uvs.size(), mesh.vertexCount);
@@ -96,7 +92,7 @@ void checkTimeline(const Timeline& timeline, const SkeletonData& data) {
         break;
     case TimelineType::Deform:
         if (!timeline.attachment || timeline.attachment->type != AttachmentType::Mesh ||
-            static_cast<std::size_t>(keys.width) != deformLength(*timeline.attachment))
+            static_cast<std::size_t>(keys.width) != timeline.attachment->deformLength())
             fuzz::broken("a deform that does not fit its mesh");
         break;
     case TimelineType::DrawOrder:

@@ -13,11 +13,6 @@ using json::fail;
 using json::Json;
 using json::quote;
 
-// The numbers a deform key holds for the mesh: one per vertex number unweighted, two per bone weight.
-std::size_t deformLength(const Attachment& mesh) {
-    return mesh.weighted ? mesh.weightValues.size() / 3 * 2 : mesh.vertices.size();
-}
-
 // "stepped"; four numbers (cx1, cy1, cx2, cy2); or, from 3.8 on, cx1 with "c2", "c3" and "c4"; absent:
 // linear.
 Curve curveOf(const Json& key, const std::string& where) {
@@ -240,7 +235,7 @@ private:
 
     // Each key's "vertices" stand from its "offset" on in the mesh's numbers; the others stay 0.
     Timeline deformOf(const Attachment& mesh, int slot, const Json& keys, const std::string& where) {
-        const std::size_t length = deformLength(mesh);
+        const std::size_t length = mesh.deformLength();
         Timeline timeline =
             timelineOf(TimelineType::Deform, slot, static_cast<int>(length), keys, where,
                        [&](const Json& key, auto& w, Timeline& t) {

@@ -10,13 +10,6 @@ namespace engine::skeleton {
 
 namespace {
 
-// The numbers a deform of the attachment holds: one per vertex number of an unweighted mesh, two per
-// bone weight of a weighted one.
-std::size_t deformLength(const Attachment& attachment) {
-    if (attachment.type != AttachmentType::Mesh) return 0;
-    return attachment.weighted ? attachment.weightValues.size() / 3 * 2 : attachment.vertices.size();
-}
-
 // A bone's own matrix: its axes turned by rotation plus shear and stretched by its scale.
 struct Axes {
     float a, b, c, d;
@@ -154,7 +147,7 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
     for (const auto& skin : data_->skins)
         for (std::size_t slot = 0; slot < skin->attachments.size() && slot < slots_.size(); ++slot)
             for (const auto& [name, attachment] : skin->attachments[slot])
-                if (const std::size_t length = deformLength(*attachment);
+                if (const std::size_t length = attachment->deformLength();
                     length > slots_[slot].deform.capacity())
                     slots_[slot].deform.reserve(length);
     drawOrder_.resize(slots_.size());
@@ -237,7 +230,7 @@ std::size_t Skeleton::computeWorldVertices(int slotIndex, float* out) const {
     if (attachment->type != AttachmentType::Mesh) return 0;
 
     // A deform of another length belongs to other geometry, and is left out rather than read past.
-    const float* deform = slot.deform.size() == deformLength(*attachment) ? slot.deform.data() : nullptr;
+    const float* deform = slot.deform.size() == attachment->deformLength() ? slot.deform.data() : nullptr;
     if (!attachment->weighted) {
         const std::size_t count = std::min(attachment->vertexCount, attachment->vertices.size() / 2);
         for (std::size_t k = 0; k < count; ++k) {

@@ -14,6 +14,11 @@ template <typename List> int indexByName(const List& list, const std::string& na
 
 } // namespace
 
+std::size_t Attachment::deformLength() const {
+    if (type != AttachmentType::Mesh) return 0;
+    return weighted ? weightValues.size() / 3 * 2 : vertices.size();
+}
+
 const Attachment* Skin::find(int slot, const std::string& attachmentName) const {
     if (slot < 0 || static_cast<std::size_t>(slot) >= attachments.size()) return nullptr;
     const auto& named = attachments[static_cast<std::size_t>(slot)];

@@ -95,6 +95,9 @@ struct Attachment {
     // A linked mesh takes a copy of its parent's geometry when the file is read. With the file's
     // "deform" (true by default), the parent's deform keys move it too: this is then the parent mesh.
     const Attachment* deformParent = nullptr;
+    // The numbers a deform of it holds: one per vertex number of an unweighted mesh, two per bone weight
+    // of a weighted one; 0 for what is not a mesh.
+    std::size_t deformLength() const;
 };
 
 // Attachments by slot and name. The skin called "default" holds what no skin overrides.
