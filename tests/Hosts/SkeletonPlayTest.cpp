@@ -433,12 +433,16 @@ TEST_F(SkeletonPlay, BadSkeletonFilesAreLoggedOnceAndThePageGoesOn) {
     bookFiles.emplace_back("outside.png", atlasPicture(temp.file("outside.png")));
     objects.push_back(hero(++tag, at(0), 0.3f, {{"atlas_path", "outside.atlas"}}));
     bookFiles.emplace_back("bookassets/ghost.json", ghost);
-    objects.push_back(
+    ValueMap ghostly =
         hero(++tag, at(2), 0.3f,
              {{"json_path", "ghost.json"},
               {"animations", ValueVector{animation("dance"), animation("wave", {{"track", 1}})}},
               {"mixes", ValueVector{ValueMap{{"name_a", "turn"}, {"name_b", "nothing"}, {"time", 0.2f}},
-                                    ValueMap{{"name_a", "turn"}, {"name_b", "nowhere"}}}}}));
+                                    ValueMap{{"name_a", "turn"}, {"name_b", "nowhere"}}}}});
+    // Built anew every 0.1 s, it meets the same faults each time and tells of each once.
+    ghostly["dynamic"] = true;
+    ghostly["update_rate"] = 0.1f;
+    objects.push_back(ghostly);
     objects.push_back(player_test::rectangle(20, "255 255 255", 0.9f, 0.3f, 0.04f));
     const auto book = writeBook("bad", player_test::bookOf({ValueMap{{"objects", objects}}}), bookFiles);
 

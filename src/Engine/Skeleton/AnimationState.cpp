@@ -201,8 +201,7 @@ void AnimationState::applyEntry(TrackEntry& entry, Skeleton& skeleton, MixBlend 
 
 bool AnimationState::isTrack(int track) {
     if (track >= 0 && track < limits::maxSkeletonTracks) return true;
-    if (logged_.insert("track " + std::to_string(track)).second)
-        log("A skeleton has no track %d: its tracks are 0 to %d", track, limits::maxSkeletonTracks - 1);
+    logOnce("A skeleton has no track %d: its tracks are 0 to %d", track, limits::maxSkeletonTracks - 1);
     return false;
 }
 
@@ -210,7 +209,7 @@ std::unique_ptr<TrackEntry> AnimationState::entryFor(int track, const std::strin
     if (!isTrack(track)) return nullptr;
     const Animation* animation = data_->getSkeletonData().findAnimation(name);
     if (!animation) {
-        if (logged_.insert("animation " + name).second) log("A skeleton has no animation %s", name.c_str());
+        logOnce("A skeleton has no animation %s", name.c_str());
         return nullptr;
     }
     if (tracks_.size() <= static_cast<std::size_t>(track))

@@ -5,7 +5,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,7 +92,6 @@ private:
     std::vector<const Event*> events_;
     std::vector<int> eventTracks_; // the track each of events_ came from
     EventListener listener_;
-    std::set<std::string> logged_; // unknown animation names and tracks, each logged once
 };
 
 } // namespace engine::skeleton

@@ -222,7 +222,7 @@ std::unique_ptr<Atlas> Atlas::parse(std::string_view text, const std::string& at
 
 std::unique_ptr<Atlas> Atlas::load(const std::string& atlasPath) {
     const auto refuse = [&](const std::string& why) {
-        log("The atlas %s cannot be loaded: %s", atlasPath.c_str(), why.c_str());
+        logOnce("The atlas %s cannot be loaded: %s", atlasPath.c_str(), why.c_str());
         return nullptr;
     };
     const FileUtils& files = FileUtils::getInstance();
@@ -242,7 +242,7 @@ std::unique_ptr<Atlas> Atlas::load(const std::string& atlasPath) {
 
 bool Atlas::loadTextures() {
     const std::string fault = loadPageTextures(pages_);
-    if (!fault.empty()) log("The atlas's %s", fault.c_str());
+    if (!fault.empty()) logOnce("The atlas's %s", fault.c_str());
     return fault.empty();
 }
 

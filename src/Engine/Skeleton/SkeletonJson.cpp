@@ -217,24 +217,24 @@ std::shared_ptr<const SkeletonData> loadSkeletonJson(const std::string& path, co
     const FileUtils& files = FileUtils::getInstance();
     const std::int64_t bytes = files.getFileSize(path);
     if (bytes < 0) {
-        log("The skeleton %s cannot be read: there is no such file", path.c_str());
+        logOnce("The skeleton %s cannot be read: there is no such file", path.c_str());
         return nullptr;
     }
     if (static_cast<std::uint64_t>(bytes) > limits::maxSkeletonFileBytes) {
-        log("The skeleton %s cannot be read: it is %lld bytes, more than the %zu allowed", path.c_str(),
-            static_cast<long long>(bytes), limits::maxSkeletonFileBytes);
+        logOnce("The skeleton %s cannot be read: it is %lld bytes, more than the %zu allowed", path.c_str(),
+                static_cast<long long>(bytes), limits::maxSkeletonFileBytes);
         return nullptr;
     }
     const auto text = files.getStringFromFile(path);
     if (!text) {
-        log("The skeleton %s cannot be read", path.c_str());
+        logOnce("The skeleton %s cannot be read", path.c_str());
         return nullptr;
     }
     ReadResult read = readSkeletonJson(*text, atlas, scale);
     if (!read.error.empty())
-        log("The skeleton %s cannot be read: %s", path.c_str(), read.error.c_str());
+        logOnce("The skeleton %s cannot be read: %s", path.c_str(), read.error.c_str());
     else if (!read.warning.empty())
-        log("The skeleton %s: %s", path.c_str(), read.warning.c_str());
+        logOnce("The skeleton %s: %s", path.c_str(), read.warning.c_str());
     return std::move(read.data);
 }
 

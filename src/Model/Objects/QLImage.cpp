@@ -133,8 +133,8 @@ std::shared_ptr<Node> QLImage::makeSkeleton() {
         if (from == mix.end() || to == mix.end() || time == mix.end()) continue;
         const std::string fromName = parseString(from->second), toName = parseString(to->second);
         if (!skeleton_.stateData->setMix(fromName, toName, parseFloat(time->second)))
-            engine::log("The skeleton %s cannot mix %s into %s: it lacks one of them",
-                        image_.skeletonJsonPath.c_str(), fromName.c_str(), toName.c_str());
+            engine::logOnce("The skeleton %s cannot mix %s into %s: it lacks one of them",
+                            image_.skeletonJsonPath.c_str(), fromName.c_str(), toName.c_str());
     }
     auto node = engine::SkeletonNode::create(skeleton_.data);
     if (!node) return nullptr;
@@ -179,8 +179,7 @@ void QLImage::updateAnimation(engine::SkeletonNode& node, const engine::ValueVec
 
 void QLImage::setSkin(engine::SkeletonNode& node, const std::string& name) {
     if (node.getSkeleton().setSkin(name)) return;
-    if (skeleton_.missingSkins.insert(name).second)
-        engine::log("The skeleton %s has no skin %s", image_.skeletonJsonPath.c_str(), name.c_str());
+    engine::logOnce("The skeleton %s has no skin %s", image_.skeletonJsonPath.c_str(), name.c_str());
 }
 
 void QLImage::skeletonUpdateAnimation(engine::ValueVector list) {

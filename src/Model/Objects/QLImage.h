@@ -4,7 +4,6 @@
 #include "Model/Objects/QLObject.h"
 
 #include <memory>
-#include <set>
 #include <string>
 
 namespace engine {
@@ -139,9 +138,6 @@ private:
         std::shared_ptr<engine::skeleton::Atlas> atlas;
         std::shared_ptr<const engine::skeleton::SkeletonData> data;
         std::shared_ptr<engine::skeleton::AnimationStateData> stateData;
-        // Skins asked for and missing, each logged once while the picture is set up, however often it is
-        // built.
-        std::set<std::string> missingSkins;
     };
     SkeletonParts skeleton_;
 };
