@@ -20,5 +20,7 @@ private:
 
 void writeFile(const std::string& path, const std::string& content);
 std::string readFile(const std::string& path);
+// The bytes in base64 text, padded.
+std::string base64(const std::string& bytes);
 
 } // namespace test

@@ -72,7 +72,15 @@ std::shared_ptr<Texture2D> carriedTexture(const ValueMap& description, const std
         log("The particle file %s carries a picture that cannot be read", path.c_str());
         return nullptr;
     }
-    return Texture2D::create(picture);
+    auto texture = Texture2D::create(picture);
+    // After a lost context, decoded again from the bytes the file carried.
+    if (texture) {
+        texture->keepAcrossContexts([packed = std::move(*bytes), path](Texture2D& again) {
+            Image decoded;
+            if (decoded.initWithImageData(packed.data(), packed.size(), path)) again.upload(decoded);
+        });
+    }
+    return texture;
 }
 
 std::shared_ptr<Texture2D> namedTexture(const ValueMap& description, const std::string& path) {

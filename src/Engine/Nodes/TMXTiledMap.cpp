@@ -11,7 +11,8 @@ namespace {
 
 // Each cell samples only its own tile: the tile set draws from a picture in which every tile has a frame
 // of its own edge pixels. Without one (the picture cannot be read again, or framed it would be too
-// large), the tiles draw from the picture as it is.
+// large), the tiles draw from the picture as it is. After a lost context the framed picture is made again
+// from the file.
 void frame(const std::string& path, std::shared_ptr<Texture2D>& texture, TMXTileGrid& grid) {
     Image picture;
     if (!picture.initWithImageFile(path)) return;
@@ -19,6 +20,11 @@ void frame(const std::string& path, std::shared_ptr<Texture2D>& texture, TMXTile
     if (!framed) return;
     auto made = Texture2D::create(framed->picture, texture->getContentScale());
     if (!made) return;
+    made->keepAcrossContexts([path, plain = grid](Texture2D& again) {
+        Image read;
+        if (!read.initWithImageFile(path)) return;
+        if (const auto reframed = framedTiles(read, plain)) again.upload(reframed->picture);
+    });
     texture = std::move(made);
     grid = framed->grid;
 }

@@ -107,6 +107,27 @@ protected:
 
 } // namespace
 
+// A phone may take the drawing context away: the tile sets' framed pictures are made again from their
+// files and the map draws as before.
+TEST_F(TileMapNode, DrawsAsBeforeAfterALostContext) {
+    auto map = TMXTiledMap::create(folder + "layers.tmx");
+    ASSERT_TRUE(map);
+    map->setPosition(0, static_cast<float>(height) - map->getContentSize().height);
+    scene->addChild(map);
+    const Image before = frame();
+    loseContext();
+    const Image after = frame();
+    int drawn = 0, differing = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            drawn += before.getPixel(x, y) == Color4B{0, 0, 0, 255} ? 0 : 1;
+            differing += before.getPixel(x, y) == after.getPixel(x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(drawn, 500) << "the map's tiles";
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(TileMapNode, OpacityAndColourOfTheMapReachItsLayersAndNoOtherChild) {
     auto map = addMap();
     ASSERT_TRUE(map);

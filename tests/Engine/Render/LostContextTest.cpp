@@ -3,9 +3,13 @@
 
 #include "Engine/Render/RenderFixture.h"
 
+#include "Engine/Core/PropertyList.h"
 #include "Engine/Nodes/LayerColor.h"
+#include "Engine/Nodes/ParticleFile.h"
+#include "Engine/Nodes/ParticleSystem.h"
 #include "Engine/Nodes/Sprite.h"
 #include "Engine/Render/RenderTexture.h"
+#include "Engine/Services/FileUtils.h"
 
 #include "support/TestSupport.h"
 
@@ -13,20 +17,7 @@ using namespace engine;
 
 namespace {
 
-class LostContext : public RenderFixture {
-protected:
-    // The old context goes with everything made in it, and a new one is current, as after a phone's
-    // app was in the background.
-    void loseContext() {
-        auto old = std::move(surface);
-        surface = HeadlessSurface::create(width, height);
-        ASSERT_TRUE(surface);
-        Director::getInstance().setSurface(surface);
-        old.reset();
-        surface->makeCurrent();
-        Director::getInstance().surfaceContextRecreated();
-    }
-};
+class LostContext : public RenderFixture {};
 
 // A small picture shares a page of the cache's atlas, a large one has a texture of its own: both are read
 // again from their files.
@@ -73,6 +64,41 @@ TEST_F(LostContext, ARenderTextureIsDrawnIntoAgain) {
     EXPECT_TRUE(near(at(frame(), 100, 50), black));
     texture->clear(0, 0, 1, 1);
     EXPECT_TRUE(near(at(frame(), 100, 50), blue));
+}
+
+// A particle file that carries its picture: the picture is decoded again from what the file carried.
+TEST_F(LostContext, AParticleFilesCarriedPictureIsMadeAgain) {
+    test::TempDir dir;
+    PathGate::setBookRoot(dir.path());
+    ASSERT_TRUE(pictures::solidImage(8, 8, green).saveToFile(dir.file("dot.png")));
+    const ValueMap description{{"textureImageData", test::base64(test::readFile(dir.file("dot.png")))},
+                               {"maxParticles", 100},
+                               {"particleLifespan", 2.0f},
+                               {"emitterType", 0},
+                               {"speed", 0.0f},
+                               {"startParticleSize", 20.0f},
+                               {"finishParticleSize", 20.0f},
+                               {"startColorRed", 1.0f},
+                               {"startColorGreen", 1.0f},
+                               {"startColorBlue", 1.0f},
+                               {"startColorAlpha", 1.0f},
+                               {"finishColorRed", 1.0f},
+                               {"finishColorGreen", 1.0f},
+                               {"finishColorBlue", 1.0f},
+                               {"finishColorAlpha", 1.0f}};
+    ASSERT_TRUE(PropertyList::writeFile(dir.file("fx.plist"), description));
+    auto emitter = loadParticleFile(dir.file("fx.plist"));
+    ASSERT_TRUE(emitter && emitter->getTexture());
+    emitter->setPosition(100, 50);
+    scene->addChild(emitter);
+    for (int k = 0; k < 30; ++k)
+        frame();
+    EXPECT_TRUE(near(at(frame(), 100, 50), green));
+
+    loseContext();
+    EXPECT_TRUE(emitter->getTexture()->isValid());
+    EXPECT_TRUE(near(at(frame(), 100, 50), green));
+    PathGate::setBookRoot("");
 }
 
 } // namespace

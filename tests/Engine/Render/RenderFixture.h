@@ -54,6 +54,18 @@ protected:
 
     engine::Renderer& renderer() { return *engine::Director::getInstance().getRenderer(); }
 
+    // The old context goes with everything made in it, and a new one is current, as after a phone's
+    // app was in the background.
+    void loseContext() {
+        auto old = std::move(surface);
+        surface = engine::HeadlessSurface::create(width, height);
+        ASSERT_TRUE(surface);
+        engine::Director::getInstance().setSurface(surface);
+        old.reset();
+        surface->makeCurrent();
+        engine::Director::getInstance().surfaceContextRecreated();
+    }
+
     // Runs one frame and reads it back.
     engine::Image frame(float delta = 1.0f / 60.0f) {
         engine::Director::getInstance().mainLoop(delta);

@@ -18,21 +18,6 @@ using engine::ValueVector;
 
 namespace {
 
-std::string base64(const std::string& bytes) {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t k = 0; k < bytes.size(); k += 3) {
-        std::uint32_t group = static_cast<std::uint8_t>(bytes[k]) << 16;
-        if (k + 1 < bytes.size()) group |= static_cast<std::uint8_t>(bytes[k + 1]) << 8;
-        if (k + 2 < bytes.size()) group |= static_cast<std::uint8_t>(bytes[k + 2]);
-        for (std::size_t c = 0; c < 4; ++c)
-            out += k + c <= bytes.size() + (c == 0 ? 1 : 0) && (c < 2 || k + c - 1 < bytes.size())
-                       ? alphabet[(group >> (18 - 6 * c)) & 63]
-                       : '=';
-    }
-    return out;
-}
-
 std::string gzip(const std::string& bytes) {
     z_stream stream{};
     deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
@@ -163,7 +148,7 @@ TEST_F(Particles, AParticleFileDecidesTheEmitterWithItsCarriedTexture) {
     savePicture("dot.png", solidImage(4, 4, green));
     const std::string png = test::readFile(folder.file("dot.png"));
     particleFile("fx.plist",
-                 {{"textureImageData", base64(gzip(png))}, {"emitterType", 1}, {"maxRadius", 50.0f}});
+                 {{"textureImageData", test::base64(gzip(png))}, {"emitterType", 1}, {"maxRadius", 50.0f}});
     // What the object says of the type, count and settings does not reach a file's emitter.
     auto object = emitterObject({{"plist_file", "fx.plist"},
                                  {"type", "fire"},
@@ -184,7 +169,7 @@ TEST_F(Particles, BadParticleFilesAreRefusedWithALogLine) {
     const std::string whole = test::readFile(folder.file("whole.plist"));
     test::writeFile(folder.file("cut.plist"), whole.substr(0, whole.size() / 2));
     test::writeFile(folder.file("huge.plist"), std::string(engine::limits::maxParticleFileBytes + 1, ' '));
-    particleFile("lost.plist", {{"textureImageData", base64(gzip("not a picture"))}});
+    particleFile("lost.plist", {{"textureImageData", test::base64(gzip("not a picture"))}});
     particleFile("away.plist", {{"textureFileName", "../../outside.png"}});
     struct Case {
         const char* file;
