@@ -222,6 +222,8 @@ private:
                 }
                 for (const auto& [name, keys] : attachments.items()) {
                     const Attachment* mesh = skin->find(slot, name);
+                    // Bounding boxes, paths and clipping shapes may be deformed too; they draw nothing here.
+                    if (mesh && mesh->type == AttachmentType::Other) continue;
                     if (!mesh || mesh->type != AttachmentType::Mesh) {
                         drop(where, "mesh " + quote(name) + " does not exist in skin " + quote(skinName) +
                                         ", slot " + quote(slotName));
