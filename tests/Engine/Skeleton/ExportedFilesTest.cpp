@@ -144,6 +144,23 @@ TEST_F(ExportedFiles, TheTwoFormsPoseAlike) {
     EXPECT_NE(pose(first, "wave", 0.3f), pose(first, "wave", 0.0f));
 }
 
+// The hat's bone belongs to the blue skin in the 3.8 form: it counts only while that skin shows, and with
+// it the bones it hangs from. The 3.7 form knows no such bones.
+TEST_F(ExportedFiles, ASkinsOwnBonesCountOnlyInThatSkin) {
+    const auto newer = read(forms[1]), older = read(forms[0]);
+    ASSERT_TRUE(newer && older);
+    Skeleton skeleton(newer), plain(older);
+    const auto hat = static_cast<std::size_t>(newer->findBone("hat"));
+    const auto head = static_cast<std::size_t>(newer->findBone("head"));
+    EXPECT_FALSE(skeleton.getBones()[hat].active);
+    EXPECT_TRUE(skeleton.getBones()[head].active);
+    EXPECT_TRUE(plain.getBones()[hat].active);
+    ASSERT_TRUE(skeleton.setSkin("blue"));
+    EXPECT_TRUE(skeleton.getBones()[hat].active);
+    ASSERT_TRUE(skeleton.setSkin("default"));
+    EXPECT_FALSE(skeleton.getBones()[hat].active);
+}
+
 // The raised arm's keys are at 170 and -170 degrees: between them it turns through 180, straight up, as
 // the editor showed it, not back down through 0.
 TEST_F(ExportedFiles, ARotationTurnsTheShorterWayFromKeyToKey) {
