@@ -161,6 +161,20 @@ TEST_F(ExportedFiles, ASkinsOwnBonesCountOnlyInThatSkin) {
     EXPECT_FALSE(skeleton.getBones()[hat].active);
 }
 
+// The torso is tinted with two colours, so its keys are two-colour ones: their light colour fades it to
+// three quarters over the idle; the dark one is not drawn.
+TEST_F(ExportedFiles, ATwoColourKeyTintsItsSlotWithItsLightColour) {
+    for (const char* form : forms) {
+        const auto data = read(form);
+        ASSERT_TRUE(data);
+        Skeleton skeleton(data);
+        pose(skeleton, "idle", 1.0f);
+        const Slot& torso = skeleton.getSlots()[static_cast<std::size_t>(data->findSlot("torso"))];
+        EXPECT_NEAR(torso.color.a, 0xc0 / 255.0f, 1e-4f) << form;
+        EXPECT_FLOAT_EQ(torso.color.r, 1.0f) << form;
+    }
+}
+
 // The raised arm's keys are at 170 and -170 degrees: between them it turns through 180, straight up, as
 // the editor showed it, not back down through 0.
 TEST_F(ExportedFiles, ARotationTurnsTheShorterWayFromKeyToKey) {
