@@ -82,6 +82,14 @@ float valueAt(const Keys& keys, const KeySpan& span, int index) {
     return lerp(value, keys.values[(span.key + 1) * width + static_cast<std::size_t>(index)], span.fraction);
 }
 
+// A rotate key's angle, turning the shorter way from one key to the next: keys at 170 and -170 turn
+// 20 degrees through 180, not 340 back through 0.
+float angleAt(const Keys& keys, const KeySpan& span) {
+    const float angle = keys.values[span.key];
+    if (span.at != KeySpan::At::Between) return angle;
+    return angle + shorterTurn(keys.values[span.key + 1] - angle) * span.fraction;
+}
+
 bool valuesFit(const Keys& keys, int width) {
     return keys.width == width && keys.values.size() >= keys.times.size() * static_cast<std::size_t>(width);
 }
@@ -114,7 +122,7 @@ void applyBone(const Timeline& timeline, Bone& bone, float time, float alpha, Mi
     };
     switch (timeline.type) {
     case TimelineType::Rotate: {
-        const float target = setup.rotation + valueAt(keys, span, 0);
+        const float target = setup.rotation + angleAt(keys, span);
         if (blend == MixBlend::Setup)
             bone.rotation = lerp(setup.rotation, target, alpha);
         else

@@ -187,10 +187,13 @@ private:
                                                        [&](const Json& key, auto& w, Timeline& t) {
                                                            t.names.push_back(json::text(key, "name", "", w));
                                                        }));
-                } else if (kind == "color") {
+                } else if (kind == "color" || kind == "twoColor") {
+                    // A slot tinted with two colours keys its own colour as the "light" one; the dark one
+                    // is not drawn.
+                    const char* field = kind == "color" ? "color" : "light";
                     out.timelines.push_back(timelineOf(
                         TimelineType::Color, slot, 4, keys, of, [&](const Json& key, auto& w, Timeline& t) {
-                            const Color4F colour = json::colour(key, "color", w);
+                            const Color4F colour = json::colour(key, field, w);
                             t.keys.values.insert(t.keys.values.end(),
                                                  {colour.r, colour.g, colour.b, colour.a});
                         }));
@@ -222,6 +225,8 @@ private:
                 }
                 for (const auto& [name, keys] : attachments.items()) {
                     const Attachment* mesh = skin->find(slot, name);
+                    // Bounding boxes, paths and clipping shapes may be deformed too; they draw nothing here.
+                    if (mesh && mesh->type == AttachmentType::Other) continue;
                     if (!mesh || mesh->type != AttachmentType::Mesh) {
                         drop(where, "mesh " + quote(name) + " does not exist in skin " + quote(skinName) +
                                         ", slot " + quote(slotName));

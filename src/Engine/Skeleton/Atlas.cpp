@@ -275,11 +275,12 @@ TextureRegion Atlas::textureRegion(const Region& region) const {
     };
     const int x = region.x, y = region.y, w = region.width, h = region.height;
     if (region.rotated) {
-        // Turned a quarter clockwise: the region's bottom edge runs down the packed pixels' left side.
-        corner(0, x, y);
-        corner(1, x, y + w);
-        corner(2, x + h, y);
-        corner(3, x + h, y + w);
+        // Packed a quarter turn counter-clockwise: the region's top runs up the packed pixels' left side,
+        // and its bottom down their right side.
+        corner(0, x + h, y + w);
+        corner(1, x + h, y);
+        corner(2, x, y + w);
+        corner(3, x, y);
     } else {
         corner(0, x, y + h);
         corner(1, x + w, y + h);

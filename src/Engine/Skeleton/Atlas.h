@@ -27,7 +27,9 @@ namespace engine::skeleton {
 //
 // A page starts after a blank line (or at the top) with its file name; its settings follow as
 // "key: values" lines; every other line without a colon starts a region, whose settings follow.
-// "rotate" is true, false or 90 (a region packed turned a quarter clockwise). Unknown keys are skipped.
+// "rotate" is true, false or 90: the region was packed turned a quarter counter-clockwise, its top along
+// the packed pixels' left side; "size", "orig" and "offset" still describe it unturned. Unknown keys are
+// skipped.
 class Atlas {
 public:
     struct Page {

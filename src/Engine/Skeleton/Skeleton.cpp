@@ -152,7 +152,18 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
                     slots_[slot].deform.reserve(length);
     drawOrder_.resize(slots_.size());
     std::iota(drawOrder_.begin(), drawOrder_.end(), 0);
+    updateActiveBones();
     setToSetupPose();
+}
+
+void Skeleton::updateActiveBones() {
+    for (Bone& bone : bones_)
+        bone.active = !bone.data->skinRequired;
+    if (!skin_) return;
+    for (int index : skin_->bones)
+        for (int at = index; at >= 0 && static_cast<std::size_t>(at) < bones_.size();
+             at = bones_[static_cast<std::size_t>(at)].parent)
+            bones_[static_cast<std::size_t>(at)].active = true;
 }
 
 void Skeleton::setToSetupPose() {
@@ -193,6 +204,7 @@ bool Skeleton::setSkin(const std::string& name) {
         }
     }
     skin_ = next;
+    updateActiveBones();
     return true;
 }
 

@@ -20,6 +20,8 @@ struct Bone {
     float scaleX = 1.0f, scaleY = 1.0f, shearX = 0.0f, shearY = 0.0f;
     // World: a point (px, py) of the bone's space lands at (a px + b py + worldX, c px + d py + worldY).
     float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f, worldX = 0.0f, worldY = 0.0f;
+    // False for a bone of skins other than the one shown: its slots draw nothing.
+    bool active = true;
     void setToSetupPose();
 };
 
@@ -78,6 +80,8 @@ private:
     std::vector<Slot> slots_;
     std::vector<int> drawOrder_;
     const Skin* skin_ = nullptr;
+    // Bones of some skins count while one of them shows, and so do the bones they hang from.
+    void updateActiveBones();
 };
 
 } // namespace engine::skeleton

@@ -31,6 +31,8 @@ struct BoneData {
     float x = 0.0f, y = 0.0f, rotation = 0.0f;
     float scaleX = 1.0f, scaleY = 1.0f, shearX = 0.0f, shearY = 0.0f;
     Inherit inherit = Inherit::Normal;
+    // A bone of some skins only (from 3.8 on): it and its slots count only while a skin that lists it shows.
+    bool skinRequired = false;
 };
 
 // A slot's blending, turned into GL factors by the node.
@@ -105,6 +107,8 @@ struct Skin {
     std::string name;
     // Key: slot index, then attachment name.
     std::vector<std::unordered_map<std::string, std::unique_ptr<Attachment>>> attachments;
+    // The bones that only this skin and others listing them show (indices).
+    std::vector<int> bones;
     const Attachment* find(int slot, const std::string& attachmentName) const;
 };
 

@@ -133,6 +133,7 @@ void readBones(const Json& root, float scale, SkeletonData& data, Reading& readi
         bone.shearX = json::number(item, "shearX", 0.0f, where);
         bone.shearY = json::number(item, "shearY", 0.0f, where);
         bone.inherit = inheritOf(item, where);
+        bone.skinRequired = json::flag(item, "skin", false, where);
         reading.bones.add(bone.name, static_cast<int>(data.bones.size()));
         data.bones.push_back(std::move(bone));
     }

@@ -11,8 +11,10 @@ namespace engine::skeleton {
 class Atlas;
 
 // Reads skeleton files of the JSON format of the 3.x line: "skeleton" (version and bounds), "bones",
-// "slots", "skins" (a map of skin name to slots before 3.8, a list of {"name", "attachments"} from 3.8 on),
-// "events" and "animations" (bone rotate/translate/scale/shear, slot attachment/color, deform, drawOrder,
+// "slots", "skins" (a map of skin name to slots before 3.8, a list of {"name", "attachments", "bones"} from
+// 3.8 on, whose bones marked "skin" count only while a skin listing them shows),
+// "events" and "animations" (bone rotate/translate/scale/shear, slot attachment/color (twoColor: its light
+// colour), deform, drawOrder,
 // events; curves as "stepped", a list of four numbers, or "curve" with "c2", "c3", "c4"). Constraints
 // (ik, transform, path) are skipped. Lengths are multiplied by `scale`.
 //

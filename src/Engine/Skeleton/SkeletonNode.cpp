@@ -153,6 +153,7 @@ void SkeletonNode::draw(Renderer& renderer, const Mat4& transform) {
         const Slot& slot = slots[static_cast<std::size_t>(index)];
         const Attachment* attachment = slot.attachment;
         if (!attachment || attachment->type == AttachmentType::Other) continue;
+        if (!skeleton_.getBones()[static_cast<std::size_t>(slot.bone)].active) continue;
         Texture2D* texture = attachment->region.page.get();
         if (!texture || !texture->isValid()) continue;
 

@@ -59,6 +59,7 @@ public:
                 if (name.empty()) fail(where, "it has no name");
                 const Json* attachments = json::objectAt(item, "attachments", "skin " + quote(name));
                 readSkin(name, attachments);
+                readSkinBones(item, *data_.skins.back(), "skin " + quote(name));
             }
         } else if (skins && skins->is_object()) {
             for (const auto& [name, slots] : skins->items()) {
@@ -103,6 +104,18 @@ private:
         }
         reading_.skins.add(name, static_cast<int>(data_.skins.size()));
         data_.skins.push_back(std::move(skin));
+    }
+
+    // The bones a skin of 3.8 lists; its constraints are passed over.
+    void readSkinBones(const Json& item, Skin& skin, const std::string& where) const {
+        const Json* bones = json::listAt(item, "bones", where);
+        if (!bones) return;
+        for (const Json& bone : *bones) {
+            if (!bone.is_string()) fail(where, "a name of its \"bones\" is not a text");
+            const int index = reading_.bones.find(bone.get<std::string>());
+            if (index < 0) fail(where, "bone " + quote(bone.get<std::string>()) + " does not exist");
+            skin.bones.push_back(index);
+        }
     }
 
     std::unique_ptr<Attachment> readAttachment(const std::string& key, const Json& item, int slot,

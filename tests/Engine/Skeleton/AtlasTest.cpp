@@ -92,9 +92,10 @@ TEST(AtlasText, CornersFollowThePackingAndAQuarterTurn) {
                   {80 / 128.0f, 80 / 128.0f, 16 / 128.0f, 16 / 128.0f});
     EXPECT_EQ(plain.page, nullptr);
 
-    // 40 x 20 packed turned clockwise: 20 across the page and 40 down it, its bottom edge down the left.
+    // 40 x 20 packed turned counter-clockwise: 20 across the page and 40 down it, its top up the left
+    // side of the packed pixels, its bottom left corner at their bottom right.
     const TextureRegion turned = atlas->textureRegion(*atlas->findRegion("turned"));
-    expectCorners(turned, {0.1f, 0.1f, 0.3f, 0.3f}, {0.1f, 0.9f, 0.1f, 0.9f});
+    expectCorners(turned, {0.3f, 0.3f, 0.1f, 0.1f}, {0.9f, 0.1f, 0.9f, 0.1f});
     EXPECT_TRUE(turned.rotated);
     EXPECT_FLOAT_EQ(turned.width, 40.0f);
     EXPECT_FLOAT_EQ(turned.originalWidth, 48.0f);
@@ -115,9 +116,9 @@ TEST(AtlasText, MeshPointsMapThroughTheStrippedWhitespaceAndTheTurn) {
     struct Point {
         float regionU, regionV, pageX, pageY;
     };
-    for (const Point& point : {Point{3 / 48.0f, 6 / 30.0f, 30, 5},    // packed top left: the page's top right
-                               Point{43 / 48.0f, 26 / 30.0f, 10, 45}, // packed bottom right
-                               Point{13 / 48.0f, 16 / 30.0f, 20, 15}}) // 10 across, 10 down
+    for (const Point& point : {Point{3 / 48.0f, 6 / 30.0f, 10, 45}, // packed top left: the page's bottom left
+                               Point{43 / 48.0f, 26 / 30.0f, 30, 5},   // packed bottom right
+                               Point{13 / 48.0f, 16 / 30.0f, 20, 35}}) // 10 across, 10 down
     {
         turned.texCoordOf(point.regionU, point.regionV, u, v);
         EXPECT_FLOAT_EQ(u, point.pageX / 100.0f) << point.regionU << ", " << point.regionV;

@@ -210,10 +210,10 @@ TEST_F(Reading, AMeshOnATurnedRegionTurnsItsUvs) {
         R"("skins": [{"name": "default", "attachments": {"back": {"quad": {"type": "mesh", "path": "turned",
             "uvs": [0, 0, 1, 1], "triangles": [], "vertices": [0, 0, 1, 1]}}}}])"));
     ASSERT_TRUE(result.data);
-    // 30 x 10 turned: its top left lies at the packed pixels' top right, its bottom right at their bottom
-    // left.
+    // 30 x 10 packed turned counter-clockwise: its top left lies at the packed pixels' bottom left, its
+    // bottom right at their top right.
     expectFloats(attachmentOf(*result.data, "default", "back", "quad").uvs,
-                 {110 / 256.0f, 0, 100 / 256.0f, 30 / 128.0f});
+                 {100 / 256.0f, 30 / 128.0f, 110 / 256.0f, 0});
 }
 
 TEST_F(Reading, ALinkedMeshTakesItsParentsGeometryAndItsOwnRegion) {

@@ -101,6 +101,25 @@ TEST_F(SkeletonDrawing, TheFilesSkeletonStandsInItsSetupPoseAndChangesSkin) {
     EXPECT_EQ(renderer().getDrawCalls(), 1u);
 }
 
+// A cap on a bone that only the skin "hatted" lists: drawn while that skin shows, and not in another.
+TEST_F(SkeletonDrawing, ABoneOfSomeSkinsDrawsOnlyWhileOneOfThemShows) {
+    made::Data data;
+    data.bone("root");
+    data.bone("cap", 0).skinRequired = true;
+    data.slot("cap", 1, "cap");
+    cover(data.region(0, "cap", 0, 0, 20, 20), plain);
+    data.region(0, "other", 0, 0, 20, 20, "hatted");
+    data.region(0, "other", 0, 0, 20, 20, "bare");
+    for (const auto& skin : data->skins)
+        if (skin->name == "hatted") skin->bones = {1};
+    auto node = show(data, 100, 50);
+    EXPECT_TRUE(near(at(frame(), 100, 50), black)) << "no skin lists the cap";
+    ASSERT_TRUE(node->getSkeleton().setSkin("hatted"));
+    EXPECT_TRUE(near(at(frame(), 100, 50), white));
+    ASSERT_TRUE(node->getSkeleton().setSkin("bare"));
+    EXPECT_TRUE(near(at(frame(), 100, 50), black));
+}
+
 TEST_F(SkeletonDrawing, SlotsDrawInDrawOrderAndTheNodeTurnsThemAll) {
     made::Data data;
     data.bone("root");
