@@ -174,7 +174,6 @@ struct Animation {
 };
 
 struct SkeletonData {
-    std::string version;
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f; // the setup pose's bounds, as written
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;

@@ -96,7 +96,6 @@ void readInfo(const Json& root, SkeletonData& data) {
     const Json* info = json::objectAt(root, "skeleton", "");
     if (!info) return;
     const std::string where = "\"skeleton\"";
-    data.version = json::text(*info, "spine", "", where);
     data.x = json::number(*info, "x", 0.0f, where);
     data.y = json::number(*info, "y", 0.0f, where);
     data.width = json::number(*info, "width", 0.0f, where);

@@ -10,7 +10,7 @@ namespace engine::skeleton {
 
 class Atlas;
 
-// Reads skeleton files of the JSON format of the 3.x line: "skeleton" (version and bounds), "bones",
+// Reads skeleton files of the JSON format of the 3.x line: "skeleton" (its bounds), "bones",
 // "slots", "skins" (a map of skin name to slots before 3.8, a list of {"name", "attachments", "bones"} from
 // 3.8 on, whose bones marked "skin" count only while a skin listing them shows),
 // "events" and "animations" (bone rotate/translate/scale/shear, slot attachment/color (twoColor: its light

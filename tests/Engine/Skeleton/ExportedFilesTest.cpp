@@ -59,7 +59,6 @@ TEST_F(ExportedFiles, BothFormsReadWholeWithoutAWord) {
         SCOPED_TRACE(form);
         const auto data = read(form);
         ASSERT_TRUE(data);
-        EXPECT_EQ(data->version.substr(0, 3), std::string(form).substr(5, 3));
         EXPECT_EQ(data->bones.size(), 22u);
         EXPECT_EQ(data->slots.size(), 18u);
         ASSERT_EQ(data->skins.size(), 2u);

@@ -74,7 +74,6 @@ TEST_F(Reading, TheTestSkeletonStandsAsWritten) {
     const ReadResult result = read(test::readFile(skeletons::fixture("boy.json")));
     ASSERT_TRUE(result.data);
     const SkeletonData& data = *result.data;
-    EXPECT_EQ(data.version, "3.8.99");
     EXPECT_FLOAT_EQ(data.height, 48.0f);
     ASSERT_EQ(data.bones.size(), 4u);
     EXPECT_EQ(data.bones[2].parent, 1);
