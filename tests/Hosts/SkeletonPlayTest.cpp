@@ -55,7 +55,7 @@ std::string atlasText(const std::string& page) {
 // 0 to 90 degrees (counter-clockwise) in a second, "down" holds it at -90, "slide" moves the torso 100
 // down in a second.
 constexpr const char* heroJson = R"({
-"skeleton": {"spine": "3.8.99", "width": 160, "height": 160},
+"skeleton": {"width": 160, "height": 160},
 "bones": [{"name": "root"}, {"name": "torso", "parent": "root"}, {"name": "arm", "parent": "root"}],
 "slots": [{"name": "body", "bone": "torso", "attachment": "body"},
           {"name": "hand", "bone": "arm", "attachment": "hand"}],

@@ -23,7 +23,7 @@ const std::string pageText = "page.png\n"
 
 // A skeleton of two bones and two slots around `rest`, which adds skins, events or animations.
 std::string skeletonWith(const std::string& rest) {
-    return R"({"skeleton": {"spine": "3.8.99"},
+    return R"({"skeleton": {"width": 32},
         "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 10, "length": 20}],
         "slots": [{"name": "front", "bone": "root", "attachment": "square"},
                   {"name": "back", "bone": "arm"}])" +
